@@ -1,0 +1,52 @@
+// The seams through which the frame and the rules reach the other
+// subsystems (graphics sets, high scores, front-end screens, endings, battle).
+// The game form implements them; the defaults do nothing, which is what a
+// headless rules run wants.
+#pragma once
+
+#include <string>
+
+namespace vx {
+
+class GameHooks {
+public:
+    virtual ~GameHooks() = default;
+
+    // --- start-up and shutdown (frame)
+    // Reads "keys.cfg" (if present) and "keys.dat" from the current folder.
+    // Returns an empty string on success, else the message to report.
+    virtual std::string ReadKeyFiles() { return {}; }
+    // Shutdown steps that belong to other subsystems, in FormClose order.
+    virtual void CloseBattleSocket() {}
+    virtual void StopDevice() {}
+    virtual void UnloadFonts() {}
+
+    // --- presentation
+    // Loads graphics set `number` (1-based); false when loading failed, in
+    // which case the game does not start.
+    virtual bool LoadGfxSet(int /*number*/) { return true; }
+    virtual void TileAnimationStep() {}
+
+    // --- front end
+    virtual void ReadHiScores() {}
+    virtual void SaveHiScores() {}
+    virtual void Initoptions() {}
+    virtual void TitelTick() {}
+    virtual void OptionsTick() {}
+    virtual void HiscoreTick() {}
+
+    // --- endings
+    virtual void RocketlaunchTick() {}
+    virtual void ModebendTick() {}
+
+    // --- battle
+    // The joiner's pick-up of "multistones" (frame step 4).
+    virtual void TakeMultistones() {}
+    // Received messages and the height report, first in every game tick.
+    virtual void BattleGameStep() {}
+    // The exchange at the end of every tick (send/receive on ticks 1 and 25
+    // in a battle, then the next queued message into CurrentMessage).
+    virtual void Exchange() {}
+};
+
+}  // namespace vx

@@ -1,0 +1,111 @@
+// The software compositor: one 800x600 surface of 32-bit colours that every
+// screen is drawn onto, and the pictures and bitmap fonts drawn on it. Pure
+// C++, no device: the SDL layer only uploads the finished pixels, so drawing
+// can be checked pixel by pixel in tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// Red in the lowest byte, then green, blue, alpha.
+using Colour = uint32_t;
+
+constexpr Colour Rgb(int r, int g, int b, int a = 0) {
+    return static_cast<Colour>((r & 255) | ((g & 255) << 8) | ((b & 255) << 16) | ((a & 255) << 24));
+}
+constexpr Colour Grey(int g) { return Rgb(g, g, g); }
+
+// Effects: 0 copy, 1 add, 2 alpha blend, 3 add weighted by source alpha,
+// 4 multiply.
+enum Effect { kCopy = 0, kAdd = 1, kBlend = 2, kAddAlpha = 3, kMultiply = 4 };
+
+// A loaded picture (what the drawing operations call an image): its pixels
+// and the pattern grid it is drawn by. Only pattern 0, the top-left
+// PatternWidth x PatternHeight block, is ever drawn. An empty picture draws
+// nothing.
+struct Picture {
+    int Width = 0, Height = 0;
+    int PatternWidth = 0, PatternHeight = 0;
+    std::vector<Colour> Pixels;  // Width * Height, row-major, top row first
+    bool Empty() const { return Pixels.empty(); }
+    void Release() { *this = Picture{}; }
+};
+
+// Result of a load: empty message on success.
+struct LoadResult {
+    bool ok = true;
+    std::string message;  // names the file when something went wrong
+    explicit operator bool() const { return ok; }
+};
+
+// Loads a TGA (by the ".tga" extension, any case) or Windows bitmap into
+// `pic`, keeping its alpha (24-bit pixels get alpha 255). A picture smaller
+// than the pattern in either direction loads as empty (and is not an error).
+LoadResult LoadImage(Picture& pic, const std::string& file, int patternWidth, int patternHeight,
+                     int textureWidth, int textureHeight);
+// As LoadImage, but pixels equal to `key` at 5 bits a channel become fully
+// transparent and every other pixel fully opaque.
+LoadResult LoadKeyedImage(Picture& pic, const std::string& file, int patternWidth, int patternHeight,
+                          int textureWidth, int textureHeight, Colour key = Rgb(255, 0, 255));
+
+class Surface {
+public:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    Surface();
+
+    const Colour* Pixels() const { return pixels_.data(); }
+    Colour* Pixels() { return pixels_.data(); }
+    Colour At(int x, int y) const { return pixels_[static_cast<size_t>(y) * kWidth + x]; }
+
+    void BeginFrame() {}
+    void ClearFrame();  // opaque black
+    void EndFrame() {}
+
+    void FillRectangle(int x, int y, int w, int h, Colour colour, int effect);
+    void DrawLine(int x1, int y1, int x2, int y2, Colour colour, int effect);  // both ends drawn
+    void DrawPattern(const Picture& pic, int x, int y, int pattern, int effect);
+    void DrawPatternTinted(const Picture& pic, int x, int y, Colour tint, int pattern, int effect);
+    // Size = pattern size * scale / 256, top-left corner at (x, y).
+    void DrawPatternScaled(const Picture& pic, int x, int y, int scale, Colour tint, int pattern, int effect);
+    // Centred on (x, y); angle in 1/256 of a turn; scale / 256.
+    void DrawPatternRotated(const Picture& pic, int x, int y, int angle, int scale, Colour tint, int pattern,
+                            int effect);
+
+private:
+    std::vector<Colour> pixels_;
+};
+
+// A bitmap font (AngelCode BMFont text description with one TGA page).
+class PowerFont {
+public:
+    int Scale = 256;  // 256 = natural size
+
+    // A missing or unreadable font is not an error: the font stays unloaded
+    // and draws nothing. Returns whether it loaded.
+    bool LoadFont(const std::string& file);
+    void UnloadFont();
+    bool Loaded() const;
+
+    void DrawText(Surface& s, const std::string& text, int x, int y, Colour colour) const;
+    void DrawTextEffect(Surface& s, const std::string& text, int x, int y, Colour colour, int effect) const;
+    int TextWidth(const std::string& text) const;
+
+    struct Glyph {
+        bool present = false;
+        int x = 0, y = 0, w = 0, h = 0;     // on the page
+        int xoffset = 0, yoffset = 0, xadvance = 0;
+    };
+
+private:
+    std::vector<Glyph> glyphs_ = std::vector<Glyph>(256);
+    Picture page_;
+    int lineHeight_ = 0;
+    bool loaded_ = false;
+};
+
+}  // namespace vx
