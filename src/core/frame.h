@@ -1,0 +1,20 @@
+// The application frame: one-time set-up of the game form, the 50-per-second
+// logic tick with its dispatch by screen, and shutdown.
+#pragma once
+
+#include "core/hooks.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx {
+
+// One-time set-up of the game form; `programDir` is the current folder.
+void FormCreate(State& st, Services& svc, GameHooks& hooks, const std::string& programDir);
+
+// One logic tick (called 50 times a second).
+void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks);
+
+// Shutdown in order; sets st.frame.Closed.
+void FormClose(State& st, Services& svc, GameHooks& hooks);
+
+}  // namespace vx

@@ -1,0 +1,20 @@
+// Entry points of the running game.
+#pragma once
+
+#include "core/hooks.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx {
+
+// Sets up a new game and switches to "maingame" (returns false, leaving the
+// screen as it is, when the graphics set failed to load).
+bool Initgame(State& st, Services& svc, GameHooks& hooks);
+
+// One tick of the running game ("maingame").
+void MaingameTick(State& st, Services& svc, GameHooks& hooks);
+
+// Ticks between gravity steps for a level in the current mode.
+int FallDelay(const State& st);
+
+}  // namespace vx

@@ -1,0 +1,22 @@
+// Input codes and the latches that turn a held input into one action.
+#pragma once
+
+#include <cstdint>
+
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx {
+
+bool IsPressed(const InputState& in, uint16_t code);
+bool IsLatched(const InputState& in, uint16_t code);
+void SetLatch(InputState& in, uint16_t code);
+void ClearLatch(InputState& in, uint16_t code);
+// An action fires when its latch is clear and its input is down.
+inline bool Fires(const InputState& in, uint16_t code) { return !IsLatched(in, code) && IsPressed(in, code); }
+void ReleaseLatches(InputState& in);
+void ClearAllLatches(InputState& in);
+// Blocks until something is down (Escape and the mouse excepted) and returns its code.
+uint16_t WaitForInput(InputState& in, InputDevice& dev);
+
+}  // namespace vx
