@@ -26,6 +26,14 @@ public:
     // which case the game does not start.
     virtual bool LoadGfxSet(int /*number*/) { return true; }
     virtual void TileAnimationStep() {}
+    // Title-time pictures (once, from Inittitel) and options-time pictures
+    // and fonts (every Initoptions; only the first call reads files).
+    virtual void LoadTitlePictures() {}
+    virtual void LoadOptionsPictures() {}
+    // Draws one frame at once (the key capture shows "PRESS-KEY" this way).
+    virtual void RenderNow() {}
+    // Closes the game form (FormClose), which ends the program.
+    virtual void CloseForm() {}
 
     // --- front end
     virtual void ReadHiScores() {}
@@ -44,6 +52,8 @@ public:
     virtual void TakeMultistones() {}
     // Received messages and the height report, first in every game tick.
     virtual void BattleGameStep() {}
+    // The options screen's battle start, readiness and chat (options step 8).
+    virtual void BattleOptionsStep() {}
     // The exchange at the end of every tick (send/receive on ticks 1 and 25
     // in a battle, then the next queued message into CurrentMessage).
     virtual void Exchange() {}
