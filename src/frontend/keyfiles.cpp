@@ -1,0 +1,94 @@
+#include "frontend/keyfiles.h"
+
+#include <charconv>
+#include <fstream>
+
+namespace vx {
+
+namespace {
+
+constexpr size_t kKeysCfgSize = 2 * kBindingCount;
+
+std::string ReadKeysCfg(KeyBindings& keys, const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return "Cannot read \"" + path + "\"";
+    if (bytes.size() < kKeysCfgSize)
+        return "\"" + path + "\" is too short (" + std::to_string(bytes.size()) +
+               " of 16 bytes); the default keys are used";
+    // Anything after the sixteenth byte is ignored.
+    for (int i = 0; i < kBindingCount; ++i) {
+        auto hi = static_cast<uint8_t>(bytes[2 * i]);
+        auto lo = static_cast<uint8_t>(bytes[2 * i + 1]);
+        keys.at(i) = static_cast<uint16_t>(hi << 8 | lo);
+    }
+    return {};
+}
+
+bool GetLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    // The file may have been saved with Windows line ends.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool ParseNumber(const std::string& s, int& n) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, n);
+    return ec == std::errc() && p == end && !s.empty();
+}
+
+// Numbers outside 0..255 have no slot in the tables; their names are skipped.
+void Store(std::array<std::string, 256>& names, int n, const std::string& name) {
+    if (n >= 0 && n < 256) names[n] = name;
+}
+
+std::string ReadKeysDat(InputState& in, const std::string& path) {
+    std::ifstream file(path);
+    if (!file) return "Cannot read \"" + path + "\"";
+    std::string line, name;
+    bool joypad = false;
+    while (GetLine(file, line)) {
+        if (!joypad && line == "JOYPAD") {
+            joypad = true;
+            continue;
+        }
+        int n = 0;
+        if (!ParseNumber(line, n)) return "\"" + path + "\": \"" + line + "\" is not a number";
+        if (!GetLine(file, name)) name.clear();
+        Store(joypad ? in.PadNames : in.KeyNames, n, name);
+    }
+    if (!joypad) return "\"" + path + "\" has no \"JOYPAD\" line";
+    return {};
+}
+
+}  // namespace
+
+std::string ReadKeyFiles(InputState& in, const std::string& programDir) {
+    std::string message;
+    const std::string cfg = programDir + "/" + kKeysCfg;
+    if (std::ifstream(cfg, std::ios::binary)) {
+        KeyBindings keys = in.Keys;
+        message = ReadKeysCfg(keys, cfg);
+        if (message.empty()) in.Keys = keys;
+    }
+    // The names are still worth having when "keys.cfg" was damaged.
+    std::string datMessage = ReadKeysDat(in, programDir + "/" + kKeysDat);
+    if (!datMessage.empty()) message += (message.empty() ? "" : "\n") + datMessage;
+    return message;
+}
+
+std::string EncodeKeysCfg(const KeyBindings& keys) {
+    std::string bytes(kKeysCfgSize, '\0');
+    for (int i = 0; i < kBindingCount; ++i) {
+        bytes[2 * i] = static_cast<char>(keys.at(i) >> 8);
+        bytes[2 * i + 1] = static_cast<char>(keys.at(i) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string WriteKeysCfg(const InputState& in, const std::string& programDir,
+                         const ChunkWriter& writer) {
+    return WriteFileAtomically(programDir + "/" + kKeysCfg, EncodeKeysCfg(in.Keys), writer);
+}
+
+}  // namespace vx
