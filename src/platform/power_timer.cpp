@@ -1,0 +1,38 @@
+#include "platform/power_timer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace vx {
+
+int PowerTimer::Pass(double elapsedSeconds) {
+    if (MayRender && OnRender) OnRender();
+    if (!MayProcess) return 0;
+
+    // FPS divided by the measured frame rate is FPS times the pass duration.
+    double gain = elapsedSeconds > kStallSeconds ? 1.0 : FPS * std::max(elapsedSeconds, 0.0);
+    double total = carry_ + gain;
+    double whole = std::floor(total);
+    carry_ = total - whole;
+    int n = whole > kMaxTicksPerPass ? kMaxTicksPerPass : static_cast<int>(whole);
+    for (int i = 0; i < n; ++i) {
+        if (!MayProcess) return i;  // a tick may stop the timer (key capture)
+        if (OnProcess) OnProcess();
+    }
+    return n;
+}
+
+double PassPacer::EndPass() {
+    auto now = Clock::now();
+    double sleep = SleepSeconds(std::chrono::duration<double>(now - last_).count());
+    if (sleep > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        now = Clock::now();
+    }
+    double pass = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    return pass;
+}
+
+}  // namespace vx

@@ -1,0 +1,64 @@
+// The fixed-rate timer: the drawing step once per pass of the main loop, the
+// logic step as often as it takes to keep FPS ticks a second. Pure C++: the
+// caller measures the passes, so the rule can be checked without a clock.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace vx {
+
+class PowerTimer {
+public:
+    int FPS = 50;
+    bool MayProcess = true;
+    bool MayRender = true;
+    std::function<void()> OnProcess;
+    std::function<void()> OnRender;
+
+    // Catch-up cap: after a stall the game runs at most this many ticks in
+    // one pass rather than racing through the backlog.
+    static constexpr int kMaxTicksPerPass = 8;
+    // A pass longer than this is treated as a stall (a dragged window, a
+    // suspended machine): it earns one tick, not a burst.
+    static constexpr double kStallSeconds = 2.0;
+
+    // One pass of the loop; `elapsedSeconds` is how long the previous pass
+    // took. Calls OnRender once, then OnProcess n times; returns n.
+    int Pass(double elapsedSeconds);
+
+    // The tick fraction carried to the next pass (0 <= value < 1).
+    double Carry() const { return carry_; }
+
+private:
+    double carry_ = 0.0;
+};
+
+// Keeps the loop from spinning a core. With vsync the present call already
+// waits for the display, so only a short floor guards against drivers that
+// claim vsync but return at once; without it the loop sleeps to ~60 passes/s.
+class PassPacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit PassPacer(bool vsync) : vsync_(vsync) {}
+    void SetVsync(bool vsync) { vsync_ = vsync; }
+
+    // The shortest a pass may take.
+    double MinPassSeconds() const { return vsync_ ? 1.0 / 250.0 : 1.0 / 60.0; }
+    // How long to sleep after a pass that has taken `passSeconds` so far.
+    double SleepSeconds(double passSeconds) const {
+        double rest = MinPassSeconds() - passSeconds;
+        return rest > 0 ? rest : 0.0;
+    }
+
+    // Marks the end of a pass: sleeps if it was short and returns how long
+    // the whole pass took, sleep included (the timer's elapsed time).
+    double EndPass();
+
+private:
+    bool vsync_;
+    Clock::time_point last_ = Clock::now();
+};
+
+}  // namespace vx
