@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/input_snapshot.h"
 #include "core/names.h"
@@ -125,6 +126,11 @@ struct GameState {
 
     // Set by the lock step of this tick (the preview hand-over reads it).
     bool LockedThisTick = false;
+
+    // Piece kinds dealt before the generator takes over (scripted runs and
+    // replays); empty in a normal game.
+    std::vector<int8_t> DealtKinds;
+    size_t DealtNext = 0;
 };
 
 // ------------------------------------------------------------------ input
@@ -183,6 +189,7 @@ struct HiScoreState {
     std::array<std::array<std::string, 6>, 3> HiNames{};  // [mode][1..5]
     std::array<int32_t, 3> LineRecords{};
     int8_t NewRank = 1;
+    bool DamageReported = false;  // a damaged "hiscores.dat" is reported once a run
 };
 
 // ------------------------------------------------------------------ sound

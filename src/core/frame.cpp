@@ -1,0 +1,125 @@
+#include "core/frame.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "core/game.h"
+#include "core/service_access.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kMaxGfxSets = 999;
+
+// A graphics set is a plain folder: a real directory (not a link), not
+// hidden (no leading dot) and writable by its owner (not read-only).
+bool IsPlainFolder(const std::string& path, const char* name) {
+    if (name[0] == '.') return false;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && (info.st_mode & S_IWUSR);
+}
+
+// Lists the graphics sets in the order the directory returns them; false
+// when the folder cannot be read.
+bool ListGfxSets(FrameState& fr) {
+    fr.GfxSetCount = 0;
+    const std::string dir = fr.ProgramDir + "/gfx/";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    while (const dirent* e = readdir(d)) {
+        if (fr.GfxSetCount >= kMaxGfxSets) break;
+        if (!IsPlainFolder(dir + e->d_name, e->d_name)) continue;
+        fr.GfxSetCount += 1;
+        fr.GfxSetNames[fr.GfxSetCount] = e->d_name;
+    }
+    closedir(d);
+    return true;
+}
+
+}  // namespace
+
+// The random generator is seeded by the caller (from the clock in the
+// program, from the scenario in tests), so nothing here reads the time.
+void FormCreate(State& st, Services& svc, GameHooks& hooks, const std::string& programDir) {
+    st.frame.BattleActive = 0;
+    for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = 1;
+
+    InputOf(svc).ShowCursor(false);
+    InputOf(svc).StartInput();
+    st.frame.ProgramDir = programDir;
+
+    if (!ListGfxSets(st.frame)) {
+        UiOf(svc).ShowMessage("Cannot read the folder " + programDir + "/gfx/");
+        return;
+    }
+
+    st.game.Fading = 1;
+    st.game.Borderline = 1;
+    st.input.Keys = KeyBindings{};  // the defaults: arrows, right Alt, right Ctrl, P, N
+
+    const std::string keyError = hooks.ReadKeyFiles();
+    if (!keyError.empty()) {
+        UiOf(svc).ShowMessage(keyError);
+        return;
+    }
+
+    st.game.Mode = 0;
+    st.game.StartLevel = 0;
+    st.game.High = 0;
+    st.game.GfxSetChoice = 0;
+    st.input.EscapeCode = 1;
+}
+
+void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks) {
+    FrameState& fr = st.frame;
+    fr.TickCount = fr.TickCount < 50 ? fr.TickCount + 1 : 1;
+    if (fr.TickCount == 2 || fr.TickCount == 26) st.battle.OutSlot = "none";
+
+    st.input.Snap = InputOf(svc).UpdateInput();
+
+    if (fr.BattleActive && !fr.IsHost && st.battle.CurrentMessage.starts_with("multistones"))
+        hooks.TakeMultistones();
+
+    // Separate tests in a fixed order: a handler that switches to a screen
+    // tested later lets that screen run in the same tick.
+    fr.EndTickNow = false;
+    struct Handler {
+        const char* screen;
+        void (*run)(State&, Services&, GameHooks&);
+    };
+    static const Handler handlers[] = {
+        {screen::Maingame, [](State& s, Services& v, GameHooks& h) { MaingameTick(s, v, h); }},
+        {screen::Options, [](State&, Services&, GameHooks& h) { h.OptionsTick(); }},
+        {screen::Titel, [](State&, Services&, GameHooks& h) { h.TitelTick(); }},
+        {screen::Hiscore, [](State&, Services&, GameHooks& h) { h.HiscoreTick(); }},
+        {screen::Rocketlaunch, [](State&, Services&, GameHooks& h) { h.RocketlaunchTick(); }},
+        {screen::Modebend, [](State&, Services&, GameHooks& h) { h.ModebendTick(); }},
+    };
+    for (const Handler& h : handlers) {
+        if (fr.ScreenState != h.screen) continue;
+        h.run(st, svc, hooks);
+        if (fr.EndTickNow) return;  // a game that ends into an ending skips the exchange
+    }
+
+    hooks.Exchange();
+}
+
+void FormClose(State& st, Services& svc, GameHooks& hooks) {
+    InputOf(svc).ShowCursor(true);
+    if (st.frame.BattleActive) hooks.CloseBattleSocket();
+    AudioOps& audio = AudioOf(svc);
+    audio.Stop();
+    for (uint32_t sample : st.sound.SoundEffects) audio.SampleFree(sample);
+    audio.MusicFree(st.sound.MusicTypeC);
+    audio.MusicFree(st.sound.MusicTypeB);
+    audio.MusicFree(st.sound.MusicTypeA);
+    audio.MusicFree(st.sound.RocketMusic);
+    audio.Free();
+    hooks.StopDevice();
+    hooks.UnloadFonts();
+    st.frame.Closed = true;
+}
+
+}  // namespace vx
