@@ -1,0 +1,139 @@
+#include "battle/launcher.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "battle/launcher_net.h"
+
+namespace vx {
+namespace {
+
+std::string Reason() { return errno ? std::string(": ") + std::strerror(errno) : std::string(); }
+
+// Polls a join may wait for the host's greeting before it gives up.
+constexpr int kJoinPolls = 39;
+
+}  // namespace
+
+void TForm2::FormCreate(const std::string& programDir) {
+    programDir_ = programDir;
+    StartPressed = 0;
+    std::string path = programDir_ + "/" + kHostnameFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Report("Cannot read " + path + Reason());
+        return;
+    }
+    std::string line;
+    std::getline(in, line);
+    if (in.bad()) {
+        Report("Cannot read " + path + Reason());
+        return;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Edit1.Text = line;
+}
+
+void TForm2::gruppClick() {
+    bool two = grupp.ItemIndex == 1;
+    Button1.Enabled = !two;
+    Button2.Enabled = two;
+    Label1.Enabled = two;
+    portbar.Enabled = two;
+    Edit1.Enabled = two;
+    Button3.Enabled = two;
+}
+
+void TForm2::portbarChange() { Label1.Caption = "Port: " + std::to_string(portbar.Position); }
+
+void TForm2::Edit1KeyDown() {
+    std::string path = programDir_ + "/" + kHostnameFile;
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << Edit1.Text << "\r\n";
+    if (out) out.flush();
+    if (!out) Report("Cannot write " + path + Reason());
+}
+
+void TForm2::Button2Click() {
+    JoinCountdown = 0;
+    if (Button2.Caption == "Host") {
+        if (net_) {
+            std::string err = net_->Listen(portbar.Position);
+            if (!err.empty()) {
+                // Nothing listens, so the dialog stays idle and says why.
+                status.Caption = err;
+                return;
+            }
+        }
+        Button3.Enabled = false;
+        Button2.Caption = "Stop";
+        grupp.Enabled = false;
+        Edit1.Enabled = false;
+        status.Caption = "Waiting for Player 2 on Port " + std::to_string(portbar.Position) + " ...";
+        Timer.Enabled = true;
+    } else {
+        if (net_) net_->StopListening();
+        Button3.Enabled = true;
+        Edit1.Enabled = true;
+        Button2.Caption = "Host";
+        grupp.Enabled = true;
+        status.Caption = kIdleStatus;
+        Timer.Enabled = false;
+    }
+}
+
+void TForm2::Button3Click() {
+    if (net_) net_->Connect(Edit1.Text, portbar.Position);
+    status.Caption = "Looking for Player 1 on Port " + std::to_string(portbar.Position) + " ...";
+    JoinCountdown = 0;
+    Enabled = false;
+    Timer.Enabled = true;
+}
+
+void TForm2::TimerTimer() {
+    if (!Timer.Enabled) return;
+    if (net_) {
+        net_->TimerTimer(*this);
+        return;
+    }
+    // Without a network nobody can answer a join; let it time out as a real
+    // one would rather than leave the window disabled for good.
+    if (Button2.Caption == "Host") {
+        if (++JoinCountdown > kJoinPolls) JoinFailed();
+    }
+}
+
+void TForm2::JoinFailed() {
+    if (net_) net_->Disconnect();
+    Timer.Enabled = false;
+    status.Caption = "Failed!";
+    Enabled = true;
+}
+
+void TForm2::Button1Click() {
+    if (StartPressed) return;  // the hand-over runs once
+    StartPressed = 1;
+    Timer.Enabled = false;
+    Visible = false;
+    if (OnStart) OnStart(DisplayChoice());
+}
+
+std::string TForm2::AboutText() {
+    return "HP: https://vendrix.example.org    Mail: team@vendrix.example.org";
+}
+
+void TForm2::Image1Click() { Report(AboutText()); }
+
+void TForm2::FormClose() {
+    if (StartPressed || !net_) return;
+    net_->Disconnect();
+    net_->StopListening();
+}
+
+}  // namespace vx

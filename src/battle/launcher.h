@@ -1,0 +1,111 @@
+// The launcher dialog (TForm2): display mode, "Mute Sfx", one or two players,
+// hosting and joining. This is its state and its handlers only, free of any
+// window system, so that the dialog's behaviour can be driven in tests; the
+// program draws it and feeds it clicks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx {
+
+class LauncherNet;
+
+struct LauncherControl {
+    bool Enabled = true;
+    std::string Caption;
+};
+
+struct LauncherRadioGroup {
+    bool Enabled = true;
+    int ItemIndex = 0;
+};
+
+struct LauncherTrackBar {
+    static constexpr int kMin = 1, kMax = 99;
+    bool Enabled = false;
+    int Position = 47;
+};
+
+struct LauncherEdit {
+    bool Enabled = false;
+    std::string Text = "Enter Name";
+};
+
+class TForm2 {
+public:
+    static constexpr const char* kCaption = "Vendrix";
+    static constexpr int kClientWidth = 332, kClientHeight = 256;
+    static constexpr const char* kHostnameFile = "hostname.dat";
+    static constexpr const char* kGameItems[2] = {"1 Player", "2 Player"};
+    static constexpr const char* kDisplayItems[3] = {"Fullscreen", "Window Full", "Window Half"};
+    static constexpr const char* kIdleStatus = ".......";
+    static constexpr int kTimerIntervalMs = 10;
+
+    // `net` and `ui` may be null: no network (Host and Join then only show
+    // their states) and no message boxes.
+    explicit TForm2(LauncherNet* net = nullptr, Ui* ui = nullptr) : net_(net), ui_(ui) {}
+
+    // The controls, named as on the form.
+    LauncherControl Button1{true, "START"};
+    struct {
+        bool Enabled = true;
+        bool Checked = false;
+    } CheckBox2;  // "Mute Sfx"
+    LauncherRadioGroup grupp;        // "1 Player" / "2 Player"
+    LauncherRadioGroup RadioGroup1;  // display mode
+    LauncherTrackBar portbar;
+    LauncherControl Label1{false, "Port: 47"};
+    LauncherEdit Edit1;
+    LauncherControl Button2{false, "Host"};
+    LauncherControl Button3{false, "Join"};
+    LauncherControl status{true, "................."};
+    struct {
+        bool Enabled = false;
+    } Timer;
+    bool Enabled = true;  // the whole window; off while a join is under way
+    bool Visible = true;  // off for good once START has run
+
+    uint8_t StartPressed = 0;
+    int32_t JoinCountdown = 0;
+
+    // The game's state: the handshake sets BattleActive and IsHost in it
+    // before it presses START.
+    State* Game = nullptr;
+    // The game form's start sequence, run by START with the display choice.
+    std::function<void(const std::string& displayChoice)> OnStart;
+
+    // The handlers.
+    void FormCreate(const std::string& programDir);
+    void gruppClick();
+    void portbarChange();
+    void Edit1KeyDown();
+    void Button2Click();
+    void Button3Click();
+    void TimerTimer();
+    void Button1Click();
+    void Image1Click();
+    void FormClose();
+
+    // A failed join: back to the two-player idle state.
+    void JoinFailed();
+
+    std::string DisplayChoice() const { return kDisplayItems[RadioGroup1.ItemIndex]; }
+    static std::string AboutText();
+    const std::string& ProgramDir() const { return programDir_; }
+
+private:
+    void Report(const std::string& text) {
+        if (ui_) ui_->ShowMessage(text);
+    }
+
+    LauncherNet* net_;
+    Ui* ui_;
+    std::string programDir_;
+};
+
+}  // namespace vx

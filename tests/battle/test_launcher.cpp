@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "battle/launcher.h"
+#include "battle/launcher_net.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordingUi : Ui {
+    std::vector<std::string> messages;
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+struct FakeNet : LauncherNet {
+    std::vector<std::string> calls;
+    std::string listenError;
+    std::string Listen(int position) override {
+        calls.push_back("listen " + std::to_string(position));
+        return listenError;
+    }
+    void StopListening() override { calls.push_back("stop"); }
+    void Connect(const std::string& host, int position) override {
+        calls.push_back("connect " + host + " " + std::to_string(position));
+    }
+    void Disconnect() override { calls.push_back("disconnect"); }
+    void TimerTimer(TForm2&) override { calls.push_back("poll"); }
+};
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vx_launcher_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+    }
+    std::string Slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    fs::path dir;
+    RecordingUi ui;
+    FakeNet net;
+};
+
+// Which controls take input, in the order of the dialog's state table.
+struct Enabled {
+    bool start, grupp, portbar, label, edit, host, join, window;
+};
+
+Enabled Snapshot(const TForm2& f) {
+    return {f.Button1.Enabled, f.grupp.Enabled, f.portbar.Enabled, f.Label1.Enabled,
+            f.Edit1.Enabled,   f.Button2.Enabled, f.Button3.Enabled, f.Enabled};
+}
+
+void ExpectEnabled(const TForm2& f, Enabled want, const char* state) {
+    SCOPED_TRACE(state);
+    Enabled got = Snapshot(f);
+    EXPECT_EQ(got.start, want.start);
+    EXPECT_EQ(got.grupp, want.grupp);
+    EXPECT_EQ(got.portbar, want.portbar);
+    EXPECT_EQ(got.label, want.label);
+    EXPECT_EQ(got.edit, want.edit);
+    EXPECT_EQ(got.host, want.host);
+    EXPECT_EQ(got.join, want.join);
+    EXPECT_EQ(got.window, want.window);
+    // Display mode and "Mute Sfx" are never locked while the dialog is usable.
+    EXPECT_TRUE(f.RadioGroup1.Enabled);
+    EXPECT_TRUE(f.CheckBox2.Enabled);
+}
+
+TEST_F(LauncherTest, StateTableThroughTheHandlers) {
+    TForm2 f(&net, &ui);
+    f.FormCreate(dir.string());
+    EXPECT_EQ(f.Edit1.Text, "Enter Name");
+    EXPECT_EQ(f.status.Caption, ".................");
+    EXPECT_EQ(f.DisplayChoice(), "Fullscreen");
+    //                  start  grupp  bar    label  edit   host   join   window
+    ExpectEnabled(f, {true, true, false, false, false, false, false, true}, "one player");
+
+    f.grupp.ItemIndex = 1;
+    f.gruppClick();
+    ExpectEnabled(f, {false, true, true, true, true, true, true, true}, "two players, idle");
+
+    f.portbar.Position = 60;
+    f.portbarChange();
+    f.Button2Click();
+    EXPECT_EQ(f.Button2.Caption, "Stop");
+    EXPECT_EQ(f.status.Caption, "Waiting for Player 2 on Port 60 ...");
+    EXPECT_TRUE(f.Timer.Enabled);
+    ExpectEnabled(f, {false, false, true, true, false, true, false, true}, "hosting");
+    f.portbar.Position = 12;
+    f.portbarChange();
+    EXPECT_EQ(f.Label1.Caption, "Port: 12");  // only the label follows while hosting
+
+    f.Button2Click();
+    EXPECT_EQ(f.Button2.Caption, "Host");
+    EXPECT_EQ(f.status.Caption, ".......");
+    EXPECT_FALSE(f.Timer.Enabled);
+    ExpectEnabled(f, {false, true, true, true, true, true, true, true}, "after Stop");
+
+    f.Edit1.Text = "otherbox";
+    f.Button3Click();
+    EXPECT_EQ(f.status.Caption, "Looking for Player 1 on Port 12 ...");
+    EXPECT_FALSE(f.Enabled);
+    EXPECT_TRUE(f.Timer.Enabled);
+    f.TimerTimer();
+    f.JoinFailed();
+    EXPECT_EQ(f.status.Caption, "Failed!");
+    EXPECT_FALSE(f.Timer.Enabled);
+    ExpectEnabled(f, {false, true, true, true, true, true, true, true}, "join failed");
+
+    f.grupp.ItemIndex = 0;
+    f.gruppClick();
+    ExpectEnabled(f, {true, true, false, false, false, false, false, true}, "back to one player");
+
+    EXPECT_EQ(net.calls, (std::vector<std::string>{"listen 60", "stop", "connect otherbox 12", "poll",
+                                                   "disconnect"}));
+}
+
+TEST_F(LauncherTest, PortLabelAtEveryPosition) {
+    TForm2 f;
+    for (int p = LauncherTrackBar::kMin; p <= LauncherTrackBar::kMax; ++p) {
+        f.portbar.Position = p;
+        f.portbarChange();
+        ASSERT_EQ(f.Label1.Caption, "Port: " + std::to_string(p));
+    }
+}
+
+TEST_F(LauncherTest, HostThatCannotListenStaysIdleAndSaysWhy) {
+    net.listenError = "Port 47 is not available";
+    TForm2 f(&net, &ui);
+    f.grupp.ItemIndex = 1;
+    f.gruppClick();
+    f.Button2Click();
+    EXPECT_EQ(f.Button2.Caption, "Host");
+    EXPECT_EQ(f.status.Caption, "Port 47 is not available");
+    EXPECT_FALSE(f.Timer.Enabled);
+    EXPECT_TRUE(f.grupp.Enabled);
+}
+
+TEST_F(LauncherTest, JoinWithoutANetworkTimesOut) {
+    TForm2 f;
+    f.grupp.ItemIndex = 1;
+    f.gruppClick();
+    f.Button3Click();
+    for (int i = 0; i < 39; ++i) f.TimerTimer();
+    EXPECT_FALSE(f.Enabled);
+    f.TimerTimer();
+    EXPECT_TRUE(f.Enabled);
+    EXPECT_EQ(f.status.Caption, "Failed!");
+}
+
+TEST_F(LauncherTest, StartRunsTheHandOverOnceWithTheDisplayChoice) {
+    TForm2 f(&net, &ui);
+    std::vector<std::string> starts;
+    f.OnStart = [&](const std::string& choice) { starts.push_back(choice); };
+    f.RadioGroup1.ItemIndex = 2;
+    f.Button1Click();
+    f.Button1Click();
+    EXPECT_EQ(starts, (std::vector<std::string>{"Window Half"}));
+    EXPECT_EQ(f.StartPressed, 1);
+    EXPECT_FALSE(f.Visible);
+    f.FormClose();  // after START the connection belongs to the game
+    EXPECT_TRUE(net.calls.empty());
+}
+
+TEST_F(LauncherTest, CloseBeforeStartShutsBothSockets) {
+    TForm2 f(&net, &ui);
+    f.FormClose();
+    EXPECT_EQ(net.calls, (std::vector<std::string>{"disconnect", "stop"}));
+}
+
+TEST_F(LauncherTest, HostnameRoundTrip) {
+    {
+        TForm2 f(&net, &ui);
+        f.FormCreate(dir.string());
+        f.Edit1.Text = "gamebox";
+        f.Edit1KeyDown();
+    }
+    EXPECT_EQ(Slurp(dir / "hostname.dat"), "gamebox\r\n");
+    TForm2 again(&net, &ui);
+    again.FormCreate(dir.string());
+    EXPECT_EQ(again.Edit1.Text, "gamebox");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(LauncherTest, HostnameFileEdgeCases) {
+    struct Case {
+        const char* content;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"first\r\nsecond\r\n", "first"},
+        {"no line end", "no line end"},
+        {"unix\n", "unix"},
+        {"  spaced name \r\n", "  spaced name "},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "hostname.dat", std::ios::binary) << c.content;
+        TForm2 f;
+        f.FormCreate(dir.string());
+        EXPECT_EQ(f.Edit1.Text, c.text) << c.content;
+    }
+}
+
+// A folder in the file's place cannot be written even by root, unlike a
+// read-only folder.
+TEST_F(LauncherTest, UnwritableFileIsReportedAndTheDialogStaysUsable) {
+    fs::create_directory(dir / "hostname.dat");
+    TForm2 f(&net, &ui);
+    f.FormCreate(dir.string());
+    EXPECT_EQ(f.Edit1.Text, "Enter Name");
+    ASSERT_EQ(ui.messages.size(), 1u);  // the read failed too
+    ui.messages.clear();
+    f.Edit1.Text = "x";
+    f.Edit1KeyDown();
+    f.Edit1KeyDown();
+    ASSERT_EQ(ui.messages.size(), 2u);  // every key release tries again
+    EXPECT_NE(ui.messages[0].find("hostname.dat"), std::string::npos);
+    f.grupp.ItemIndex = 1;
+    f.gruppClick();
+    EXPECT_TRUE(f.Button2.Enabled);
+}
+
+TEST_F(LauncherTest, AboutBox) {
+    TForm2 f(&net, &ui);
+    f.Image1Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& t = ui.messages[0];
+    EXPECT_EQ(t.rfind("HP: ", 0), 0u);
+    EXPECT_NE(t.find("    Mail: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx
