@@ -1,0 +1,297 @@
+#include "presentation/draw_game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "presentation/draw_util.h"
+
+namespace vx {
+
+namespace {
+
+using draw::Lowered;
+
+bool Is(const std::string& a, const char* b) { return a == b; }
+
+struct GameFrame {
+    State& st;
+    Assets& a;
+    Surface& s;
+    int sx = 0, sy = 0;  // the shake of the big clears
+    int flash = 0;       // grey of the blinking lines
+
+    const GameState& g() const { return st.game; }
+    bool battle() const { return st.frame.BattleActive != 0; }
+    bool modeC() const { return st.game.Mode == 2; }
+    Colour text() const { return draw::AsColour(st.gfx.TextColour); }
+
+    // The picture a cell of tile kind k shows: every cell of a kind animates in step.
+    const Picture* Tile(int k) const {
+        if (k < 1 || k > 10) return nullptr;
+        int f = st.gfx.TileFrame[k];
+        if (f < 0 || f > 16) return nullptr;
+        return &a.TileImages[k][f];
+    }
+    int CellX(int x) const { return 131 + 18 * (x - 1) + sx; }
+    int CellY(int y) const { return 31 + 18 * (y - 1) + sy; }
+};
+
+void ShakeAndFlash(GameFrame& f, Rng& rng) {
+    const GameState& g = f.g();
+    bool big = Is(g.ClearKind, clear::Vendrix) || Is(g.ClearKind, clear::Qm);
+    if (big && Is(g.GamePhase, phase::Bustaline)) {
+        int h = 10 - static_cast<int>(std::lround(g.PhaseStep / 4.3));
+        f.sx = rng.Random(h) - h / 2;
+        f.sy = rng.Random(h) - h / 2;
+        f.flash = 2 * g.PhaseValue;
+    } else {
+        f.flash = g.PhaseValue;
+    }
+}
+
+void GameOverText(GameFrame& f) {
+    const char* text = !f.battle() ? "GAMEOVER" : f.st.battle.BattleWon ? "YOU-WIN" : "YOU-LOOSE";
+    f.a.PowerFont.Scale = 320;
+    f.a.PowerFont.DrawText(f.s, text, 399 - f.a.PowerFont.TextWidth(text) / 2, 280, f.text());
+    f.a.PowerFont.Scale = 255;
+}
+
+void Banner(GameFrame& f) {
+    const GameState& g = f.g();
+    int index = -1;
+    for (int i = 0; i < 8; ++i)
+        if (Is(g.ClearKind, clear::Kinds[i])) index = i;
+    if (index < 0) return;
+    bool quiet = Is(g.ClearKind, clear::Single) || Is(g.ClearKind, clear::Double) ||
+                 Is(g.ClearKind, clear::Qdouble);
+    int grey = quiet ? std::min(g.BannerTimer, 255) : std::max(f.flash, 50);
+    int x = 151 + f.sx - static_cast<int>(std::lround(g.BannerTimer * 32 / 95.0));
+    int y = 150 + f.sy - static_cast<int>(std::lround(g.BannerTimer * 8 / 95.0));
+    f.s.DrawPatternScaled(f.a.ClearBanner[index], x, y, g.BannerTimer, Grey(grey), 0, kAddAlpha);
+}
+
+void Counters(GameFrame& f) {
+    const GameState& g = f.g();
+    const Colour c = f.text();
+    vx::PowerFont& big = f.a.PowerFont2;
+    vx::PowerFont& small = f.a.PowerFont;
+    big.Scale = 270;
+    big.DrawText(f.s, std::to_string(g.Level), 650 + f.sx, 49 + f.sy, c);
+    big.DrawText(f.s, std::to_string(g.Lines), 590 + f.sx, 409 + f.sy, c);
+    small.Scale = 255;
+    for (int i = 0; i < 8; ++i) {
+        int x = i < 4 ? 604 : 734;
+        int y = 473 + 20 * (i % 4);
+        std::string t = (i >= 4 && f.modeC()) ? "/" : std::to_string(g.ClearCounts[i]);
+        small.DrawText(f.s, t, x + f.sx, y + f.sy, c);
+    }
+}
+
+void HighScorePanel(GameFrame& f) {
+    const GameState& g = f.g();
+    const HiScoreState& hi = f.st.hi;
+    const Colour c = f.text();
+    const int mode = g.Mode <= 2 ? g.Mode : 0;
+    f.a.PowerFont2.DrawText(f.s, draw::ScoreText(g.Score), 74 + f.sx, 63 + f.sy, c);
+    std::string record = mode == 1 ? "-" : std::to_string(hi.LineRecords[mode]);
+    f.a.PowerFont2.DrawText(f.s, record, 113 + f.sx, 409 + f.sy, c);
+    if (mode == 1)
+        f.a.PowerFont.DrawText(f.s, "Mode B  Hi " + std::to_string(g.High), 140 + f.sx, 420 + f.sy, c);
+    else
+        f.a.PowerFont.DrawText(f.s, mode == 0 ? "Mode A" : "Mode C", 200 + f.sx, 420 + f.sy, c);
+    for (int n = 1; n <= 5; ++n) {
+        int y = 453 + 20 * n + f.sy;
+        f.a.PowerFont.DrawText(f.s, hi.HiNames[mode][n], 76 + f.sx, y, c);
+        f.a.PowerFont.DrawText(f.s, draw::ScoreText(hi.HiScores[mode][n]), 130 + f.sx, y, c);
+    }
+}
+
+void BattlePanel(GameFrame& f) {
+    const BattleState& b = f.st.battle;
+    const Colour c = f.text();
+    f.a.PowerFont.DrawText(f.s, "2 Player Battle", 120 + f.sx, 420 + f.sy, c);
+    f.a.PowerFont.DrawText(f.s, "Wins : " + std::to_string(b.Wins), 76 + f.sx, 473 + f.sy, c);
+    f.a.PowerFont.DrawText(f.s, "Losses : " + std::to_string(b.Losses), 76 + f.sx, 513 + f.sy, c);
+}
+
+void FadeTrail(GameFrame& f) {
+    for (int x = 1; x <= 30; ++x)
+        for (int y = 1; y <= 30; ++y) {
+            const FadeCell& fc = f.g().FadeCells[x][y];
+            if (!fc.Active) continue;
+            if (const Picture* p = f.Tile(fc.Tile))
+                f.s.DrawPatternTinted(*p, f.CellX(x), f.CellY(y), Grey(fc.Level), 0, kAddAlpha);
+        }
+}
+
+// One field cell: blinking when its line is being cleared, plain otherwise.
+void FieldCell(GameFrame& f, int x, int y, bool band) {
+    const GameState& g = f.g();
+    const Cell& cell = g.Field[x][y];
+    if (!cell.Filled) return;
+    const Picture* p = f.Tile(cell.Tile);
+    if (!p) return;
+    bool bust = Is(g.GamePhase, phase::Bustaline);
+    bool wrong = Is(g.GamePhase, phase::Wrongline);
+    bool inRow = g.FullRows[y] && (!band || (x >= 11 && x <= 20));
+    bool inColumn = band && g.FullColumns[x];
+    int effect = -1;
+    if (bust && (inRow || inColumn)) effect = kAddAlpha;
+    else if (band && wrong && (inRow || inColumn)) effect = kBlend;
+    if (effect < 0)
+        f.s.DrawPattern(*p, f.CellX(x), f.CellY(y), 0, kBlend);
+    else
+        f.s.DrawPatternTinted(*p, f.CellX(x), f.CellY(y), Grey(f.flash), 0, effect);
+}
+
+void Field(GameFrame& f) {
+    for (int x = 11; x <= 20; ++x)
+        for (int y = 1; y <= 10; ++y) FieldCell(f, x, y, false);
+    for (int x = 1; x <= 30; ++x)
+        for (int y = 11; y <= 20; ++y) FieldCell(f, x, y, true);
+    for (int x = 11; x <= 20; ++x)
+        for (int y = 21; y <= 30; ++y) FieldCell(f, x, y, false);
+}
+
+void FallingPiece(GameFrame& f) {
+    const PieceRecord& p = f.g().ActivePiece;
+    const Picture* pic = f.Tile(p.Kind);
+    if (!pic) return;
+    for (int i = 0; i < 4; ++i)
+        if (p.CellY[i] > 0 && p.CellX[i] < 31) f.s.DrawPattern(*pic, f.CellX(p.CellX[i]), f.CellY(p.CellY[i]), 0, kBlend);
+}
+
+struct Point {
+    int x, y;
+};
+constexpr Point kEntryMarker[5] = {{0, 0}, {393, 65}, {636, 292}, {413, 535}, {165, 310}};
+
+void Arrows(GameFrame& f) {
+    const GameState& g = f.g();
+    // The single-direction game always enters from the top.
+    int dir = f.modeC() ? 1 : g.Direction;
+    if (Is(g.GamePhase, phase::Move) && g.SpawnFlash > 0 && dir >= 1 && dir <= 4) {
+        Point c = kEntryMarker[dir];
+        f.s.DrawPatternRotated(f.a.ArrowImage, c.x, c.y, g.SpawnFlash, 500, Grey(g.SpawnFlash), 0, kAdd);
+    }
+    if (f.battle()) return;
+    if (g.DecorFadeA > 0)
+        f.s.DrawPatternRotated(f.a.ArrowImage, g.DecorPosA[0], g.DecorPosA[1], g.DecorFadeA, 154, Grey(g.DecorFadeA), 0,
+                               kAdd);
+    if (g.DecorFadeB > 0)
+        f.s.DrawPatternRotated(f.a.ArrowImage, g.DecorPosB[0], g.DecorPosB[1], g.DecorFadeB, 154, Grey(g.DecorFadeB), 0,
+                               kAdd);
+}
+
+void PreviewPiece(GameFrame& f, const PieceRecord& p, int grey) {
+    const Picture* pic = f.Tile(p.Kind);
+    if (!pic) return;
+    for (int i = 0; i < 4; ++i)
+        f.s.DrawPatternTinted(*pic, 287 + 18 * p.PreviewX[i] + f.sx, 102 + 18 * p.PreviewY[i] + f.sy, Grey(grey), 0,
+                              kAddAlpha);
+}
+
+void Preview(GameFrame& f) {
+    const GameState& g = f.g();
+    if (g.Fading) PreviewPiece(f, g.ShownNextOld, g.PreviewFade);
+    PreviewPiece(f, g.ShownNext, 120);
+    if (f.modeC()) return;
+    const int queue[3] = {g.ShownQueue1, g.ShownQueue2, g.ShownQueue3};
+    for (int i = 0; i < 3; ++i)
+        if (queue[i] >= 1 && queue[i] <= 7)
+            f.s.DrawPatternTinted(f.a.PreviewImages[queue[i]], 620 + 45 * i + f.sx, 147 + f.sy, Grey(180), 0, kAdd);
+}
+
+void OpponentMarks(GameFrame& f) {
+    const BattleState& b = f.st.battle;
+    const Colour c = Lowered(f.st.gfx.TextColour, 100);
+    auto mark = [&](int x, int y) { f.s.FillRectangle(x + f.sx, y + f.sy, 6, 6, c, kAdd); };
+    if (f.g().Mode == 2) {
+        for (int n = 1; n <= 20; ++n)
+            if (b.OppHeightTop >= n) mark(317, 397 - 18 * n);
+    } else if (f.g().Mode == 0) {
+        for (int n = 1; n <= 10; ++n) {
+            if (b.OppHeightTop >= n) mark(317, 217 - 18 * n);
+            if (b.OppHeightLeft >= n) mark(317 - 18 * n, 379);
+            if (b.OppHeightBottom >= n) mark(479, 379 + 18 * n);
+            if (b.OppHeightRight >= n) mark(479 + 18 * n, 217);
+        }
+    }
+}
+
+struct Box {
+    int l, t, r, b;
+};
+constexpr Box kTravelRegion[5] = {
+    {0, 0, 0, 0}, {310, 30, 490, 390}, {310, 210, 670, 390}, {310, 210, 490, 570}, {130, 210, 490, 390}};
+
+void Outline(Surface& s, Box q, Colour c) {
+    s.DrawLine(q.l, q.t, q.l, q.b, c, kAdd);
+    s.DrawLine(q.l + 1, q.t, q.r - 1, q.t, c, kAdd);
+    s.DrawLine(q.r, q.t, q.r, q.b, c, kAdd);
+    s.DrawLine(q.l + 1, q.b, q.r - 1, q.b, c, kAdd);
+}
+
+void Border(GameFrame& f) {
+    const GameState& g = f.g();
+    GfxState& gfx = f.st.gfx;
+    for (int i = 0; i < 3; ++i) gfx.DimTextColour[i] = static_cast<uint8_t>(Lowered(gfx.TextColour[i], g.DimAmount) & 255);
+    bool shown = Is(g.GamePhase, phase::Move) || (f.modeC() && Is(g.GamePhase, phase::Bustaline));
+    if (!g.Borderline || !shown) return;
+    int dir = f.modeC() ? 1 : g.Direction;
+    if (dir < 1 || dir > 4) return;
+    Box q = kTravelRegion[dir];
+    Colour c = draw::AsColour(gfx.DimTextColour);
+    Outline(f.s, q, c);
+    Outline(f.s, {q.l + 1, q.t + 1, q.r - 1, q.b - 1}, c);
+}
+
+void PauseText(GameFrame& f) {
+    f.a.PowerFont.Scale = 320;
+    f.a.PowerFont.DrawText(f.s, "Pause", 360, 280, f.text());
+    if (!f.battle()) f.a.PowerFont.DrawText(f.s, "ESC to QUIT", 320, 305, f.text());
+    f.a.PowerFont.Scale = 255;
+}
+
+void Countdown(GameFrame& f) {
+    const GameState& g = f.g();
+    Colour c = Lowered(f.st.gfx.TextColour, g.PhaseValue);
+    int step = g.PhaseStep;
+    if (step >= 20 && step <= 69) f.a.PowerFont2.DrawTextEffect(f.s, "2", 388, 275, c, kAdd);
+    if (step >= 70 && step <= 119) f.a.PowerFont2.DrawTextEffect(f.s, "1", 388, 275, c, kAdd);
+    if (step >= 120 && step <= 169) f.a.PowerFont.DrawTextEffect(f.s, "GO!", 380, 287, c, kAdd);
+}
+
+}  // namespace
+
+void DrawGameScreen(State& st, Assets& a, Surface& s, Rng& shake) {
+    GameFrame f{st, a, s};
+    const GameState& g = st.game;
+    const std::string& ph = g.GamePhase;
+    ShakeAndFlash(f, shake);
+
+    s.BeginFrame();
+    s.ClearFrame();
+    s.DrawPattern(a.BackgroundImage, 1 + f.sx, 1 + f.sy, 0, kCopy);
+    if (Is(ph, phase::Gameover2) || Is(ph, phase::Ende)) GameOverText(f);
+    if (Is(ph, phase::Bustaline)) Banner(f);
+    Counters(f);
+    if (f.battle()) BattlePanel(f);
+    else HighScorePanel(f);
+    if (g.Fading) FadeTrail(f);
+    bool paused = Is(ph, phase::Pause);
+    if (!paused) Field(f);
+    if (Is(ph, phase::Move)) FallingPiece(f);
+    Arrows(f);
+    if (g.ShowNext && !paused) Preview(f);
+    if (f.battle()) OpponentMarks(f);
+    Border(f);
+    if (paused) PauseText(f);
+    if (Is(ph, phase::Start2)) Countdown(f);
+    if ((Is(ph, phase::Ende) || Is(ph, phase::Ende2)) && g.EndTimer < 256)
+        draw::Fade(s, Grey(g.EndTimer));
+    if (Is(ph, phase::Start)) draw::Fade(s, st.frame.FadeLevel < 0 ? Grey(0) : Grey(st.frame.FadeLevel));
+    s.EndFrame();
+}
+
+}  // namespace vx

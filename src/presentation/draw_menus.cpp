@@ -1,0 +1,178 @@
+#include "presentation/draw_menus.h"
+
+#include "presentation/draw_util.h"
+
+namespace vx {
+
+namespace {
+
+constexpr Colour kIdle = Rgb(0, 0, 140);
+constexpr Colour kHover = Rgb(10, 10, 255);
+constexpr Colour kChosen = Rgb(100, 100, 255);
+constexpr Colour kDisabled = Rgb(0, 0, 50);
+constexpr Colour kWhite = Rgb(255, 255, 255);
+constexpr Colour kPrompt = Rgb(160, 160, 255);
+
+// The moving tiled backdrop of the options and high-score screens.
+void TiledBackdrop(const MenuState& menu, const Assets& a, Surface& s) {
+    for (int c = 0; c <= 9; ++c)
+        for (int r = 0; r <= 7; ++r)
+            s.DrawPattern(a.OptionsBackImage, 108 * c + 1 - menu.OptionsPulse, 108 * r + 1 - menu.OptionsPulse, 0,
+                          kBlend);
+}
+
+void MoveMouse(State& st) {
+    MenuState& m = st.menu;
+    if (!m.OptionsActive) return;
+    // A move that would leave the surface is dropped whole, per axis.
+    int x = m.MouseX + st.input.Snap.MouseMoveX;
+    int y = m.MouseY + st.input.Snap.MouseMoveY;
+    if (x >= 0 && x <= Surface::kWidth) m.MouseX = x;
+    if (y >= 0 && y <= Surface::kHeight) m.MouseY = y;
+}
+
+std::string BindingName(const InputState& in, uint16_t code) {
+    int pad = code >> 8, b = code & 255;
+    if (pad != 0) return "J" + std::to_string(pad) + " - " + in.PadNames[b];
+    return in.KeyNames[b];
+}
+
+void MenuItems(const State& st, Assets& a, Surface& s) {
+    const GameState& g = st.game;
+    const bool battle = st.frame.BattleActive != 0;
+    vx::PowerFont& font = a.optionsFont;
+    auto item = [&](const char* name, const std::string& text, int x, int y, int scale) {
+        font.Scale = scale;
+        font.DrawText(s, text, x, y, st.menu.HoveredItem == name ? kHover : kIdle);
+    };
+    auto onOff = [](uint8_t v) { return std::string(v ? "ON" : "OFF"); };
+
+    item("start", "START", 320, 530, 400);
+    item("fading", "FADING : " + onOff(g.Fading), 67, 444, 300);
+    item("borderline", "BORDERLINE : " + onOff(g.Borderline), 437, 444, 300);
+    item("modea", "MODE - A", 102, 301, 300);
+    if (g.Mode == 0) font.DrawText(s, "MODE - A", 102, 301, kChosen);
+    if (!battle) {
+        item("modeb", "MODE - B", 327, 301, 300);
+        if (g.Mode == 1) font.DrawText(s, "MODE - B", 327, 301, kChosen);
+        item("level", "LEVEL  :  " + std::to_string(g.StartLevel), 22, 371, 260);
+    }
+    item("modec", "MODE - C", 552, 301, 300);
+    if (g.Mode == 2) font.DrawText(s, "MODE - C", 552, 301, kChosen);
+    const std::string high = "HIGH  :  " + std::to_string(g.High);
+    item("high", high, 240, 371, 260);
+    if (!battle && g.Mode != 1) font.DrawText(s, high, 240, 371, kDisabled);
+
+    static const char* const kMusic[5] = {"RANDOM", "TYPE-A", "TYPE-B", "TYPE-C", "NONE"};
+    static const int kMusicX[5] = {636, 650, 650, 650, 665};
+    if (g.MusicChoice >= 0 && g.MusicChoice <= 4)
+        item("music", kMusic[g.MusicChoice], kMusicX[g.MusicChoice], 371, 260);
+
+    std::string set = "RANDOM";
+    if (g.GfxSetChoice != 0) {
+        int n = g.GfxSetChoice;
+        set = n > 0 && n < static_cast<int>(st.frame.GfxSetNames.size())
+                  ? draw::Upper(st.frame.GfxSetNames[n].substr(0, 9))
+                  : std::string();
+    }
+    item("gfxset", set, 423, 372, 240);
+
+    struct Binding {
+        const char* name;
+        const char* label;
+        int x, y;
+    };
+    static const Binding kBindings[kBindingCount] = {
+        {"Iup", "MOVE-UP  :  ", 18, 115},           {"Idown", "MOVE-DOWN  :  ", 18, 155},
+        {"Ileft", "MOVE-LEFT  :  ", 18, 195},       {"Iright", "MOVE-RIGHT  :  ", 18, 235},
+        {"Iturnleft", "TURN-LEFT  :  ", 418, 115},  {"Iturnright", "TURN-RIGHT  :  ", 418, 155},
+        {"Ipause", "PAUSE  :  ", 418, 195},         {"Inext", "NEXT  :  ", 418, 235},
+    };
+    for (int i = 0; i < kBindingCount; ++i) {
+        const Binding& b = kBindings[i];
+        item(b.name, b.label + BindingName(st.input, st.input.Keys.at(i)), b.x, b.y, 260);
+    }
+}
+
+void BattleTexts(const State& st, Assets& a, Surface& s) {
+    const BattleState& b = st.battle;
+    const bool host = st.frame.IsHost != 0;
+    if (b.ReadyState == "waiting") {
+        a.optionsFont.DrawText(s, "WAITING...", 320, 500, kWhite);
+    } else if (b.ReadyState == "none" && st.frame.FadeLevel == 255 && b.OpponentReady) {
+        a.optionsFont.DrawText(s, host ? "P2-READY.." : "P1-READY..", 320, 500, kWhite);
+    }
+    a.Powertext.DrawText(s, "SAY : " + b.ChatLine, 10, 10, kWhite);
+    if (!b.ReceivedChat.empty())
+        a.Powertext.DrawText(s, std::string(host ? "P2 : " : "P1 : ") + b.ReceivedChat, 10, 32, kWhite);
+}
+
+}  // namespace
+
+void DrawTitleScreen(const State& st, const Assets& a, Surface& s) {
+    const int step = draw::Signed(st.frame.ScreenStep);
+    const int fade = st.frame.FadeLevel;
+    s.BeginFrame();
+    s.ClearFrame();
+    if (step < 3 && fade >= 0) s.DrawPattern(a.LogoImage, 1, 1, 0, kCopy);
+    if (step == 0 || step == 2) draw::Fade(s, Grey(fade));
+    if (step > 2 && fade >= 0) s.DrawPattern(a.TitleImage, 1, 1, 0, kCopy);
+    if (step == 3 || step == 5) draw::Fade(s, Grey(fade));
+    s.EndFrame();
+}
+
+void DrawOptionsScreen(State& st, Assets& a, Surface& s) {
+    MoveMouse(st);
+    const MenuState& m = st.menu;
+    const int fade = st.frame.FadeLevel;
+    s.BeginFrame();
+    s.ClearFrame();
+    TiledBackdrop(m, a, s);
+    s.DrawPattern(a.OptScreenImage, 1, 1, 0, kAdd);
+    MenuItems(st, a, s);
+    if (!st.frame.MayProcess) {
+        a.optionsFont.Scale = 450;
+        a.optionsFont.DrawText(s, "PRESS-KEY", 250, 250, kWhite);
+    }
+    a.optionsFont.Scale = 250;
+    if (st.frame.BattleActive) BattleTexts(st, a, s);
+    if (m.OptionsActive && st.frame.MayProcess) s.DrawPattern(a.MouseImage, m.MouseX, m.MouseY, 0, kAdd);
+    if (m.OptionsActive) {
+        if (fade < 0) draw::Fade(s, Grey(0));
+        else if (fade < 255) draw::Fade(s, Grey(fade));
+    }
+    // Quitting with the menu still active darkens the picture a second time.
+    if ((!m.OptionsActive || st.frame.ScreenStep == 99) && fade < 255) draw::Fade(s, Grey(fade));
+    s.EndFrame();
+}
+
+void DrawHiscoreScreen(const State& st, Assets& a, Surface& s) {
+    const int step = draw::Signed(st.frame.ScreenStep);
+    const int fade = st.frame.FadeLevel;
+    const int mode = st.game.Mode <= 2 ? st.game.Mode : 0;
+    s.BeginFrame();
+    s.ClearFrame();
+    TiledBackdrop(st.menu, a, s);
+    s.DrawPattern(a.HiscoresImage, 1, 1, 0, kAdd);
+    vx::PowerFont& font = a.optionsFont;
+    font.Scale = 400;
+    static const char* const kModes[3] = {"MODE-A", "MODE-B", "MODE-C"};
+    font.DrawText(s, kModes[mode], 284, 110, kHover);
+    for (int n = 1; n <= 5; ++n) {
+        int y = 130 + 50 * n;
+        Colour c = n == st.hi.NewRank ? kHover : kIdle;
+        font.DrawText(s, draw::Upper(st.hi.HiNames[mode][n]), 210, y, c);
+        font.DrawText(s, draw::ScoreText(st.hi.HiScores[mode][n]), 346, y, c);
+    }
+    font.Scale = 200;
+    if (step < 99) font.DrawText(s, "ENTER-YOUR-NAME", 270, 480, kPrompt);
+    if (step < 1) {
+        if (fade < 0) draw::Fade(s, Grey(0));
+        else if (fade < 255) draw::Fade(s, Grey(fade));
+    } else if (step == 99 && fade < 255) {
+        draw::Fade(s, Grey(fade));
+    }
+    s.EndFrame();
+}
+
+}  // namespace vx

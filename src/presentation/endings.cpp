@@ -1,0 +1,233 @@
+#include "presentation/endings.h"
+
+#include <algorithm>
+
+#include "core/service_access.h"
+#include "presentation/draw_util.h"
+
+namespace vx {
+
+namespace {
+
+constexpr uint8_t kWaiting = 98;
+constexpr uint8_t kFadeOut = 99;
+
+// Any key, either mouse button or any joystick button skips to the end.
+bool AnyInputDown(const InputSnapshot& in) {
+    for (int k = 1; k <= 255; ++k)
+        if (in.Keys[k]) return true;
+    if (in.MouseButtons[0] || in.MouseButtons[1]) return true;
+    for (const JoystickSnapshot& j : in.Joysticks)
+        for (uint8_t b : j.Buttons)
+            if (b) return true;
+    return false;
+}
+
+void Play(State& st, Services& svc, sfx::Slot slot, int volume = -1) {
+    AudioOf(svc).SamplePlayEx(st.sound.SoundEffects[slot], -1, volume);
+}
+
+// After an ending: the name entry for a score that makes the table, else the options screen.
+void LeaveEnding(State& st, Services& svc, GameHooks& hooks) {
+    const int mode = st.game.Mode <= 2 ? st.game.Mode : 0;
+    if (st.frame.BattleActive || st.game.Score < st.hi.HiScores[mode][5]) {
+        st.menu.OptionsActive = 1;
+        st.frame.ScreenStep = 0;
+        st.frame.ScreenState = screen::None;
+        hooks.Initoptions();
+    } else {
+        st.frame.ScreenStep = 255;
+        AudioOf(svc).MusicPlayEx(st.sound.TitleMusic);
+        AudioOf(svc).SetGlobalVolumes(100, 100);
+        st.frame.ScreenState = screen::Hiscore;
+    }
+}
+
+void FadeIn(State& st, uint8_t next) {
+    if (st.frame.FadeLevel < 255) st.frame.FadeLevel += 5;
+    else st.frame.ScreenStep = next;
+}
+
+int RiseOffset(const State& st) { return st.game.Mode == 0 ? 425 : 0; }
+
+void RocketCountdown(State& st, Services& svc) {
+    GameState& g = st.game;
+    EndingState& e = st.ending;
+    if (g.PhaseStep < 50) {
+        ++g.PhaseStep;
+    } else {
+        --e.LaunchCountdown;
+        g.PhaseStep = 0;
+        Play(st, svc, e.LaunchCountdown > 0 ? sfx::Menu2 : sfx::Menu1);
+    }
+    if (e.LaunchCountdown < 1) {
+        st.frame.ScreenStep = 3;
+        g.PhaseStep = 0;
+        e.LaunchCounter = 0;
+        Play(st, svc, sfx::Duese, 80);
+    }
+}
+
+void RocketLiftOff(State& st, Services& svc) {
+    GameState& g = st.game;
+    EndingState& e = st.ending;
+    const int offset = RiseOffset(st);
+    if (g.PhaseStep < 35) {
+        ++g.PhaseStep;
+    } else {
+        g.PhaseStep = 0;
+        // The engine fades away once the rocket is well out of sight.
+        int volume = e.LaunchCounter < offset + 400 ? 80 : 80 - (e.LaunchCounter - offset) / 10;
+        Play(st, svc, sfx::Duese, volume);
+    }
+    if (e.LaunchCounter < 170 && st.frame.TickCount % 2 == 0) ++e.LaunchCounter;
+    if (e.LaunchCounter > 169) ++e.LaunchCounter;
+    if (e.LaunchCounter > offset + 800) {
+        st.frame.ScreenStep = 4;
+        g.PhaseStep = 0;
+        e.LaunchCounter = 0;
+    }
+}
+
+void RocketLetters(State& st, Services& svc) {
+    GameState& g = st.game;
+    if (g.PhaseStep < 13) {
+        ++g.PhaseStep;
+    } else {
+        g.PhaseStep = 0;
+        ++st.ending.LaunchCounter;
+        Play(st, svc, sfx::Menu1);
+    }
+    if (st.ending.LaunchCounter == 15) {
+        g.PhaseStep = 0;
+        st.frame.ScreenStep = 5;
+    }
+}
+
+// The fade shared by both endings: black before the fade-in ends, then the fade-out.
+void EndingFade(const State& st, Surface& s) {
+    const int step = draw::Signed(st.frame.ScreenStep);
+    const int fade = st.frame.FadeLevel;
+    if (step < 2) {
+        if (fade < 0) draw::Fade(s, Grey(0));
+        else if (fade < 255) draw::Fade(s, Grey(fade));
+    } else if (step == kFadeOut && fade < 255) {
+        draw::Fade(s, Grey(fade));
+    }
+}
+
+}  // namespace
+
+void RocketlaunchTick(State& st, Services& svc, GameHooks& hooks) {
+    FrameState& fr = st.frame;
+    GameState& g = st.game;
+    if (fr.ScreenStep == 255) {
+        AudioOf(svc).MusicPlayEx(st.sound.RocketMusic);
+        fr.ScreenStep = 0;
+        st.ending.LaunchCountdown = 10;
+    }
+    if (fr.ScreenStep == 0) {
+        FadeIn(st, 2);
+        if (fr.ScreenStep == 2) g.PhaseStep = 0;
+    }
+    if (fr.ScreenStep == 2) RocketCountdown(st, svc);
+    if (fr.ScreenStep == 3) RocketLiftOff(st, svc);
+    if (fr.ScreenStep == 4) RocketLetters(st, svc);
+    if (fr.ScreenStep == 5) {
+        if (g.PhaseStep < 50) {
+            ++g.PhaseStep;
+        } else {
+            fr.ScreenStep = kWaiting;
+            Play(st, svc, sfx::Menu2);
+        }
+    }
+    // Checked before the fade-out step, so a held key keeps the picture bright.
+    if (draw::Signed(fr.ScreenStep) > 1 && AnyInputDown(st.input.Snap)) {
+        fr.ScreenStep = kFadeOut;
+        fr.FadeLevel = 255;
+    }
+    if (fr.ScreenStep == kFadeOut) {
+        if (fr.FadeLevel < 101) AudioOf(svc).SetGlobalVolumes(fr.FadeLevel, 100);
+        if (fr.FadeLevel > 0) fr.FadeLevel -= 5;
+        if (fr.FadeLevel <= 0) {
+            AudioOf(svc).ChannelStop(st.sound.RocketMusic);
+            LeaveEnding(st, svc, hooks);
+        }
+    }
+}
+
+void ModebendTick(State& st, Services& svc, GameHooks& hooks) {
+    FrameState& fr = st.frame;
+    if (fr.ScreenStep == 255) fr.ScreenStep = 0;
+    if (fr.ScreenStep == 0) FadeIn(st, 2);
+    if (fr.ScreenStep == 2 && st.game.High < 5) fr.ScreenStep = kWaiting;
+    if (fr.ScreenStep >= 2 && fr.ScreenStep <= 96) {
+        ++fr.ScreenStep;
+    } else if (fr.ScreenStep == 97) {
+        fr.ScreenStep = kWaiting;
+        Play(st, svc, sfx::Ouh);
+    }
+    if (fr.ScreenStep == kWaiting && AnyInputDown(st.input.Snap)) {
+        fr.ScreenStep = kFadeOut;
+        fr.FadeLevel = 255;
+    }
+    if (fr.ScreenStep == kFadeOut) {
+        if (fr.FadeLevel > 0) fr.FadeLevel -= 5;
+        if (fr.FadeLevel <= 0) LeaveEnding(st, svc, hooks);
+    }
+}
+
+void DrawRocketLaunch(const State& st, Assets& a, Surface& s) {
+    const int step = draw::Signed(st.frame.ScreenStep);
+    const int counter = st.ending.LaunchCounter;
+    const bool modeC = st.game.Mode == 2;
+    s.BeginFrame();
+    s.ClearFrame();
+    s.DrawPattern(a.RocketPlaceImage, 1, 1, 0, kCopy);
+    if (step == 3) {
+        s.DrawPattern(modeC ? a.SmallRocketImage : a.BigRocketImage, 377, 563 - counter, 0, kBlend);
+        int tick = st.frame.TickCount;
+        int flame = 1 + ((tick % 3) + 3) % 3;
+        s.DrawPattern(a.FlameImages[flame], 385, (modeC ? 706 : 1134) - counter, 0, kAdd);
+    }
+    s.DrawPattern(a.RocketPartImage, 361, 519, 0, kCopy);
+    if (step > 3) {
+        vx::PowerFont& font = a.optionsFont;
+        font.Scale = 270;
+        auto letters = [](const char* word, int n) { return std::string(word).substr(0, std::clamp(n, 0, 5)); };
+        font.DrawText(s, letters("CONGR", counter), 205, 175, Rgb(225, 0, 0));
+        if (counter > 5) font.DrawText(s, letters("ATULA", counter - 5), 340, 175, Rgb(225, 225, 0));
+        if (counter > 10) font.DrawText(s, letters("TIONS", counter - 10), 465, 175, Rgb(0, 225, 0));
+    }
+    if (step > 5) {
+        a.optionsFont.Scale = 210;
+        a.optionsFont.DrawText(s, "SORRY-FOR-THAT-BAD-PIC", 210, 225, Grey(190));
+    }
+    std::string count = std::to_string(st.ending.LaunchCountdown);
+    if (count.size() < 2) count.insert(0, "0");
+    a.rocketfont.Scale = 500;
+    a.rocketfont.DrawText(s, count.substr(0, 1), 627, 414, Rgb(170, 0, 0));
+    a.rocketfont.DrawText(s, count.substr(1, 1), 679, 414, Rgb(170, 0, 0));
+    EndingFade(st, s);
+    s.EndFrame();
+}
+
+void DrawModeBEnding(const State& st, Assets& a, Surface& s) {
+    const int high = st.game.High;
+    s.BeginFrame();
+    s.ClearFrame();
+    s.DrawPattern(high == 5 ? a.CongratsImage : a.SezImage, 1, 1, 0, kAdd);
+    static const char* const kLines[5] = {"SKWEEKIN-RAT-IS-NO-GOOD-TOOTHBRUSH", "BADMIX:WODKA-SAUSAGEWATER",
+                                          "BETTER-PAUSE-EVERY-5-HOURS", "BIGGER-IS-BETTER", "NOPAIN-NOGAIN"};
+    static const int kLineX[5] = {90, 144, 170, 270, 280};
+    a.optionsFont.Scale = 220;
+    if (high >= 0 && high <= 4) a.optionsFont.DrawText(s, kLines[high], kLineX[high], 123, Rgb(153, 92, 32));
+    if (high == 5)
+        s.DrawPattern(draw::Signed(st.frame.ScreenStep) > 96 ? a.TopPictures[2] : a.TopPictures[1], 155, 158, 0, kAdd);
+    else if (high >= 0 && high <= 4)
+        s.DrawPattern(a.HeightPictures[high], 201, 237, 0, kAdd);
+    EndingFade(st, s);
+    s.EndFrame();
+}
+
+}  // namespace vx

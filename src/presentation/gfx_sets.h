@@ -1,0 +1,33 @@
+// Graphics sets (a config.txt with its pictures and two fonts, one folder
+// under gfx each), the shared pictures that lie in gfx itself, and the
+// animation of the tile pictures.
+#pragma once
+
+#include <string>
+
+#include "core/rng.h"
+#include "core/state.h"
+#include "presentation/assets.h"
+
+namespace vx {
+
+// The set a new game loads: the player's choice, or a random one when the
+// choice is 0 (with no set folder at all this is 1, whose empty name reads
+// gfx itself).
+int ChooseGfxSetNumber(const State& st, Rng& rng);
+
+// Loads graphics set `number` from ProgramDir/gfx/<name>. On failure returns
+// false with `error` naming the file and the line; the slots loaded before the
+// failure keep their new contents, the rest keep their old ones.
+bool LoadGfxSet(State& st, Assets& assets, int number, std::string& error);
+
+// The shared pictures of the title and the endings, read from gfx (once per run).
+bool LoadTitlePictures(const State& st, Assets& assets, std::string& error);
+// The options-time pictures and fonts; a slot that already holds something is
+// left as it is, so only the first visit of the options screen reads files.
+bool LoadOptionsPictures(const State& st, Assets& assets, std::string& error);
+
+// One tick of the tile animation (every "maingame" tick).
+void TileAnimationStep(State& st);
+
+}  // namespace vx
