@@ -1,0 +1,48 @@
+#include "battle/trace.h"
+
+#include <cstdlib>
+
+namespace vx {
+
+namespace {
+constexpr int32_t kLastUsedIndex = 996;  // piece supply wraps after this entry
+}
+
+std::unique_ptr<BattleTrace> BattleTrace::FromEnvironment() {
+    const char* path = std::getenv("VENDRIX_TRACE");
+    if (!path || !*path) return nullptr;
+    return Open(path);
+}
+
+std::unique_ptr<BattleTrace> BattleTrace::Open(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return nullptr;
+    return std::unique_ptr<BattleTrace>(new BattleTrace(f));
+}
+
+BattleTrace::~BattleTrace() { std::fclose(file_); }
+
+void BattleTrace::Line(const std::string& text) {
+    std::fputs(text.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+void BattleTrace::AfterTick(const State& st) {
+    const BattleState& bt = st.battle;
+    if (bt.SentThisTick) Line("sent " + bt.LastSent);
+    if (bt.CurrentMessage != "none") Line("recv " + bt.CurrentMessage);
+
+    // Pieces are taken only by a running game (its set-up included); the
+    // options screen setting the index back to 1 takes none.
+    const int32_t index = bt.SequenceIndex;
+    const auto inRange = [](int32_t i) { return i >= 1 && i <= kLastUsedIndex; };
+    if (st.frame.ScreenState == screen::Maingame && inRange(lastIndex_) && inRange(index) &&
+        index != lastIndex_) {
+        for (int32_t i = lastIndex_; i != index; i = i == kLastUsedIndex ? 1 : i + 1)
+            Line("piece " + std::to_string(i) + " " + std::to_string(bt.PieceSequence[i]));
+    }
+    lastIndex_ = index;
+}
+
+}  // namespace vx

@@ -1,0 +1,41 @@
+// An opt-in record of a battle for tests that watch two programs play: the
+// pieces each game takes from the shared sequence and the messages sent and
+// received. Written only when VENDRIX_TRACE names a file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/state.h"
+
+namespace vx {
+
+class BattleTrace {
+public:
+    // The trace named by VENDRIX_TRACE, or nullptr when it is not set or
+    // the file cannot be created.
+    static std::unique_ptr<BattleTrace> FromEnvironment();
+    // nullptr when the file cannot be created.
+    static std::unique_ptr<BattleTrace> Open(const std::string& path);
+    ~BattleTrace();
+    BattleTrace(const BattleTrace&) = delete;
+    BattleTrace& operator=(const BattleTrace&) = delete;
+
+    // Call after every logic tick. Lines (each flushed at once, so a program
+    // that is killed leaves a complete record):
+    //   "sent <message>"          what this tick's exchange sent
+    //   "recv <message>"          CurrentMessage, when it is not "none"
+    //   "piece <index> <kind>"    an entry of PieceSequence taken by a game
+    void AfterTick(const State& st);
+
+private:
+    explicit BattleTrace(std::FILE* f) : file_(f) {}
+    void Line(const std::string& text);
+
+    std::FILE* file_;
+    int32_t lastIndex_ = -1;
+};
+
+}  // namespace vx

@@ -1,0 +1,106 @@
+// Non-blocking TCP for the battle connection. Nothing here ever waits: a
+// receive returns what has arrived, a send queues what the socket does not
+// take at once, and the name of the host is resolved on a worker thread so
+// that the launcher keeps answering while a slow resolver thinks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::net {
+
+// One established connection. Closes its socket when destroyed.
+class TcpConnection {
+public:
+    explicit TcpConnection(int fd);
+    ~TcpConnection();
+    TcpConnection(const TcpConnection&) = delete;
+    TcpConnection& operator=(const TcpConnection&) = delete;
+
+    // Queues the bytes (nothing is added) and writes what the socket takes now.
+    void Send(std::string_view bytes);
+    // Writes more of what an earlier Send could not get out.
+    void Flush();
+    // Everything that has arrived, keeping at most `keep` bytes; whatever
+    // arrived beyond that is read and thrown away (up to `discard` bytes per
+    // call, the rest waits in the kernel for the next call), so that a peer
+    // that floods us costs neither memory nor time.
+    std::string Receive(std::size_t keep, std::size_t discard = 1 << 20);
+    // Looks for an orderly close or an error without consuming any data.
+    // Once broken, a connection stays broken.
+    bool Broken();
+    bool IsOpen() const { return fd_ >= 0 && failure_.empty(); }
+    // Why the connection broke ("" while it is fine).
+    const std::string& Failure() const { return failure_; }
+    std::size_t Unsent() const { return out_.size(); }
+    void Close();
+
+private:
+    void Fail(const std::string& why);
+
+    int fd_;
+    std::string out_;
+    std::string failure_;
+};
+
+// Listens on one port on every IPv4 and IPv6 interface.
+class TcpListener {
+public:
+    TcpListener() = default;
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    // Returns "" on success, else why the port cannot be opened. Port 0
+    // picks a free port (see Port()).
+    std::string Open(uint16_t port);
+    void Close();
+    bool IsOpen() const { return !fds_.empty(); }
+    uint16_t Port() const { return port_; }
+    // A connection that is waiting to be accepted, or nullptr.
+    std::unique_ptr<TcpConnection> Accept();
+
+private:
+    std::vector<int> fds_;
+    uint16_t port_ = 0;
+};
+
+// Connects to a host by name ("localhost", a host name or an address),
+// trying each address the resolver gives until one answers.
+class TcpConnector {
+public:
+    TcpConnector() = default;
+    ~TcpConnector();
+    TcpConnector(const TcpConnector&) = delete;
+    TcpConnector& operator=(const TcpConnector&) = delete;
+
+    void Start(const std::string& host, uint16_t port);
+    // Advances the attempt; returns the connection once it is made (the
+    // connector is then idle again), else nullptr.
+    std::unique_ptr<TcpConnection> Poll();
+    void Cancel();
+    // Resolving or connecting.
+    bool Active() const { return stage_ == Stage::Resolving || stage_ == Stage::Connecting; }
+    bool Failed() const { return stage_ == Stage::Failed; }
+    const std::string& Failure() const { return failure_; }
+
+    struct Resolution;  // shared with the resolver thread
+
+private:
+    enum class Stage { Idle, Resolving, Connecting, Failed };
+    void TryNextAddress();
+    void CloseAttempt();
+
+    Stage stage_ = Stage::Idle;
+    std::shared_ptr<Resolution> resolution_;
+    std::vector<std::vector<unsigned char>> addresses_;  // raw sockaddr bytes
+    std::size_t nextAddress_ = 0;
+    int attemptFd_ = -1;
+    std::string failure_;
+};
+
+}  // namespace vx::net
