@@ -20,6 +20,19 @@ constexpr Colour Grey(int g) { return Rgb(g, g, g); }
 
 // Effects: 0 copy, 1 add, 2 alpha blend, 3 add weighted by source alpha,
 // 4 multiply.
+//
+// Arithmetic, the same on every path: every "x / 255" is rounded to the
+// nearest integer, computed as t = x + 128; (t + (t >> 8)) >> 8, which equals
+// round(x / 255) for all x up to 255 * 255. Sums saturate at 255.
+//   tint:  s = round(s * tint / 255) per colour channel, before the effect
+//   0: d = s (all four bytes, alpha included)
+//   1: d = min(255, d + s)
+//   2: d = round((s * a + d * (255 - a)) / 255), a = source alpha
+//   3: d = min(255, d + round(s * a / 255))
+//   4: d = round(d * s / 255)
+// Effects 1 to 4 leave the surface's alpha byte as it was; only a copy
+// writes it. The surface is shown opaque, so its alpha byte is never seen.
+// Any other effect number draws nothing.
 enum Effect { kCopy = 0, kAdd = 1, kBlend = 2, kAddAlpha = 3, kMultiply = 4 };
 
 // A loaded picture (what the drawing operations call an image): its pixels
@@ -44,10 +57,13 @@ struct LoadResult {
 // Loads a TGA (by the ".tga" extension, any case) or Windows bitmap into
 // `pic`, keeping its alpha (24-bit pixels get alpha 255). A picture smaller
 // than the pattern in either direction loads as empty (and is not an error).
+// Loading into a picture that already holds pixels leaves it unchanged (a
+// reload releases it first). The texture sizes are accepted and ignored.
 LoadResult LoadImage(Picture& pic, const std::string& file, int patternWidth, int patternHeight,
                      int textureWidth, int textureHeight);
 // As LoadImage, but pixels equal to `key` at 5 bits a channel become fully
-// transparent and every other pixel fully opaque.
+// transparent black (so additive effects add nothing there either) and every
+// other pixel fully opaque.
 LoadResult LoadKeyedImage(Picture& pic, const std::string& file, int patternWidth, int patternHeight,
                           int textureWidth, int textureHeight, Colour key = Rgb(255, 0, 255));
 
@@ -75,6 +91,15 @@ public:
     // Centred on (x, y); angle in 1/256 of a turn; scale / 256.
     void DrawPatternRotated(const Picture& pic, int x, int y, int angle, int scale, Colour tint, int pattern,
                             int effect);
+    // The `pattern` arguments above are accepted and ignored: pattern 0 is
+    // always drawn. Angle 64 is a quarter turn clockwise on screen; sampling
+    // is nearest-neighbour; scale 0 or below draws nothing.
+
+    // The rectangle (sx, sy, sw, sh) of `pic` drawn stretched to (x, y, dw,
+    // dh), nearest-neighbour; the source rectangle is clipped to the picture.
+    // A tint of white (alpha ignored) draws untinted.
+    void DrawRegion(const Picture& pic, int sx, int sy, int sw, int sh, int x, int y, int dw, int dh, Colour tint,
+                    int effect);
 
 private:
     std::vector<Colour> pixels_;
@@ -87,9 +112,13 @@ public:
 
     // A missing or unreadable font is not an error: the font stays unloaded
     // and draws nothing. Returns whether it loaded.
+    // Loading into a font that is already loaded leaves it unchanged.
     bool LoadFont(const std::string& file);
     void UnloadFont();
     bool Loaded() const;
+    // Why the last LoadFont left the font unloaded, naming the file; empty
+    // after a successful load.
+    const std::string& LoadMessage() const { return loadMessage_; }
 
     void DrawText(Surface& s, const std::string& text, int x, int y, Colour colour) const;
     void DrawTextEffect(Surface& s, const std::string& text, int x, int y, Colour colour, int effect) const;
@@ -106,6 +135,7 @@ private:
     Picture page_;
     int lineHeight_ = 0;
     bool loaded_ = false;
+    std::string loadMessage_;
 };
 
 }  // namespace vx
