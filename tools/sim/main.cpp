@@ -1,0 +1,31 @@
+// vendrix-sim SCENARIO.json: plays one scripted game headless and prints the
+// state after the ticks the scenario asks for, one JSON object per line.
+#include <fstream>
+#include <iostream>
+
+#include "scenario.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: vendrix-sim SCENARIO.json\n";
+        return 2;
+    }
+    std::ifstream file(argv[1]);
+    if (!file) {
+        std::cerr << "vendrix-sim: cannot read " << argv[1] << "\n";
+        return 2;
+    }
+    try {
+        const nlohmann::json j = nlohmann::json::parse(file);
+        const vx::sim::Scenario sc = vx::sim::ParseScenario(j);
+        std::ios::sync_with_stdio(false);
+        vx::sim::RunScenario(sc, std::cout);
+    } catch (const nlohmann::json::exception& e) {
+        std::cerr << "vendrix-sim: not valid JSON: " << e.what() << "\n";
+        return 2;
+    } catch (const vx::sim::ScenarioError& e) {
+        std::cerr << "vendrix-sim: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The seams of a headless run: no files, no window, no network. What a
+// battle exchange would send is recorded, and scripted received messages
+// take the place of the queue's.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/hooks.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx::sim {
+
+// Input whose snapshot the runner sets before each tick.
+class ScriptedInput : public InputDevice {
+public:
+    InputSnapshot snapshot;
+    InputSnapshot UpdateInput() override { return snapshot; }
+};
+
+class SimHooks : public GameHooks {
+public:
+    explicit SimHooks(State& st) : st_(st) {}
+
+    // Messages that arrive for a tick, by run tick (1-based).
+    std::map<int, std::string> receive;
+    // The run tick now being played; set by the runner before each tick.
+    int tick = 0;
+    // What this tick's exchange sent ("text;"), if anything.
+    std::optional<std::string> sent;
+
+    bool LoadGfxSet(int) override { return true; }
+    void ReadHiScores() override;
+    void Initoptions() override { st_.frame.ScreenState = screen::Options; }
+    void BattleGameStep() override {}
+    void Exchange() override;
+
+    // Puts the scripted message for `forTick` (if any) into CurrentMessage.
+    void InjectReceived(int forTick);
+
+private:
+    State& st_;
+};
+
+}  // namespace vx::sim
