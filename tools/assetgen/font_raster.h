@@ -1,0 +1,59 @@
+// Glyphs from a TrueType face through FreeType: drawn straight into pictures
+// (titles, banners) or packed into the game's bitmap fonts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace vx::assetgen {
+
+// The fonts-dejavu-core faces the generator draws with.
+enum class Face { Sans, SansBold, SerifBold, MonoBold };
+std::string FacePath(Face face);
+
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int left = 0, top = 0;  // bitmap origin relative to the pen on the baseline
+    int advance = 0;        // whole pixels
+    std::vector<uint8_t> coverage;
+};
+
+class TrueTypeFont {
+public:
+    // Pixel width and height of the em; a width below the height condenses
+    // the letters. `tracking` is added to every advance. Throws when the
+    // face cannot be opened.
+    TrueTypeFont(Face face, int pixelWidth, int pixelHeight, int tracking = 0);
+    ~TrueTypeFont();
+    TrueTypeFont(const TrueTypeFont&) = delete;
+    TrueTypeFont& operator=(const TrueTypeFont&) = delete;
+
+    GlyphBitmap Render(unsigned char ch) const;
+    int Ascender() const { return ascender_; }
+    int LineHeight() const { return lineHeight_; }
+    std::string FamilyName() const;
+    int PixelHeight() const { return pixelHeight_; }
+
+    int TextWidth(const std::string& text) const;
+    // Draws with the pen starting at x on the baseline y.
+    void DrawText(Canvas& canvas, const std::string& text, int x, int baseline, Rgba colour) const;
+    void DrawTextCentred(Canvas& canvas, const std::string& text, int centreX, int baseline, Rgba colour) const;
+    // Text with a dark outline of `outline` pixels, for titles over pictures.
+    void DrawOutlined(Canvas& canvas, const std::string& text, int x, int baseline, Rgba colour, Rgba edge,
+                      int outline) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int ascender_ = 0, lineHeight_ = 0, pixelHeight_ = 0, tracking_ = 0;
+};
+
+// Writes `<dir>/<name>.fnt` (BMFont text description) and its page
+// `<dir>/<name>.tga`: white glyphs whose alpha is their coverage, ASCII 32..126.
+void WriteBitmapFont(const std::string& dir, const std::string& name, const TrueTypeFont& font);
+
+}  // namespace vx::assetgen

@@ -1,0 +1,19 @@
+// The generator's steps, one per group of files; each writes into the
+// folder it is given and throws std::runtime_error when it cannot.
+#pragma once
+
+#include <string>
+
+namespace vx::assetgen {
+
+void MakeSharedFonts(const std::string& gfxDir);
+void MakeTitlePictures(const std::string& gfxDir);
+void MakeMenuPictures(const std::string& gfxDir);
+void MakeEndingPictures(const std::string& gfxDir);
+void MakeRocketPictures(const std::string& gfxDir);
+void MakeLauncherPictures(const std::string& gfxDir);
+void MakeGraphicsSets(const std::string& gfxDir);
+void MakeSoundEffects(const std::string& soundDir);
+void MakeTunes(const std::string& musicDir);
+
+}  // namespace vx::assetgen

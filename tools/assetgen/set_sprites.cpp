@@ -1,0 +1,69 @@
+// The keyed sprites of a set: clear banners, the entry arrow and the queue
+// previews. The game adds banners and arrows onto the picture, so the parts
+// meant to show are bright and everything else is the key colour.
+#include <algorithm>
+
+#include "set_theme.h"
+
+namespace vx::assetgen {
+
+namespace {
+const char* const kBannerText[8] = {"SINGLE", "DOUBLE", "TRIPLE", "FOURER", "Q-DOUBLE", "Q-TRIPLE", "VENDRIX", "QM"};
+const char* const kBannerNote[8] = {"1 LINE", "2 LINES", "3 LINES", "4 LINES", "CROSS 2", "CROSS 3", "CROSS 4", "5 LINES"};
+
+// The largest size (up to `maxHeight`) at which the text fits `width`.
+int FittingHeight(Face face, const std::string& text, int width, int maxHeight) {
+    for (int h = maxHeight; h > 8; --h) {
+        TrueTypeFont f(face, h, h);
+        if (f.TextWidth(text) <= width) return h;
+    }
+    return 8;
+}
+}  // namespace
+
+Canvas MakeBanner(const SetTheme& theme, int clearIndex) {
+    Canvas c(180, 50);
+    // The cross kinds get a hotter ribbon, the big ones hotter still.
+    double heat = clearIndex / 7.0;
+    Rgba fill = Mix(theme.bannerFill, RgbaOf(255, 80, 20), clearIndex >= 4 ? 0.25 + 0.5 * heat : 0.0);
+    c.RoundRect(1, 6, 178, 38, 12, Shade(fill, 0.45));
+    c.RoundRect(3, 8, 174, 34, 10, fill);
+    c.VerticalGradient(6, 10, 168, 12, RgbaOf(255, 255, 255, 70), RgbaOf(255, 255, 255, 0));
+    const std::string text = kBannerText[clearIndex];
+    int h = FittingHeight(theme.labelFace, text, 156, 30);
+    TrueTypeFont big(theme.labelFace, h, h);
+    big.DrawOutlined(c, text, 90 - big.TextWidth(text) / 2, 25 + h * 3 / 10, theme.bannerEdge, Shade(fill, 0.3), 2);
+    TrueTypeFont note(Face::SansBold, 9, 9);
+    note.DrawTextCentred(c, kBannerNote[clearIndex], 90, 48, RgbaOf(255, 255, 255));
+    c.FlattenToKey();
+    return c;
+}
+
+Canvas MakeArrow(const SetTheme& theme) {
+    Canvas c(50, 50);
+    // Points down: the way a piece from the top travels.
+    c.Polygon({15, 3, 35, 3, 35, 24, 46, 24, 25, 47, 4, 24, 15, 24}, Shade(theme.bannerEdge, 0.5));
+    c.Polygon({18, 6, 32, 6, 32, 27, 40, 27, 25, 43, 10, 27, 18, 27}, theme.bannerEdge);
+    c.Polygon({20, 8, 25, 8, 25, 40, 14, 28, 20, 28}, Mix(theme.bannerEdge, RgbaOf(255, 255, 255), 0.5));
+    c.FlattenToKey();
+    return c;
+}
+
+Canvas MakePiecePreview(const SetTheme& theme, int kind) {
+    Canvas c(40, 20);
+    const PieceShape& s = ShapeOf(kind);
+    int minx = *std::min_element(s.dx, s.dx + 4), maxx = *std::max_element(s.dx, s.dx + 4);
+    int maxy = *std::max_element(s.dy, s.dy + 4);
+    int ox = (40 - 10 * (maxx - minx + 1)) / 2 - 10 * minx, oy = (20 - 10 * (maxy + 1)) / 2;
+    Rgba base = theme.tileColours[kind - 1];
+    for (int i = 0; i < 4; ++i) {
+        int x = ox + 10 * s.dx[i], y = oy + 10 * s.dy[i];
+        c.FillRect(x, y, 10, 10, Shade(base, 0.5));
+        c.FillRect(x + 1, y + 1, 8, 8, base);
+        c.FillRect(x + 1, y + 1, 8, 2, Mix(base, RgbaOf(255, 255, 255), 0.5));
+    }
+    c.FlattenToKey();
+    return c;
+}
+
+}  // namespace vx::assetgen

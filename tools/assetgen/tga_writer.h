@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "canvas.h"
+
+namespace vx::assetgen {
+
+// Uncompressed 32-bit true-colour TGA (image type 2), rows bottom-up, the
+// alpha channel kept.
+void WriteTga(const std::string& path, const Canvas& canvas);
+
+}  // namespace vx::assetgen
