@@ -43,10 +43,9 @@ std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (bytes.empty() || file.bad()) return nullptr;
     try {
+        // libopenmpt reads within the bytes it is given: a file cut inside
+        // its patterns or sample data loads with the missing part silent.
         auto tune = std::make_unique<openmpt::module>(bytes, SilentLog());
-        // A module cut short still loads with its missing parts silenced;
-        // the game would then play a broken tune, so it counts as unreadable.
-        if (tune->get_metadata("warnings").find("runcated") != std::string::npos) return nullptr;
         tune->set_repeat_count(-1);
         return tune;
     } catch (...) {
