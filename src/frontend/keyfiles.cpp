@@ -1,7 +1,9 @@
 #include "frontend/keyfiles.h"
 
+#include <unistd.h>
+
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
 namespace vx {
 
@@ -43,8 +45,9 @@ void Store(std::array<std::string, 256>& names, int n, const std::string& name) 
 }
 
 std::string ReadKeysDat(InputState& in, const std::string& path) {
-    std::ifstream file(path);
-    if (!file) return "Cannot read \"" + path + "\"";
+    std::string text;
+    if (!ReadWholeFile(path, text)) return "Cannot read \"" + path + "\"";
+    std::istringstream file(text);
     std::string line, name;
     bool joypad = false;
     while (GetLine(file, line)) {
@@ -66,7 +69,7 @@ std::string ReadKeysDat(InputState& in, const std::string& path) {
 std::string ReadKeyFiles(InputState& in, const std::string& programDir) {
     std::string message;
     const std::string cfg = programDir + "/" + kKeysCfg;
-    if (std::ifstream(cfg, std::ios::binary)) {
+    if (::access(cfg.c_str(), F_OK) == 0) {
         KeyBindings keys = in.Keys;
         message = ReadKeysCfg(keys, cfg);
         if (message.empty()) in.Keys = keys;

@@ -1,0 +1,39 @@
+// The high-score tables (five places per mode plus a line record per mode),
+// their file "hiscores.dat" and the name-entry screen ("hiscore").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/hooks.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "frontend/atomic_file.h"
+
+namespace vx {
+
+inline constexpr const char* kHiScoresDat = "hiscores.dat";
+inline constexpr size_t kHiScoresSize = 126;
+
+void SetHiScoreDefaults(HiScoreState& hi);
+
+// Defaults, then whatever the file holds. A short or unreadable file keeps
+// the defaults for what is missing and is reported once a run; it never
+// stops a game from being set up.
+void ReadHiScores(State& st, const std::string& programDir, Ui& ui);
+
+// Replaces the file whole; a failure is reported and play goes on.
+void savehiscores(State& st, const std::string& programDir, Ui& ui, const ChunkWriter& writer = {});
+
+// The 126 bytes of the file, and the parse of (a prefix of) them; the parse
+// returns how many records (entries, then line records) were whole.
+std::string EncodeHiScores(const HiScoreState& hi);
+int DecodeHiScores(HiScoreState& hi, const std::string& bytes);
+
+// Seven digits with leading zeros below 1000000.
+std::string ScoreText(int32_t score);
+
+// One tick of the name entry.
+void HiscoreTick(State& st, Services& svc, GameHooks& hooks);
+
+}  // namespace vx

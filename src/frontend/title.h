@@ -1,0 +1,18 @@
+// The title screen ("titel"): two pages, each faded in, held until any input
+// and faded out, then the options screen.
+#pragma once
+
+#include "core/hooks.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx {
+
+// Once per run, from the launcher's START: audio and tunes, title pictures.
+void Inittitel(State& st, Services& svc, GameHooks& hooks);
+void TitelTick(State& st, Services& svc, GameHooks& hooks);
+
+// Any key (scan codes 1..255), mouse button 0 or 1, or joystick button down.
+bool AnyInputDown(const InputSnapshot& snap);
+
+}  // namespace vx

@@ -1,0 +1,223 @@
+#include "frontend/hiscores.h"
+#include "frontend/sound.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "recording_audio.h"
+#include "temp_dir.h"
+
+namespace vx {
+namespace {
+
+using test::RecordingUi;
+using test::Rig;
+
+class HiScoreFile : public test::TempDirTest {};
+
+// An entry record: score high byte first, three name bytes, a zero.
+std::string Entry(uint32_t score, const char* name) {
+    std::string e;
+    for (int i = 3; i >= 0; --i) e.push_back(static_cast<char>(score >> (8 * i)));
+    e.append(name, 3);
+    e.push_back('\0');
+    return e;
+}
+
+std::string DefaultEntries(const char* first) {
+    return Entry(20000, first) + Entry(15000, "Tor") + Entry(10000, "vek") + Entry(5000, "Kal") +
+           Entry(2500, "dru");
+}
+
+TEST_F(HiScoreFile, SavedBytesFollowTheLayout) {
+    State st;
+    SetHiScoreDefaults(st.hi);
+    st.hi.HiScores[2][1] = 1234567;  // 0x0012D687
+    st.hi.HiNames[2][1] = "ABC";
+    st.hi.LineRecords = {57, 0, 70000};  // 70000 keeps its low 16 bits: 0x1170
+    RecordingUi ui;
+    savehiscores(st, dir, ui);
+    EXPECT_TRUE(ui.messages.empty());
+
+    std::string want = DefaultEntries("MoA") + DefaultEntries("MoB");  // bytes 0..79
+    want += std::string("\x00\x12\xD6\x87" "ABC\x00", 8);             // mode C place 1
+    want += Entry(15000, "Tor") + Entry(10000, "vek") + Entry(5000, "Kal") + Entry(2500, "dru");
+    want += std::string("\x00\x39"   // line record A: 57
+                        "\x00\x00"   // B
+                        "\x11\x70",  // C: 70000 mod 65536
+                        6);
+    ASSERT_EQ(want.size(), 126u);
+    EXPECT_EQ(Get("hiscores.dat"), want);
+    EXPECT_EQ(static_cast<uint8_t>(want[120]), 0);
+    EXPECT_EQ(static_cast<uint8_t>(want[121]), 57);
+
+    State back;
+    ReadHiScores(back, dir, ui);
+    EXPECT_EQ(back.hi.HiScores[2][1], 1234567);
+    EXPECT_EQ(back.hi.HiNames[2][1], "ABC");
+    EXPECT_EQ(back.hi.LineRecords[2], 0x1170);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(HiScoreFile, NoFileMeansDefaultsAndNoMessage) {
+    State st;
+    RecordingUi ui;
+    ReadHiScores(st, dir, ui);
+    EXPECT_EQ(st.hi.HiScores[0][1], 20000);
+    EXPECT_EQ(st.hi.HiNames[1][1], "MoB");
+    EXPECT_EQ(st.hi.HiNames[2][5], "dru");
+    EXPECT_EQ(st.hi.HiScores[2][5], 2500);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(HiScoreFile, AShortFileKeepsItsWholeRecordsAndIsReportedOnce) {
+    // Two whole entries of mode A and half of the third.
+    Put("hiscores.dat", Entry(90000, "AAA") + Entry(80000, "BBB") + std::string("\x00\x00", 2));
+    State st;
+    st.hi.HiScores[0][3] = 1;  // stale value from an earlier game
+    RecordingUi ui;
+    ReadHiScores(st, dir, ui);
+    EXPECT_EQ(st.hi.HiScores[0][1], 90000);
+    EXPECT_EQ(st.hi.HiNames[0][2], "BBB");
+    EXPECT_EQ(st.hi.HiScores[0][3], 10000);  // the cut record keeps its default
+    EXPECT_EQ(st.hi.HiNames[1][1], "MoB");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("hiscores.dat"), std::string::npos);
+
+    ReadHiScores(st, dir, ui);  // the next game set-up
+    EXPECT_EQ(ui.messages.size(), 1u);
+
+    // Entries whole, line records cut: only the line records keep defaults.
+    State st2;
+    std::string all = DefaultEntries("XXA") + DefaultEntries("XXB") + DefaultEntries("XXC") +
+                      std::string("\x00\x09\x00", 3);  // line record A: 9, then cut
+    Put("hiscores.dat", all);
+    ReadHiScores(st2, dir, ui);
+    EXPECT_EQ(st2.hi.HiNames[2][1], "XXC");
+    EXPECT_EQ(st2.hi.LineRecords[0], 9);
+    EXPECT_EQ(st2.hi.LineRecords[1], 0);
+}
+
+TEST_F(HiScoreFile, AnUnreadableFileLeavesTheDefaults) {
+    std::filesystem::create_directory(Path("hiscores.dat"));
+    State st;
+    RecordingUi ui;
+    ReadHiScores(st, dir, ui);
+    EXPECT_EQ(st.hi.HiScores[1][2], 15000);
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(HiScoreFile, AFailedSaveIsReportedAndTheOldFileStays) {
+    State st;
+    SetHiScoreDefaults(st.hi);
+    RecordingUi ui;
+    savehiscores(st, dir, ui);
+    const std::string old = Get("hiscores.dat");
+
+    st.hi.HiScores[0][1] = 99999;
+    savehiscores(st, dir, ui, [](int fd, const char* data, size_t len) {
+        (void)!::write(fd, data, len / 2);
+        errno = ENOSPC;
+        return false;
+    });
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("hiscores.dat"), std::string::npos);
+    EXPECT_EQ(Get("hiscores.dat"), old);
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST(ScoreText, SevenDigitsBelowAMillion) {
+    EXPECT_EQ(ScoreText(0), "0000000");
+    EXPECT_EQ(ScoreText(2500), "0002500");
+    EXPECT_EQ(ScoreText(20000), "0020000");
+    EXPECT_EQ(ScoreText(999999), "0999999");
+    EXPECT_EQ(ScoreText(1234567), "1234567");
+    EXPECT_EQ(ScoreText(12345678), "12345678");
+}
+
+// The name entry from its first tick, with the table of mode A in defaults.
+class NameEntry : public test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        r.st.frame.ProgramDir = dir;
+        SetHiScoreDefaults(r.st.hi);
+        r.st.frame.ScreenState = screen::Hiscore;
+        r.st.frame.ScreenStep = 255;
+        r.st.frame.FadeLevel = -100;
+        LoadEffects(r.st, r.svc);
+    }
+    void Tick(const char* typed = "") {
+        r.st.input.TypedChar = typed;
+        HiscoreTick(r.st, r.svc, r.hooks);
+    }
+    // Ticks until the entry waits for the first character.
+    void FadeIn() {
+        for (int i = 0; i < 200 && r.st.frame.ScreenStep != 1; ++i) Tick("Q");
+    }
+    int Menu2Count() {
+        int n = 0;
+        for (auto& c : r.audio.calls) n += c == "sfx menu2.wav";
+        return n;
+    }
+    Rig r;
+};
+
+TEST_F(NameEntry, KeysDuringTheFadeInAreIgnoredThenThreeCharactersMakeTheName) {
+    r.st.game.Score = 12000;
+    Tick("X");
+    EXPECT_EQ(r.st.hi.NewRank, 3);
+    EXPECT_EQ(r.st.hi.HiScores[0][4], 10000);  // old place 3 moved down
+    EXPECT_EQ(r.st.hi.HiNames[0][5], "Kal");
+    FadeIn();
+    EXPECT_EQ(r.st.frame.FadeLevel, 255);
+    EXPECT_EQ(r.st.input.TypedChar, "");  // what was typed during the fade is gone
+    EXPECT_EQ(r.st.hi.HiNames[0][3], "");
+
+    Tick("A");
+    Tick();
+    Tick("B");
+    Tick("C");
+    EXPECT_EQ(r.st.hi.HiNames[0][3], "ABC");
+    EXPECT_EQ(Menu2Count(), 3);
+    EXPECT_EQ(r.st.frame.ScreenStep, 99);
+    std::string file = Get("hiscores.dat");
+    ASSERT_EQ(file.size(), 126u);
+    EXPECT_EQ(file.substr(2 * 8, 8), Entry(12000, "ABC"));  // mode A place 3
+
+    for (int i = 0; i < 60 && r.st.frame.ScreenState == screen::Hiscore; ++i) Tick();
+    EXPECT_EQ(r.st.frame.ScreenState, screen::Options);
+    EXPECT_EQ(r.st.frame.ScreenStep, 0);
+}
+
+TEST_F(NameEntry, ReturnCountsAsACharacter) {
+    r.st.game.Mode = 2;
+    r.st.game.Score = 30000;
+    Tick();
+    FadeIn();
+    Tick("\r");
+    Tick("\r");
+    Tick("\r");
+    EXPECT_EQ(r.st.hi.NewRank, 1);
+    EXPECT_EQ(Get("hiscores.dat").substr(10 * 8, 8), Entry(30000, "\r\r\r"));
+}
+
+TEST_F(NameEntry, TiesGoBelowTheOlderEntryAndPlaceFiveIsTaken) {
+    struct {
+        int32_t score;
+        int rank;
+    } cases[] = {{15000, 3}, {20001, 1}, {2501, 5}, {2500, 5}};
+    for (auto c : cases) {
+        SetHiScoreDefaults(r.st.hi);
+        r.st.frame.ScreenStep = 255;
+        r.st.game.Score = c.score;
+        Tick();
+        EXPECT_EQ(r.st.hi.NewRank, c.rank) << c.score;
+        EXPECT_EQ(r.st.hi.HiScores[0][c.rank], c.score);
+        EXPECT_EQ(r.st.hi.HiScores[0][1], c.rank == 1 ? c.score : 20000);
+    }
+}
+
+}  // namespace
+}  // namespace vx
