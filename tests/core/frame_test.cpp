@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/names.h"
+#include "harness.h"
+
+namespace vx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Tick, CountRunsOneToFiftyAndWraps) {
+    Harness h;
+    h.Tick();
+    EXPECT_EQ(h.st.frame.TickCount, 1);
+    h.Ticks(49);
+    EXPECT_EQ(h.st.frame.TickCount, 50);
+    h.Tick();
+    EXPECT_EQ(h.st.frame.TickCount, 1);
+}
+
+TEST(Tick, OutSlotIsResetOnTicksTwoAndTwentySixOnly) {
+    Harness h;
+    for (int t = 1; t <= 50; ++t) {
+        h.st.battle.OutSlot = "attackq23";
+        h.Tick();
+        const bool reset = t == 2 || t == 26;
+        EXPECT_EQ(h.st.battle.OutSlot, reset ? "none" : "attackq23") << "tick " << t;
+    }
+}
+
+TEST(Tick, ScreenSwitchedToALaterScreenRunsInTheSameTick) {
+    Harness h;
+    h.st.frame.ScreenState = screen::Options;
+    h.hooks.onOptions = [&] { h.st.frame.ScreenState = screen::Hiscore; };
+    h.hooks.onHiscore = [&] { h.st.frame.ScreenState = screen::Titel; };  // earlier in the order: waits
+    h.Tick();
+    EXPECT_EQ(h.hooks.calls, (std::vector<std::string>{"OptionsTick", "HiscoreTick", "Exchange"}));
+    h.hooks.calls.clear();
+    h.Tick();
+    EXPECT_EQ(h.hooks.calls, (std::vector<std::string>{"TitelTick", "Exchange"}));
+}
+
+TEST(Tick, BeforeStartOnlyTheExchangeRuns) {
+    Harness h;
+    h.Tick();
+    EXPECT_EQ(h.hooks.calls, std::vector<std::string>{"Exchange"});
+}
+
+TEST(Tick, JoinerTakesTheSequenceOnlyFromAMultistonesMessage) {
+    struct Case {
+        uint8_t battle, host;
+        const char* message;
+        int expected;
+    } cases[] = {{1, 0, "multistones1234", 1}, {1, 1, "multistones1234", 0},
+                 {0, 0, "multistones1234", 0}, {1, 0, "none", 0}};
+    for (const Case& c : cases) {
+        Harness h;
+        h.st.frame.BattleActive = c.battle;
+        h.st.frame.IsHost = c.host;
+        h.st.battle.CurrentMessage = c.message;
+        h.Tick();
+        EXPECT_EQ(h.hooks.Count("TakeMultistones"), c.expected) << c.message << int(c.host);
+    }
+}
+
+// A fixture folder with a "gfx" listing; removed afterwards.
+class FormCreateTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vx-core-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(dir, ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+};
+
+TEST_F(FormCreateTest, ListsOnlyPlainWritableFoldersAsGraphicsSets) {
+    const fs::path gfx = dir / "gfx";
+    fs::create_directories(gfx / "classic");
+    fs::create_directories(gfx / "neon");
+    fs::create_directories(gfx / ".hidden");
+    fs::create_directories(gfx / "locked");
+    fs::permissions(gfx / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    std::ofstream(gfx / "font.tga") << "x";
+    fs::create_directory_symlink(gfx / "classic", gfx / "linked");
+
+    Harness h;
+    FormCreate(h.st, h.svc, h.hooks, dir.string());
+    ASSERT_EQ(h.st.frame.GfxSetCount, 2);
+    std::vector<std::string> names = {h.st.frame.GfxSetNames[1], h.st.frame.GfxSetNames[2]};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"classic", "neon"}));
+    EXPECT_TRUE(h.ui.messages.empty());
+    EXPECT_EQ(h.st.frame.ProgramDir, dir.string());
+}
+
+TEST_F(FormCreateTest, ListingFollowsTheDirectoryOrderAndStopsAt999) {
+    for (int i = 0; i < 1001; ++i) fs::create_directories(dir / "gfx" / ("set" + std::to_string(i)));
+    std::vector<std::string> order;
+    for (auto& e : fs::directory_iterator(dir / "gfx")) order.push_back(e.path().filename().string());
+
+    Harness h;
+    FormCreate(h.st, h.svc, h.hooks, dir.string());
+    ASSERT_EQ(h.st.frame.GfxSetCount, 999);
+    EXPECT_EQ(h.st.frame.GfxSetNames[1], order[0]);
+    EXPECT_EQ(h.st.frame.GfxSetNames[999], order[998]);
+}
+
+TEST_F(FormCreateTest, SetsDefaultsAndReadsKeyFilesAtStepTen) {
+    fs::create_directories(dir / "gfx");
+    Harness h;
+    h.st.game.Mode = 2;
+    h.st.game.Fading = 0;
+    h.st.input.Keys.KeyUp = 17;
+    h.st.frame.BattleActive = 1;
+    FormCreate(h.st, h.svc, h.hooks, dir.string());
+    EXPECT_EQ(h.st.frame.BattleActive, 0);
+    EXPECT_EQ(h.st.battle.PieceSequence[1], 1);
+    EXPECT_EQ(h.st.battle.PieceSequence[1000], 1);
+    EXPECT_EQ(h.st.game.Fading, 1);
+    EXPECT_EQ(h.st.input.Keys.KeyUp, 200);
+    EXPECT_EQ(h.st.game.Mode, 0);
+    EXPECT_EQ(h.hooks.calls, std::vector<std::string>{"ReadKeyFiles"});
+    EXPECT_EQ(h.input.calls, (std::vector<std::string>{"HideCursor", "StartInput"}));
+}
+
+TEST_F(FormCreateTest, FailuresAreReportedAndSkipTheRest) {
+    struct Case {
+        bool gfxFolder;
+        const char* keyError;
+        bool readsKeys;
+    } cases[] = {{false, "", false}, {true, "Cannot read keys.dat", true}};
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "gfx");
+        if (c.gfxFolder) fs::create_directories(dir / "gfx");
+        Harness h;
+        h.hooks.keyFileError = c.keyError;
+        h.st.game.Mode = 2;
+        h.st.input.EscapeCode = 7;
+        FormCreate(h.st, h.svc, h.hooks, dir.string());
+        ASSERT_EQ(h.ui.messages.size(), 1u);
+        if (c.gfxFolder)
+            EXPECT_EQ(h.ui.messages[0], c.keyError);
+        else
+            EXPECT_NE(h.ui.messages[0].find("gfx"), std::string::npos) << h.ui.messages[0];
+        EXPECT_EQ(h.hooks.Count("ReadKeyFiles"), c.readsKeys ? 1 : 0);
+        EXPECT_EQ(h.st.game.Mode, 2);  // step 11 skipped
+        EXPECT_EQ(h.st.input.EscapeCode, 7);
+    }
+}
+
+TEST(FormClose, ReleasesInOrder) {
+    Harness h;
+    h.st.frame.BattleActive = 1;
+    FormClose(h.st, h.svc, h.hooks);
+    EXPECT_TRUE(h.st.frame.Closed);
+    EXPECT_EQ(h.input.calls, std::vector<std::string>{"ShowCursor"});
+    ASSERT_EQ(h.audio.calls.size(), 1u + 20u + 4u + 1u);
+    EXPECT_EQ(h.audio.calls.front(), "Stop");
+    EXPECT_EQ(h.audio.calls[1], "SampleFree 100");
+    EXPECT_EQ(h.audio.calls[21], "MusicFree 3");  // C, B, A, rocket
+    EXPECT_EQ(h.audio.calls[24], "MusicFree 4");
+    EXPECT_EQ(h.audio.calls.back(), "Free");
+    EXPECT_EQ(h.hooks.calls, (std::vector<std::string>{"CloseBattleSocket", "StopDevice", "UnloadFonts"}));
+}
+
+}  // namespace
+}  // namespace vx::test

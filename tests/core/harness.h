@@ -1,0 +1,115 @@
+// Stand-ins for the services and seams, and a small driver around State,
+// so that tests play the rules tick by tick without a window or files.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/frame.h"
+#include "core/game.h"
+#include "core/hooks.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx::test {
+
+// Records every audio call as a short text; sample handles are 100 + slot.
+class RecordingAudio : public AudioOps {
+public:
+    std::vector<std::string> calls;
+    void SamplePlayEx(uint32_t s, int rate, int) override {
+        calls.push_back("sample " + std::to_string(s - 100) + (rate >= 0 ? " rate" : ""));
+    }
+    void SetGlobalVolumes(int m, int s) override {
+        calls.push_back("volumes " + std::to_string(m) + " " + std::to_string(s));
+    }
+    void ChannelStop(uint32_t m) override { calls.push_back("stop " + std::to_string(m)); }
+    void MusicPlay(uint32_t m) override { calls.push_back("play " + std::to_string(m)); }
+    void MusicPlayEx(uint32_t m) override { calls.push_back("restart " + std::to_string(m)); }
+    void Stop() override { calls.push_back("Stop"); }
+    void SampleFree(uint32_t s) override { calls.push_back("SampleFree " + std::to_string(s)); }
+    void MusicFree(uint32_t m) override { calls.push_back("MusicFree " + std::to_string(m)); }
+    void Free() override { calls.push_back("Free"); }
+    int Count(const std::string& call) const;
+};
+
+class TestInput : public InputDevice {
+public:
+    InputSnapshot snapshot;
+    std::vector<InputSnapshot> queued;  // taken first, one per UpdateInput
+    std::vector<std::string> calls;
+    InputSnapshot UpdateInput() override;
+    void StartInput() override { calls.push_back("StartInput"); }
+    void StopInput() override { calls.push_back("StopInput"); }
+    void SetDoMouse(bool on) override { calls.push_back(on ? "DoMouse on" : "DoMouse off"); }
+    void ShowCursor(bool v) override { calls.push_back(v ? "ShowCursor" : "HideCursor"); }
+};
+
+class TestUi : public Ui {
+public:
+    std::vector<std::string> messages;
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+// Records the name of every seam called; behaviours can be plugged in.
+class TestHooks : public GameHooks {
+public:
+    std::vector<std::string> calls;
+    std::function<void()> onOptions, onTitel, onHiscore, onRocket, onModebend, onInitoptions;
+    std::string keyFileError;
+
+    std::string ReadKeyFiles() override { return Note("ReadKeyFiles"), keyFileError; }
+    void CloseBattleSocket() override { Note("CloseBattleSocket"); }
+    void StopDevice() override { Note("StopDevice"); }
+    void UnloadFonts() override { Note("UnloadFonts"); }
+    bool LoadGfxSet(int n) override { return Note("LoadGfxSet " + std::to_string(n)), gfxLoads; }
+    void ReadHiScores() override { Note("ReadHiScores"); }
+    void SaveHiScores() override { Note("SaveHiScores"); }
+    void Initoptions() override { Note("Initoptions"), Run(onInitoptions); }
+    void TitelTick() override { Note("TitelTick"), Run(onTitel); }
+    void OptionsTick() override { Note("OptionsTick"), Run(onOptions); }
+    void HiscoreTick() override { Note("HiscoreTick"), Run(onHiscore); }
+    void RocketlaunchTick() override { Note("RocketlaunchTick"), Run(onRocket); }
+    void ModebendTick() override { Note("ModebendTick"), Run(onModebend); }
+    void TakeMultistones() override { Note("TakeMultistones"); }
+    void BattleGameStep() override { Note("BattleGameStep"); }
+    void Exchange() override { Note("Exchange"); }
+
+    bool gfxLoads = true;
+    int Count(const std::string& call) const;
+
+private:
+    void Note(const std::string& c) { calls.push_back(c); }
+    static void Run(const std::function<void()>& f) {
+        if (f) f();
+    }
+};
+
+struct Harness {
+    State st;
+    Rng rng{1};
+    RecordingAudio audio;
+    TestInput input;
+    TestUi ui;
+    TestHooks hooks;
+    Services svc{&rng, &audio, &input, &ui};
+
+    Harness();
+    void Tick() { PowerTimerProcess(st, svc, hooks); }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Tick();
+    }
+    void Down(uint16_t scanCode) { input.snapshot.Keys[scanCode] = 0x80; }
+    void Up(uint16_t scanCode) { input.snapshot.Keys[scanCode] = 0; }
+    // Starts a game and skips the fade-in and countdown; the piece waits in
+    // its entry arm until the gravity timer says otherwise.
+    void StartInMove(int mode = 0, int fallTimer = 1000);
+    // Fills the ten cells of row y (x 11..20) or column x (y 11..20).
+    void FillRow(int y);
+    void FillColumn(int x);
+    // Plays ticks until the phase is `phase` again (at most `limit`); returns the count.
+    int TicksUntil(const char* phase, int limit = 2000);
+};
+
+}  // namespace vx::test
