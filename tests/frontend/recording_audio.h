@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
