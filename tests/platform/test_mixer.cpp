@@ -142,7 +142,8 @@ TEST_F(MixerWithTune, StopKeepsPositionPlayResumesRestartRewinds) {
     EXPECT_EQ(Peak(Pull(mixer, 4096)), 0.0f) << "a loaded tune waits to be played";
 
     mixer.PlayMusic(tune);
-    Pull(mixer, Seconds(0.5));
+    const std::vector<float> opening = Pull(mixer, 2048);
+    Pull(mixer, Seconds(0.5) - 2048);
     mixer.PlayMusic(tune);  // already playing: goes on
     EXPECT_NEAR(mixer.MusicPositionSeconds(tune), 0.5, 0.03);
 
@@ -157,8 +158,10 @@ TEST_F(MixerWithTune, StopKeepsPositionPlayResumesRestartRewinds) {
     mixer.RestartMusic(tune, 0, 0);
     EXPECT_TRUE(mixer.IsMusicPlaying(tune));
     EXPECT_NEAR(mixer.MusicPositionSeconds(tune), 0.0, 0.001);
-    Pull(mixer, Seconds(0.1));
-    EXPECT_NEAR(mixer.MusicPositionSeconds(tune), 0.1, 0.03);
+    // The notes still ringing before the restart are cut: the opening sounds
+    // as it did the first time.
+    const std::vector<float> again = Pull(mixer, 2048);
+    for (size_t i = 0; i < again.size(); ++i) ASSERT_NEAR(again[i], opening[i], 1e-4) << i;
 }
 
 TEST_F(MixerWithTune, TuneRepeatsUntilStopped) {
