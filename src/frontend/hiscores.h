@@ -33,7 +33,8 @@ int DecodeHiScores(HiScoreState& hi, const std::string& bytes);
 // Seven digits with leading zeros below 1000000.
 std::string ScoreText(int32_t score);
 
-// One tick of the name entry.
+// One tick of the name entry; the caller enters it only with a score not
+// below place 5 of the current mode.
 void HiscoreTick(State& st, Services& svc, GameHooks& hooks);
 
 }  // namespace vx

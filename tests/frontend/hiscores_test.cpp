@@ -1,8 +1,6 @@
 #include "frontend/hiscores.h"
 #include "frontend/sound.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "recording_audio.h"
@@ -116,11 +114,7 @@ TEST_F(HiScoreFile, AFailedSaveIsReportedAndTheOldFileStays) {
     const std::string old = Get("hiscores.dat");
 
     st.hi.HiScores[0][1] = 99999;
-    savehiscores(st, dir, ui, [](int fd, const char* data, size_t len) {
-        (void)!::write(fd, data, len / 2);
-        errno = ENOSPC;
-        return false;
-    });
+    savehiscores(st, dir, ui, test::HalfThenFail);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find("hiscores.dat"), std::string::npos);
     EXPECT_EQ(Get("hiscores.dat"), old);

@@ -1,7 +1,5 @@
 #include "frontend/keyfiles.h"
 
-#include <unistd.h>
-
 #include "temp_dir.h"
 
 namespace vx {
@@ -93,12 +91,7 @@ TEST_F(KeyFiles, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
     Put("keys.cfg", old);
     InputState in;
     in.Keys.KeyUp = 0x0105;
-    auto halfThenFail = [](int fd, const char* data, size_t len) {
-        (void)!::write(fd, data, len / 2);
-        errno = ENOSPC;
-        return false;
-    };
-    std::string msg = WriteKeysCfg(in, dir, halfThenFail);
+    std::string msg = WriteKeysCfg(in, dir, test::HalfThenFail);
     EXPECT_NE(msg.find("keys.cfg"), std::string::npos);
     EXPECT_EQ(Get("keys.cfg"), old);
     EXPECT_EQ(FileCount(), 1) << "the temporary file was left behind";

@@ -1,6 +1,9 @@
 // A fresh folder per test, removed afterwards, standing in for the program folder.
 #pragma once
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,13 @@
 #include <gtest/gtest.h>
 
 namespace vx::test {
+
+// A writer that gets half the bytes out and then finds the disk full.
+inline bool HalfThenFail(int fd, const char* data, size_t len) {
+    (void)!::write(fd, data, len / 2);
+    errno = ENOSPC;
+    return false;
+}
 
 class TempDirTest : public ::testing::Test {
 protected:
