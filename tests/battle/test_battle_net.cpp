@@ -1,0 +1,310 @@
+// The battle connection over real loopback sockets.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "battle/battle_net.h"
+#include "battle/battle_options.h"
+#include "battle/launcher.h"
+#include "battle_fixture.h"
+#include "core/game.h"
+#include "core/rules.h"
+
+namespace vx::test {
+namespace {
+
+constexpr int kPosition = 47;
+
+void Pause(int ms = 2) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A base that puts position 47 on a port that was free a moment ago.
+int FreePortBase() {
+    net::TcpListener probe;
+    EXPECT_EQ(probe.Open(0), "");
+    return probe.Port() - kPosition;
+}
+
+template <class Done>
+bool PollUntil(Done done, int tries = 500) {
+    for (int i = 0; i < tries; ++i) {
+        if (done()) return true;
+        Pause();
+    }
+    return done();
+}
+
+// A host and a joiner that have completed the handshake.
+struct Pair {
+    int base = FreePortBase();
+    BattleNet host{base}, joiner{base};
+    bool started = false;
+    Pair() {
+        EXPECT_EQ(host.Listen(kPosition), "");
+        joiner.Connect("127.0.0.1", kPosition);
+        int hc = 0, jc = 0;
+        bool hostStarted = false, joinerStarted = false;
+        started = PollUntil([&] {
+            hostStarted = hostStarted || host.Poll(hc).start;
+            joinerStarted = joinerStarted || joiner.Poll(jc).start;
+            return hostStarted && joinerStarted;
+        });
+    }
+};
+
+// A bare client that speaks the handshake by hand.
+struct RawPeer {
+    net::TcpConnector connector;
+    std::unique_ptr<net::TcpConnection> conn;
+    RawPeer(int base) {
+        connector.Start("127.0.0.1", uint16_t(TcpPortFor(kPosition, base)));
+        PollUntil([&] { return (conn = connector.Poll()) != nullptr; });
+    }
+};
+
+struct Launcher {
+    State st;
+    BattleNet net;
+    TForm2 form{&net};
+    int starts = 0;
+    explicit Launcher(int base) : net(base) {
+        form.Game = &st;
+        form.OnStart = [this](const std::string&) { ++starts; };
+        form.grupp.ItemIndex = 1;
+        form.gruppClick();
+    }
+};
+
+TEST(Handshake, HostAndJoinerLaunchersConnectAndPressStart) {
+    const int base = FreePortBase();
+    Launcher host(base), joiner(base);
+    host.form.Button2Click();
+    joiner.form.Edit1.Text = "localhost";  // resolved, and each of its addresses tried
+    joiner.form.Button3Click();
+    std::string joinerSaw;
+    ASSERT_TRUE(PollUntil([&] {
+        host.form.TimerTimer();
+        joiner.form.TimerTimer();
+        if (joiner.form.status.Caption == "Host found!!") joinerSaw = "Host found!!";
+        return host.form.StartPressed && joiner.form.StartPressed;
+    }, 40));
+    EXPECT_EQ(joinerSaw, "Host found!!");
+    for (Launcher* l : {&host, &joiner}) {
+        EXPECT_EQ(l->form.status.Caption, "starting...");
+        EXPECT_FALSE(l->form.Timer.Enabled);
+        EXPECT_EQ(l->st.frame.BattleActive, 1);
+        EXPECT_EQ(l->starts, 1);
+    }
+    EXPECT_EQ(host.st.frame.IsHost, 1);
+    EXPECT_EQ(joiner.st.frame.IsHost, 0);
+    EXPECT_LT(joiner.form.JoinCountdown, 0);
+
+    // The link carries battle messages both ways.
+    host.net.Send("dobegin;");
+    joiner.net.Send("none;");
+    std::string atJoiner, atHost;
+    PollUntil([&] {
+        atJoiner += joiner.net.Receive();
+        atHost += host.net.Receive();
+        return atJoiner == "dobegin;" && atHost == "none;";
+    });
+    EXPECT_EQ(atJoiner, "dobegin;");
+    EXPECT_EQ(atHost, "none;");
+}
+
+TEST(Handshake, AJoinThatGetsNoGreetingFailsAfterFortyPolls) {
+    const int base = FreePortBase();
+    for (const char* name : {"127.0.0.1", "no-such-host.invalid"}) {
+        Launcher joiner(base);
+        joiner.form.Edit1.Text = name;
+        joiner.form.Button3Click();
+        int polls = 0;
+        while (joiner.form.Timer.Enabled && polls < 100) {
+            joiner.form.TimerTimer();
+            ++polls;
+            Pause(1);
+        }
+        EXPECT_EQ(polls, 40) << name;
+        EXPECT_EQ(joiner.form.status.Caption, "Failed!");
+        EXPECT_TRUE(joiner.form.Enabled);
+        EXPECT_EQ(joiner.st.frame.BattleActive, 0);
+    }
+}
+
+TEST(Handshake, APortInUseIsReportedAndTheLauncherStaysIdle) {
+    const int base = FreePortBase();
+    BattleNet first(base);
+    ASSERT_EQ(first.Listen(kPosition), "");
+    Launcher second(base);
+    second.form.Button2Click();
+    EXPECT_NE(second.form.status.Caption.find("Port 47"), std::string::npos);
+    EXPECT_NE(second.form.status.Caption.find("in use"), std::string::npos);
+    EXPECT_EQ(second.form.Button2.Caption, "Host");
+    EXPECT_FALSE(second.form.Timer.Enabled);
+}
+
+TEST(Handshake, OnlyTheFirstConnectionToAnswerIsKept) {
+    const int base = FreePortBase();
+    BattleNet host(base), joiner(base);
+    ASSERT_EQ(host.Listen(kPosition), "");
+    RawPeer silent(base);  // connects first and never answers
+    ASSERT_TRUE(silent.conn);
+    joiner.Connect("127.0.0.1", kPosition);
+    int hc = 0, jc = 0;
+    bool h = false, j = false;
+    ASSERT_TRUE(PollUntil([&] {
+        h = h || host.Poll(hc).start;
+        j = j || joiner.Poll(jc).start;
+        return h && j;
+    }));
+    EXPECT_TRUE(PollUntil([&] {
+        silent.conn->Receive(kReceiveLimit);
+        return silent.conn->Broken();
+    }));
+    RawPeer late(base);  // turned away at once
+    EXPECT_TRUE(!late.conn || PollUntil([&] { return late.conn->Broken(); }));
+}
+
+TEST(Handshake, AHostWhosePeerLeavesMidHandshakeWaitsForTheNext) {
+    const int base = FreePortBase();
+    BattleNet host(base);
+    ASSERT_EQ(host.Listen(kPosition), "");
+    int hc = 0;
+    {
+        RawPeer leaver(base);
+        ASSERT_TRUE(leaver.conn);
+        std::string got;
+        ASSERT_TRUE(PollUntil([&] {
+            EXPECT_FALSE(host.Poll(hc).start);
+            got += leaver.conn->Receive(kReceiveLimit);
+            return got.starts_with(kGreeting);
+        }));
+    }  // closes without answering
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(host.Poll(hc).start);
+        Pause(1);
+    }
+    EXPECT_TRUE(host.Listening());
+
+    BattleNet joiner(base);
+    joiner.Connect("127.0.0.1", kPosition);
+    int jc = 0;
+    bool h = false, j = false;
+    EXPECT_TRUE(PollUntil([&] {
+        h = h || host.Poll(hc).start;
+        j = j || joiner.Poll(jc).start;
+        return h && j;
+    }));
+}
+
+TEST(Connection, AFloodIsBoundedPerExchange) {
+    Pair pair;
+    ASSERT_TRUE(pair.started);
+    std::string flood;
+    while (flood.size() < (2u << 20)) flood += "attackq63;";
+    pair.joiner.Send(flood);
+    BattleRig rig(true);
+    rig.st.frame.TickCount = 1;
+    std::size_t biggest = 0;
+    bool queueFull = false;
+    for (int i = 0; i < 2000; ++i) {
+        pair.joiner.Receive();  // keeps the joiner's sends moving
+        const std::string got = pair.host.Receive();
+        biggest = std::max(biggest, got.size());
+        SplitMessages(rig.st.battle, got);
+        queueFull = queueFull || rig.st.battle.MessageQueue[20] == "attackq63";
+        if (got.empty() && i > 10) break;
+        Pause(1);
+    }
+    EXPECT_GT(biggest, 0u);
+    EXPECT_LE(biggest, kReceiveLimit);
+    EXPECT_TRUE(queueFull);
+    std::string reason;
+    EXPECT_FALSE(pair.host.ConnectionLost(reason)) << reason;
+}
+
+TEST(Connection, ClosingOneSideIsSeenByTheOther) {
+    for (bool hostLeaves : {true, false}) {
+        Pair pair;
+        ASSERT_TRUE(pair.started);
+        std::string reason;
+        EXPECT_FALSE(pair.host.ConnectionLost(reason));
+        EXPECT_FALSE(pair.joiner.ConnectionLost(reason));
+        BattleNet& leaver = hostLeaves ? pair.host : pair.joiner;
+        BattleNet& stayer = hostLeaves ? pair.joiner : pair.host;
+        stayer.Send("none;");  // unread data must not hide the close
+        leaver.Close();
+        EXPECT_TRUE(PollUntil([&] { return stayer.ConnectionLost(reason); }));
+        EXPECT_TRUE(reason.starts_with("battle connection lost: ")) << reason;
+    }
+}
+
+// One logic tick of the battle parts, as the frame and the options screen run them.
+void OptionsTick(BattleRig& rig, BattleNet& net, int tick) {
+    State& st = rig.st;
+    st.frame.TickCount = tick;
+    if (tick == 2 || tick == 26) st.battle.OutSlot = "none";
+    if (!st.frame.IsHost && st.battle.CurrentMessage.starts_with("multistones")) TakeMultistones(st);
+    BattleOptionsStep(st, rig.svc);
+    Exchange(st, &net);
+}
+
+std::vector<int> ActiveKinds(BattleRig& rig, int count) {
+    GameHooks hooks;
+    rig.st.frame.GfxSetCount = 1;
+    EXPECT_TRUE(Initgame(rig.st, rig.svc, hooks));
+    std::vector<int> kinds{rig.st.game.ActivePiece.Kind};
+    while (int(kinds.size()) < count) {
+        next(rig.st, rig.svc);
+        kinds.push_back(rig.st.game.ActivePiece.Kind);
+    }
+    return kinds;
+}
+
+TEST(Connection, BothPlayersGetTheHostsPieces) {
+    Pair pair;
+    ASSERT_TRUE(pair.started);
+    BattleRig host(true), joiner(false);
+    joiner.rng.Seed(99);  // the joiner draws a sequence of its own too
+    for (BattleRig* r : {&host, &joiner}) {
+        r->st.battle.ReadyState = "waiting";
+        r->st.menu.OptionsActive = 1;
+        r->st.frame.FadeLevel = 255;
+    }
+    int t = 0;
+    for (int i = 0; i < 150 && !joiner.st.battle.MultistonesReceived; ++i) {
+        t = t < 50 ? t + 1 : 1;
+        OptionsTick(host, pair.host, t);
+        Pause(1);
+        OptionsTick(joiner, pair.joiner, t);
+    }
+    ASSERT_EQ(joiner.st.battle.MultistonesReceived, 1);
+    EXPECT_EQ(host.st.battle.ReadyState, "none");
+    EXPECT_EQ(joiner.st.battle.ReadyState, "none");
+
+    const auto hostKinds = ActiveKinds(host, 1100);
+    const auto joinerKinds = ActiveKinds(joiner, 1100);
+    EXPECT_EQ(hostKinds, joinerKinds);
+    for (int n = 1; n <= 1100; ++n)  // the 997th piece is entry 1 again
+        ASSERT_EQ(hostKinds[n - 1], host.st.battle.PieceSequence[(n - 1) % 996 + 1]) << n;
+}
+
+TEST(PortRule, BaseFromTheEnvironment) {
+    struct Case {
+        const char* value;
+        int base;
+    };
+    const Case cases[] = {{nullptr, 47000}, {"", 47000}, {"50000", 50000}, {"0", 0},
+                          {"65436", 65436}, {"65437", 47000}, {"-5", 47000}, {"12ab", 47000}};
+    for (const Case& c : cases) {
+        if (c.value) setenv("VENDRIX_PORT_BASE", c.value, 1);
+        else unsetenv("VENDRIX_PORT_BASE");
+        EXPECT_EQ(PortBaseFromEnvironment(), c.base) << (c.value ? c.value : "unset");
+    }
+    unsetenv("VENDRIX_PORT_BASE");
+    EXPECT_EQ(TcpPortFor(47, 47000), 47047);
+    EXPECT_EQ(TcpPortFor(47, 0), 47);
+}
+
+}  // namespace
+}  // namespace vx::test
