@@ -45,7 +45,10 @@ TrueTypeFont::TrueTypeFont(Face face, int pixelWidth, int pixelHeight, int track
     lineHeight_ = static_cast<int>((impl_->face->size->metrics.height + 63) >> 6);
 }
 
+TrueTypeFont::TrueTypeFont(TrueTypeFont&&) noexcept = default;
+
 TrueTypeFont::~TrueTypeFont() {
+    if (!impl_) return;
     if (impl_->face) FT_Done_Face(impl_->face);
     if (impl_->library) FT_Done_FreeType(impl_->library);
 }
@@ -66,6 +69,7 @@ GlyphBitmap TrueTypeFont::Render(unsigned char ch) const {
     g.left = face->glyph->bitmap_left;
     g.top = face->glyph->bitmap_top;
     g.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6) + tracking_;
+    if (ch == ' ' && spaceAdvance_ >= 0) g.advance = spaceAdvance_;
     g.coverage.resize(static_cast<size_t>(g.width) * g.height);
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) g.coverage[static_cast<size_t>(y) * g.width + x] = bm.buffer[y * bm.pitch + x];

@@ -31,6 +31,10 @@ public:
     ~TrueTypeFont();
     TrueTypeFont(const TrueTypeFont&) = delete;
     TrueTypeFont& operator=(const TrueTypeFont&) = delete;
+    TrueTypeFont(TrueTypeFont&&) noexcept;
+
+    // Display fonts look better with a tighter word gap than the face's own.
+    void SetSpaceAdvance(int pixels) { spaceAdvance_ = pixels; }
 
     GlyphBitmap Render(unsigned char ch) const;
     int Ascender() const { return ascender_; }
@@ -49,7 +53,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    int ascender_ = 0, lineHeight_ = 0, pixelHeight_ = 0, tracking_ = 0;
+    int ascender_ = 0, lineHeight_ = 0, pixelHeight_ = 0, tracking_ = 0, spaceAdvance_ = -1;
 };
 
 // Writes `<dir>/<name>.fnt` (BMFont text description) and its page

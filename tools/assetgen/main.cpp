@@ -24,7 +24,15 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     try {
         const std::string gfx = out + "/gfx";
+        MakeSharedFonts(gfx);
+        MakeTitlePictures(gfx);
+        MakeMenuPictures(gfx);
+        MakeEndingPictures(gfx);
+        MakeRocketPictures(gfx);
+        MakeLauncherPictures(gfx);
         MakeGraphicsSets(gfx);
+        MakeSoundEffects(out + "/sound");
+        MakeTunes(out + "/music");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vendrix-assetgen: %s\n", e.what());
         return 1;

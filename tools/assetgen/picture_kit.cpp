@@ -1,0 +1,46 @@
+#include "picture_kit.h"
+
+#include "tga_writer.h"
+
+namespace vx::assetgen {
+
+void DrawBlock(Canvas& c, double x, double y, double size, Rgba colour) {
+    double e = size > 12 ? size / 8 : 1;
+    c.RoundRect(x, y, size, size, size / 8, Shade(colour, 0.5));
+    c.RoundRect(x + e, y + e, size - 2 * e, size - 2 * e, size / 10, colour);
+    c.RoundRect(x + e, y + e, size - 2 * e, (size - 2 * e) * 0.35, size / 10, RgbaOf(255, 255, 255, 80));
+}
+
+Canvas ScreenCanvas(Rgba fill) { return Canvas(801, 601, fill); }
+Canvas FromScreen(const Canvas& screen) { return screen.Crop(1, 1, 800, 600); }
+
+Rgba PieceColour(int kind) {
+    static const Rgba kColours[7] = {RgbaOf(40, 200, 230), RgbaOf(230, 60, 60), RgbaOf(240, 150, 40),
+                                     RgbaOf(240, 220, 50), RgbaOf(60, 110, 230), RgbaOf(170, 80, 220),
+                                     RgbaOf(70, 200, 90)};
+    return kColours[(kind - 1) % 7];
+}
+
+void DrawCrossEmblem(Canvas& c, double cx, double cy, double size, double alpha) {
+    // A 5 x 5 cross of blocks, each arm in its own colour.
+    for (int j = -2; j <= 2; ++j)
+        for (int i = -2; i <= 2; ++i) {
+            if (i != 0 && j != 0 && (i * i > 1 || j * j > 1)) continue;
+            int kind = j < -1 ? 1 : j > 1 ? 2 : i < -1 ? 3 : i > 1 ? 7 : 4;
+            Rgba col = PieceColour(kind);
+            col.a = static_cast<uint8_t>(255 * alpha);
+            DrawBlock(c, cx + (i - 0.5) * size, cy + (j - 0.5) * size, size - 1, col);
+        }
+}
+
+void SaveKeyed(const std::string& path, Canvas c) {
+    c.FlattenToKey();
+    WriteTga(path, c);
+}
+
+void SaveOpaque(const std::string& path, Canvas c, Rgba background) {
+    c.FlattenOnto(background);
+    WriteTga(path, c);
+}
+
+}  // namespace vx::assetgen

@@ -1,0 +1,25 @@
+// Small drawing pieces that several pictures share.
+#pragma once
+
+#include <string>
+
+#include "canvas.h"
+
+namespace vx::assetgen {
+
+// The game's building block: a bevelled square of `size` pixels.
+void DrawBlock(Canvas& c, double x, double y, double size, Rgba colour);
+// The cross-shaped playfield as an emblem, made of blocks of `size`.
+void DrawCrossEmblem(Canvas& c, double cx, double cy, double size, double alpha);
+// Full-screen pictures are drawn at (1, 1): compose them on a screen-sized
+// canvas in screen coordinates and cut the picture out one pixel in.
+Canvas ScreenCanvas(Rgba fill = kTransparent);
+Canvas FromScreen(const Canvas& screen);
+// Seven piece colours used on the shared screens.
+Rgba PieceColour(int kind);
+// Keyed pictures: flatten to the magenta key, then write the TGA.
+void SaveKeyed(const std::string& path, Canvas c);
+// Pictures loaded with their alpha but shown opaque.
+void SaveOpaque(const std::string& path, Canvas c, Rgba background = RgbaOf(0, 0, 0));
+
+}  // namespace vx::assetgen

@@ -1,0 +1,137 @@
+// The mode B ending: the sage's page with a speech strip and a frame for
+// the height picture, the congratulations page framing the summit
+// pictures, and the pictures themselves. The pages are added onto black,
+// so the dark parts stay dark.
+#include <cmath>
+#include <string>
+
+#include "font_raster.h"
+#include "generators.h"
+#include "picture_kit.h"
+#include "rng.h"
+#include "texture.h"
+
+namespace vx::assetgen {
+
+namespace {
+
+const Rgba kParchment = RgbaOf(236, 218, 176);
+
+void PictureFrame(Canvas& c, int x, int y, int w, int h) {
+    c.RoundRect(x - 12, y - 12, w + 24, h + 24, 10, RgbaOf(120, 80, 40));
+    c.RoundRect(x - 8, y - 8, w + 16, h + 16, 8, RgbaOf(200, 150, 80));
+    c.RoundRect(x - 4, y - 4, w + 8, h + 8, 4, RgbaOf(60, 36, 16));
+    c.FillRect(x, y, w, h, RgbaOf(0, 0, 0));
+}
+
+Canvas SagePage() {
+    Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
+    c.VerticalGradient(0, 0, 801, 601, RgbaOf(40, 20, 60), RgbaOf(6, 4, 12));
+    StarField(c, 0, 0, 801, 601, 150, 99);
+    TrueTypeFont head(Face::SerifBold, 38, 42);
+    head.DrawOutlined(c, "TORVEK SAYS:", 400 - head.TextWidth("TORVEK SAYS:") / 2, 86, RgbaOf(250, 220, 150),
+                      RgbaOf(60, 30, 10), 2);
+    // The speech strip under the heading, where the sage's line is written.
+    c.RoundRect(60, 112, 680, 50, 14, RgbaOf(120, 80, 40));
+    c.RoundRect(64, 116, 672, 42, 11, kParchment);
+    c.Polygon({380, 160, 420, 160, 400, 182}, kParchment);
+    PictureFrame(c, 201, 237, 400, 300);
+    return FromScreen(c);
+}
+
+Canvas CongratsPage() {
+    Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
+    c.VerticalGradient(0, 0, 801, 601, RgbaOf(10, 10, 50), RgbaOf(0, 0, 0));
+    Prng rng(5150);
+    for (int burst = 0; burst < 7; ++burst) {
+        double cx = 40 + rng.Unit() * 720, cy = 30 + rng.Unit() * 540, r = 30 + rng.Unit() * 40;
+        Rgba col = PieceColour(1 + rng.Below(7));
+        for (int k = 0; k < 16; ++k) {
+            double a = k * 3.14159265358979 / 8;
+            c.Line(cx + std::cos(a) * r * 0.3, cy + std::sin(a) * r * 0.3, cx + std::cos(a) * r, cy + std::sin(a) * r,
+                   2, col);
+        }
+    }
+    TrueTypeFont head(Face::SansBold, 50, 56);
+    head.DrawOutlined(c, "CONGRATULATIONS", 400 - head.TextWidth("CONGRATULATIONS") / 2, 120, RgbaOf(255, 220, 60),
+                      RgbaOf(120, 40, 0), 3);
+    PictureFrame(c, 155, 158, 490, 365);
+    TrueTypeFont small(Face::SansBold, 18, 20);
+    small.DrawTextCentred(c, "YOU BUILT THE TOWER TO THE VERY TOP", 400, 570, RgbaOf(200, 200, 240));
+    return FromScreen(c);
+}
+
+// A tower of blocks standing on a hill under an evening sky.
+void Tower(Canvas& c, double baseX, double groundY, int rows, double block, uint64_t seed) {
+    Prng rng(seed);
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < 3; ++i) DrawBlock(c, baseX + i * block, groundY - (r + 1) * block, block - 1,
+                                              PieceColour(1 + rng.Below(7)));
+}
+
+void Landscape(Canvas& c, double groundY, Rgba skyTop, Rgba skyBottom) {
+    c.VerticalGradient(0, 0, c.Width(), c.Height(), skyTop, skyBottom);
+    std::vector<double> hill = {0, groundY};
+    for (int x = 0; x <= c.Width(); x += 20) {
+        hill.push_back(x);
+        hill.push_back(groundY - 10 * std::sin(x * 0.02));
+    }
+    hill.insert(hill.end(), {static_cast<double>(c.Width()), static_cast<double>(c.Height()), 0,
+                             static_cast<double>(c.Height())});
+    c.Polygon(hill, RgbaOf(40, 90, 40));
+    c.BlendRect(0, static_cast<int>(groundY) + 10, c.Width(), c.Height(), RgbaOf(20, 60, 20, 160));
+}
+
+Canvas HeightPicture(int height) {
+    Canvas c(400, 300, RgbaOf(0, 0, 0));
+    double dusk = height / 4.0;
+    Landscape(c, 260, Mix(RgbaOf(90, 150, 220), RgbaOf(30, 20, 80), dusk), Mix(RgbaOf(250, 220, 160), RgbaOf(200, 90, 60), dusk));
+    c.Disc(320, 60, 24, Mix(RgbaOf(255, 240, 180), RgbaOf(250, 120, 60), dusk));
+    const int rows = 2 + 3 * height;
+    Tower(c, 170, 258, rows, 14, 700 + height);
+    // A flag on the top block.
+    double top = 258 - rows * 14;
+    c.Line(191, top, 191, top - 30, 2, RgbaOf(220, 220, 220));
+    c.Polygon({192, top - 30, 217, top - 24, 192, top - 18}, RgbaOf(230, 40, 40));
+    TrueTypeFont f(Face::SansBold, 18, 20);
+    f.DrawOutlined(c, "HEIGHT " + std::to_string(height), 12, 288, RgbaOf(255, 255, 255), RgbaOf(0, 0, 0), 1);
+    return c;
+}
+
+Canvas SummitPicture(bool fallen) {
+    Canvas c(490, 365, RgbaOf(0, 0, 0));
+    c.VerticalGradient(0, 0, 490, 365, RgbaOf(4, 4, 30), RgbaOf(40, 30, 90));
+    StarField(c, 0, 0, 490, 250, 120, 8080);
+    c.Disc(390, 70, 40, RgbaOf(240, 240, 220));
+    c.Disc(378, 60, 8, RgbaOf(210, 210, 195));
+    Tower(c, 215, 365, 17, 20, 9090);
+    // The climber at the top; in the second picture he has slipped off.
+    double x = fallen ? 300 : 245, y = fallen ? 60 : 11;
+    c.Disc(x, y - 18, 6, RgbaOf(250, 210, 170));
+    c.Line(x, y - 12, x, y + 6, 3, RgbaOf(60, 120, 230));
+    c.Line(x, y + 6, x - 6, y + 18, 3, RgbaOf(40, 40, 90));
+    c.Line(x, y + 6, x + 6, y + 18, 3, RgbaOf(40, 40, 90));
+    c.Line(x, y - 6, x - (fallen ? 12 : 10), y - (fallen ? 16 : 0), 2, RgbaOf(250, 210, 170));
+    c.Line(x, y - 6, x + (fallen ? 12 : 10), y - (fallen ? 16 : 0), 2, RgbaOf(250, 210, 170));
+    if (fallen) {
+        c.RoundRect(330, 20, 90, 40, 12, RgbaOf(255, 255, 255));
+        c.Polygon({340, 56, 356, 56, 318, 70}, RgbaOf(255, 255, 255));
+        TrueTypeFont f(Face::SansBold, 22, 24);
+        f.DrawTextCentred(c, "OUH!", 375, 49, RgbaOf(200, 30, 30));
+    } else {
+        c.Line(245, -3, 245, -40, 2, RgbaOf(220, 220, 220));
+    }
+    return c;
+}
+
+}  // namespace
+
+void MakeEndingPictures(const std::string& gfxDir) {
+    SaveOpaque(gfxDir + "/torveksez.tga", SagePage());
+    SaveOpaque(gfxDir + "/congrats.tga", CongratsPage());
+    for (int h = 0; h <= 4; ++h) SaveOpaque(gfxDir + "/0" + std::to_string(h) + ".tga", HeightPicture(h));
+    SaveOpaque(gfxDir + "/001.tga", SummitPicture(false));
+    SaveOpaque(gfxDir + "/002.tga", SummitPicture(true));
+}
+
+}  // namespace vx::assetgen

@@ -1,0 +1,125 @@
+// The rocket launch: the night launch site with its countdown board, the
+// part of the launch pad drawn over the rising rocket, the two rockets and
+// three flame frames.
+#include <cmath>
+#include <string>
+
+#include "bmp_writer.h"
+#include "font_raster.h"
+#include "generators.h"
+#include "picture_kit.h"
+#include "rng.h"
+#include "texture.h"
+#include "tga_writer.h"
+
+namespace vx::assetgen {
+
+namespace {
+
+constexpr int kPartX = 361, kPartY = 519;  // where the pad part is drawn
+
+Canvas LaunchSite() {
+    Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
+    c.VerticalGradient(0, 0, 801, 601, RgbaOf(2, 4, 24), RgbaOf(30, 40, 90));
+    StarField(c, 0, 0, 801, 420, 300, 1969);
+    c.Disc(120, 90, 30, RgbaOf(230, 230, 210));
+    // Distant hills and the ground.
+    std::vector<double> hills = {0, 520};
+    for (int x = 0; x <= 800; x += 25) {
+        hills.push_back(x);
+        hills.push_back(505 - 25 * std::sin(x * 0.011) - 12 * std::sin(x * 0.037));
+    }
+    hills.insert(hills.end(), {800, 601, 0, 601});
+    c.Polygon(hills, RgbaOf(14, 20, 30));
+    c.FillRect(0, 560, 801, 41, RgbaOf(30, 32, 36));
+    c.FillRect(0, 558, 801, 2, RgbaOf(70, 70, 76));
+    // The service tower beside the rocket's path.
+    const double tx = 300, tw = 44, top = 250;
+    c.Line(tx, 558, tx, top, 4, RgbaOf(150, 60, 40));
+    c.Line(tx + tw, 558, tx + tw, top, 4, RgbaOf(150, 60, 40));
+    for (double y = 558; y > top; y -= 22) {
+        c.Line(tx, y, tx + tw, y - 22, 2, RgbaOf(170, 80, 50));
+        c.Line(tx + tw, y, tx, y - 22, 2, RgbaOf(170, 80, 50));
+        c.Line(tx, y, tx + tw, y, 2, RgbaOf(120, 50, 30));
+    }
+    c.Line(tx + tw, 300, 372, 300, 3, RgbaOf(170, 80, 50));  // swing arm
+    c.Glow(tx + tw / 2, top - 6, 14, RgbaOf(255, 40, 30, 220));
+    // The launch pad, open in the middle where the rocket stands.
+    c.FillRect(kPartX, kPartY + 20, 80, 62, RgbaOf(80, 84, 92));
+    c.FillRect(kPartX, kPartY + 14, 80, 8, RgbaOf(150, 154, 160));
+    for (int i = 0; i < 5; ++i) c.FillRect(kPartX + 4 + 16 * i, kPartY + 26, 8, 30, RgbaOf(50, 52, 58));
+    c.Polygon({kPartX - 30.0, 600, kPartX + 0.0, kPartY + 20.0, kPartX + 0.0, 600}, RgbaOf(60, 62, 70));
+    c.Polygon({kPartX + 80.0, 600, kPartX + 80.0, kPartY + 20.0, kPartX + 110.0, 600}, RgbaOf(60, 62, 70));
+    for (int i = 0; i < 10; ++i) c.FillRect(kPartX + 8 * i, kPartY + 60, 4, 6, RgbaOf(230, 190, 30));
+    // The countdown board: the two digits are drawn at 627 and 679.
+    c.RoundRect(606, 404, 140, 110, 10, RgbaOf(90, 90, 100));
+    c.RoundRect(612, 420, 128, 88, 6, RgbaOf(10, 6, 6));
+    for (int i = 0; i < 2; ++i) c.RoundRect(620 + 52 * i, 426, 48, 76, 4, RgbaOf(30, 10, 10));
+    c.Line(650, 514, 650, 560, 5, RgbaOf(70, 70, 80));
+    c.Line(700, 514, 700, 560, 5, RgbaOf(70, 70, 80));
+    TrueTypeFont label(Face::SansBold, 12, 13);
+    label.DrawTextCentred(c, "T - MINUS", 676, 416, RgbaOf(230, 200, 80));
+    return c;
+}
+
+// The body is a cylinder shaded from left to right; `length` is the whole
+// sprite, whose lowest 28 rows hold only fins so that the flame shows there.
+Canvas Rocket(int length, bool stages) {
+    Canvas c(50, length);
+    const double bodyBottom = length - 28;
+    for (int x = 10; x < 40; ++x) {
+        double t = (x - 10) / 29.0;
+        Rgba col = Shade(RgbaOf(235, 235, 240), 0.55 + 0.6 * std::sin(t * 3.14159265358979));
+        c.BlendRect(x, 40, 1, static_cast<int>(bodyBottom) - 40, col);
+    }
+    c.Polygon({10, 41, 25, 1, 40, 41}, RgbaOf(220, 40, 40));  // nose
+    c.Polygon({25, 1, 40, 41, 30, 41}, RgbaOf(150, 20, 20));
+    c.Disc(25, 62, 6, RgbaOf(60, 70, 90));
+    c.Disc(25, 62, 4, RgbaOf(120, 200, 255));
+    if (stages)
+        for (double y = 120; y < bodyBottom - 40; y += 110) {
+            c.FillRect(10, static_cast<int>(y), 30, 4, RgbaOf(60, 60, 70));
+            c.FillRect(10, static_cast<int>(y) + 40, 30, 10, RgbaOf(220, 40, 40));
+        }
+    TrueTypeFont f(Face::SansBold, 10, 11);
+    const std::string name = "VENDRIX";
+    for (size_t i = 0; i < name.size(); ++i)
+        f.DrawTextCentred(c, std::string(1, name[i]), 25, 90 + 12 * static_cast<int>(i), RgbaOf(30, 40, 120));
+    // Fins and the nozzle.
+    c.Polygon({10, bodyBottom - 40, 0, bodyBottom + 12, 10, bodyBottom}, RgbaOf(200, 40, 40));
+    c.Polygon({40, bodyBottom - 40, 50, bodyBottom + 12, 40, bodyBottom}, RgbaOf(150, 20, 20));
+    c.Polygon({16, bodyBottom, 34, bodyBottom, 38, bodyBottom + 8, 12, bodyBottom + 8}, RgbaOf(90, 90, 100));
+    return c;
+}
+
+Canvas Flame(int frame) {
+    Canvas c(37, 28, RgbaOf(0, 0, 0));
+    Prng rng(31 + frame);
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 37; ++x) {
+            double t = y / 27.0;
+            double half = 16 * (1 - t * 0.8) * (0.9 + 0.2 * rng.Unit());
+            double d = std::fabs(x - 18) / std::max(half, 0.5);
+            if (d > 1) continue;
+            double heat = (1 - d) * (1 - t * 0.9);
+            Rgba col = heat > 0.6 ? Mix(RgbaOf(255, 200, 60), RgbaOf(255, 255, 220), (heat - 0.6) / 0.4)
+                                  : Mix(RgbaOf(90, 10, 0), RgbaOf(255, 200, 60), heat / 0.6);
+            c.Set(x, y, col);
+        }
+    return c;
+}
+
+}  // namespace
+
+void MakeRocketPictures(const std::string& gfxDir) {
+    Canvas site = LaunchSite();
+    SaveOpaque(gfxDir + "/rocketplace.tga", FromScreen(site));
+    // The part is the same pad cut out of the site, so it covers the
+    // rocket without a seam.
+    SaveOpaque(gfxDir + "/rocketpart.tga", site.Crop(kPartX, kPartY, 80, 82));
+    SaveKeyed(gfxDir + "/rocket1.tga", Rocket(170, false));
+    SaveKeyed(gfxDir + "/rocket2.tga", Rocket(595, true));
+    for (int i = 1; i <= 3; ++i) WriteBmp(gfxDir + "/flame" + std::to_string(i) + ".bmp", Flame(i));
+}
+
+}  // namespace vx::assetgen
