@@ -188,6 +188,7 @@ void RunScenario(const Scenario& sc, std::ostream& out) {
     Ui ui;
     Services svc{&rng, &audio, &input, &ui};
     SimHooks hooks(st);
+    hooks.svc = &svc;
     hooks.receive = sc.receive;
 
     FormDefaults(st);

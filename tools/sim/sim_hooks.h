@@ -34,7 +34,9 @@ public:
     bool LoadGfxSet(int) override { return true; }
     void ReadHiScores() override;
     void Initoptions() override { st_.frame.ScreenState = screen::Options; }
-    void BattleGameStep() override {}
+    // The battle rules need the generator and the sound; set by the runner.
+    Services* svc = nullptr;
+    void BattleGameStep() override;
     void Exchange() override;
 
     // Puts the scripted message for `forTick` (if any) into CurrentMessage.
