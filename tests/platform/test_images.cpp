@@ -1,50 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-
+#include "picture_fixtures.h"
 #include "platform/image_codec.h"
 #include "platform/surface.h"
 
 namespace vx {
 namespace {
 
-std::string TempFile(const std::string& name) { return testing::TempDir() + "vx_images_" + name; }
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-void Put16(Bytes& b, int v) {
-    b.push_back(v & 255);
-    b.push_back((v >> 8) & 255);
-}
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// An 18-byte TGA header followed by a 2-byte identification field.
-Bytes TgaHeader(int type, int colourMap, int width, int height, int bits, int descriptor) {
-    Bytes b = {2, static_cast<uint8_t>(colourMap), static_cast<uint8_t>(type)};
-    b.insert(b.end(), 5, 0);  // colour map specification
-    Put16(b, 0);              // x origin
-    Put16(b, 0);              // y origin
-    Put16(b, width);
-    Put16(b, height);
-    b.push_back(bits);
-    b.push_back(descriptor);
-    b.push_back('i');  // the identification field, skipped
-    b.push_back('d');
-    return b;
-}
-
-void PutTexel(Bytes& b, Colour c, int bits) {
-    b.push_back((c >> 16) & 255);  // blue, green, red, alpha
-    b.push_back((c >> 8) & 255);
-    b.push_back(c & 255);
-    if (bits == 32) b.push_back(c >> 24);
-}
+using namespace fixtures;
 
 // The picture every encoding below must decode to: 3 x 2, top row first.
 const std::vector<Colour> kExpected = {Rgb(1, 2, 3, 40),  Rgb(1, 2, 3, 40),    Rgb(1, 2, 3, 40),
@@ -129,10 +92,10 @@ TEST(TgaReader, EveryTruncationIsRefused) {
 
 TEST(ImageLoading, PatternRuleAndTopLeftPart) {
     const std::string path = TempFile("pattern.tga");
-    Bytes b = TgaHeader(2, 0, 20, 19, 24, 0x20);
+    std::vector<Colour> texels;
     for (int y = 0; y < 19; ++y)
-        for (int x = 0; x < 20; ++x) PutTexel(b, Rgb(x, y, 0), 24);
-    WriteFile(path, b);
+        for (int x = 0; x < 20; ++x) texels.push_back(Rgb(x, y, 0));
+    WriteFile(path, Tga(20, 19, 24, texels));
 
     Picture small;
     const LoadResult r = LoadImage(small, path, 21, 18, 32, 32);  // narrower than its pattern
@@ -164,9 +127,7 @@ TEST(ImageLoading, KeyComparesAtFiveBitsAChannel) {
         Rgb(247, 0, 255, 255),                         // off at 5 bits: opaque
         Rgb(10, 20, 30, 0),                            // kept, and made opaque
     };
-    Bytes b = TgaHeader(2, 0, 5, 1, 32, 0x28);
-    for (Colour c : pixels) PutTexel(b, c, 32);
-    WriteFile(path, b);
+    WriteFile(path, Tga(5, 1, 32, std::vector<Colour>(std::begin(pixels), std::end(pixels))));
     Picture pic;
     ASSERT_TRUE(LoadKeyedImage(pic, path, 5, 1, 8, 8).ok);
     const std::vector<Colour> expected = {0, 0, 0, Rgb(247, 0, 255, 255), Rgb(10, 20, 30, 255)};
