@@ -46,7 +46,6 @@ Canvas TitlePage() {
     int x = 400 - title.TextWidth("VENDRIX") / 2;
     for (int k = 8; k >= 1; --k) title.DrawText(c, "VENDRIX", x, 170 + k, RgbaOf(10, 20, 80, 60));
     title.DrawOutlined(c, "VENDRIX", x, 170, RgbaOf(255, 210, 60), RgbaOf(120, 30, 10), 4);
-    c.VerticalGradient(x, 50, title.TextWidth("VENDRIX"), 40, RgbaOf(255, 255, 255, 50), RgbaOf(255, 255, 255, 0));
     TrueTypeFont sub(Face::SansBold, 24, 26);
     sub.DrawTextCentred(c, "THE PUZZLE THAT COMES FROM FOUR SIDES", 400, 215, RgbaOf(150, 190, 255));
     sub.DrawTextCentred(c, "PRESS ANY KEY", 400, 540, RgbaOf(230, 230, 240));
