@@ -68,8 +68,8 @@ void ClearLatch(InputState& in, uint16_t code) {
 }
 
 void ReleaseLatches(InputState& in) {
-    for (int code = 1; code < 256; ++code)
-        if (in.KeyLatch[code] && !in.Snap.Keys[code]) in.KeyLatch[code] = 0;
+    for (int code = 1; code < 256; ++code)  // branch-free: runs every game tick
+        in.KeyLatch[code] = static_cast<uint8_t>(in.KeyLatch[code] & (in.Snap.Keys[code] != 0));
 
     for (int j = 1; j <= kPadCount; ++j) {
         const JoystickSnapshot* js = Pad(in, j);

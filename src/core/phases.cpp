@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "core/latches.h"
 #include "core/rules.h"
@@ -39,6 +40,12 @@ void MouseCapture(State& st, Services& svc) {
     in.ShowCursor(!want);
 }
 
+void StartFade(GameState& g, int x, int y, uint8_t tile, int32_t level) {
+    FadeCell& f = g.FadeCells[x][y];
+    if (!f.Active) g.LiveFades[g.LiveFadeCount++] = static_cast<uint16_t>(x * 32 + y);
+    f = FadeCell{1, tile, level};
+}
+
 void Bookkeeping(State& st, Services& svc, int8_t kindAtTickStart) {
     GameState& g = st.game;
     Rng& rng = RngOf(svc);
@@ -71,28 +78,34 @@ void Bookkeeping(State& st, Services& svc, int8_t kindAtTickStart) {
             g.DimAmount += 1;
     }
 
-    for (int x = 1; x <= 30; ++x)
-        for (int y = 1; y <= 30; ++y)
-            if (g.FieldBackup[x][y].Filled && !g.Field[x][y].Filled)
-                g.FadeCells[x][y] = FadeCell{1, g.FieldBackup[x][y].Tile, 100};
+    // Most ticks change nothing in the field; a block compare skips the scan then.
+    if (std::memcmp(&g.FieldBackup, &g.Field, sizeof(FieldArray)) != 0)
+        for (int x = 1; x <= 30; ++x)
+            for (int y = 1; y <= 30; ++y)
+                if (g.FieldBackup[x][y].Filled && !g.Field[x][y].Filled)
+                    StartFade(g, x, y, g.FieldBackup[x][y].Tile, 100);
 
     for (int i = 0; i < 4; ++i) {
         const int lx = g.LastPiece.CellX[i], ly = g.LastPiece.CellY[i];
         if (lx == g.ActivePiece.CellX[i] && ly == g.ActivePiece.CellY[i]) continue;
         if (lx < 0 || lx > 31 || ly < 0 || ly > 31) continue;
-        g.FadeCells[lx][ly] = FadeCell{1, static_cast<uint8_t>(kindAtTickStart), 130};
+        StartFade(g, lx, ly, static_cast<uint8_t>(kindAtTickStart), 130);
     }
 
     if (g.PreviewFade > 4) g.PreviewFade -= 5;
 
-    for (auto& column : g.FadeCells)
-        for (FadeCell& f : column) {
-            if (!f.Active) continue;
-            if (f.Level > 4)
-                f.Level -= 5;
-            else
-                f.Active = 0;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < g.LiveFadeCount; ++i) {
+        const uint16_t at = g.LiveFades[i];
+        FadeCell& f = g.FadeCells[at / 32][at % 32];
+        if (f.Level > 4) {
+            f.Level -= 5;
+            g.LiveFades[kept++] = at;
+        } else {
+            f.Active = 0;
         }
+    }
+    g.LiveFadeCount = kept;
 
     g.FieldBackup = g.Field;
     g.LastPiece = g.ActivePiece;

@@ -49,6 +49,10 @@ void BuildField(State& st, Rng& rng) {
     g.FieldBackup = f;
     for (int x = 1; x <= 30; ++x)
         for (int y = 1; y <= 30; ++y) g.FadeCells[x][y].Active = 0;
+    g.LiveFadeCount = 0;
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 32; ++y)
+            if (g.FadeCells[x][y].Active) g.LiveFades[g.LiveFadeCount++] = static_cast<uint16_t>(x * 32 + y);
 }
 
 int SequenceEntry(BattleState& b) {

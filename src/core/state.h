@@ -131,6 +131,11 @@ struct GameState {
     // replays); empty in a normal game.
     std::vector<int8_t> DealtKinds;
     size_t DealtNext = 0;
+
+    // Where the Active FadeCells are (x * 32 + y), so that the per-tick fade
+    // touches only those; whoever sets a FadeCell Active adds it here.
+    std::array<uint16_t, 1024> LiveFades{};
+    int32_t LiveFadeCount = 0;
 };
 
 // ------------------------------------------------------------------ input
