@@ -227,10 +227,11 @@ void TcpConnector::Start(const std::string& host, uint16_t port) {
     resolution_ = res;
     std::string service = std::to_string(port);
     std::thread([res, host, service] {
+        // No AI_ADDRCONFIG: it hides "localhost" on a machine whose only
+        // interface is the loopback, and an unusable address fails fast anyway.
         addrinfo hints{};
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_ADDRCONFIG;
         addrinfo* list = nullptr;
         int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
         std::vector<std::vector<unsigned char>> found;
