@@ -121,6 +121,8 @@ void TForm2::Button1Click() {
     StartPressed = 1;
     Timer.Enabled = false;
     Visible = false;
+    // "Mute Sfx" is the launcher's; the title screen reads it from the game's state.
+    if (Game) Game->sound.MuteSfx = CheckBox2.Checked;
     if (OnStart) OnStart(DisplayChoice());
 }
 

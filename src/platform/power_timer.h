@@ -35,17 +35,20 @@ private:
 };
 
 // Keeps the loop from spinning a core. With vsync the present call already
-// waits for the display, so only a short floor guards against drivers that
-// claim vsync but return at once; without it the loop sleeps to ~60 passes/s.
+// waits for the display; the floor of 75 passes a second stays out of the
+// way of a 60 Hz display and catches drivers that claim vsync but return at
+// once (software GL does). Without vsync the loop sleeps to ~60 passes/s.
 class PassPacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit PassPacer(bool vsync) : vsync_(vsync) {}
+    explicit PassPacer(bool vsync, double passesPerSecond = 60.0) : vsync_(vsync), rate_(passesPerSecond) {}
     void SetVsync(bool vsync) { vsync_ = vsync; }
+    // Passes a second without vsync (a dialog's 10 ms timer wants 100).
+    void SetRate(double passesPerSecond) { rate_ = passesPerSecond; }
 
     // The shortest a pass may take.
-    double MinPassSeconds() const { return vsync_ ? 1.0 / 250.0 : 1.0 / 60.0; }
+    double MinPassSeconds() const { return vsync_ ? 1.0 / 75.0 : 1.0 / rate_; }
     // How long to sleep after a pass that has taken `passSeconds` so far.
     double SleepSeconds(double passSeconds) const {
         double rest = MinPassSeconds() - passSeconds;
@@ -58,6 +61,7 @@ public:
 
 private:
     bool vsync_;
+    double rate_;
     Clock::time_point last_ = Clock::now();
 };
 

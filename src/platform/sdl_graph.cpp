@@ -19,7 +19,9 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
     const int h = half ? Surface::kHeight / 2 : Surface::kHeight;
     // Desktop full screen keeps the desktop's mode: a real mode switch would
     // stay behind if the game crashed.
-    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Hidden until the renderer exists: making one may replace the window
+    // (to give it an OpenGL context), and only the final one should appear.
+    Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("Vendrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error_ = std::string("Cannot open the game window: ") + SDL_GetError();
@@ -44,6 +46,7 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
     }
     // The surface's alpha byte is drawing bookkeeping, not transparency.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     return true;
 }

@@ -78,7 +78,7 @@ TEST(PassPacer, SleepsShortPassesUpToTheFloor) {
     EXPECT_NEAR(free.SleepSeconds(0.0), 1 / 60.0, 1e-9);
     EXPECT_NEAR(free.SleepSeconds(0.010), 1 / 60.0 - 0.010, 1e-9);
     EXPECT_EQ(free.SleepSeconds(0.030), 0.0);
-    EXPECT_NEAR(synced.SleepSeconds(0.0), 1 / 250.0, 1e-9);
+    EXPECT_NEAR(synced.SleepSeconds(0.0), 1 / 75.0, 1e-9);
     EXPECT_EQ(synced.SleepSeconds(1 / 60.0), 0.0);
 }
 

@@ -1,0 +1,131 @@
+#include "app/form/form1.h"
+
+#include "battle/battle_net.h"
+#include "battle/battle_options.h"
+#include "battle/battle_rules.h"
+#include "battle/messages.h"
+#include "core/frame.h"
+#include "core/service_access.h"
+#include "frontend/hiscores.h"
+#include "frontend/keyfiles.h"
+#include "frontend/options.h"
+#include "frontend/title.h"
+#include "frontend/typed_char.h"
+#include "presentation/draw_screen.h"
+#include "presentation/endings.h"
+#include "presentation/gfx_sets.h"
+
+namespace vx {
+
+TForm1::TForm1(AudioOps* audio, InputDevice* input, Ui* ui, GraphDevice* graph, BattleNet* net)
+    : graph_(graph), net_(net) {
+    svc.rng = &rng;
+    svc.audio = audio;
+    svc.input = input;
+    svc.ui = ui;
+}
+
+void TForm1::Report(const std::string& error) {
+    if (!error.empty()) UiOf(svc).ShowMessage(error);
+}
+
+void TForm1::FormCreate(const std::string& programDir, uint64_t seed) {
+    rng.Seed(seed);
+    shake_.Seed(seed ^ 0x5DEECE66Dull);
+    vx::FormCreate(st, svc, *this, programDir);
+}
+
+void TForm1::StartSequence(const std::string& displayChoice) {
+    const DisplayMode mode = DisplayModeFromChoice(displayChoice);
+    st.frame.FullScreen = mode == DisplayMode::Fullscreen;
+    if (graph_) graph_->StartDevice(mode);
+    if (!st.frame.BattleActive) st.frame.IsHost = 1;
+    vx::Inittitel(st, svc, *this);
+}
+
+void TForm1::PowerTimerProcess() {
+    if (st.frame.Closed) return;
+    vx::PowerTimerProcess(st, svc, *this);
+}
+
+void TForm1::PowerTimerRender(Surface& s) {
+    s.BeginFrame();
+    DrawScreen(st, assets, s, shake_);
+    s.EndFrame();
+}
+
+void TForm1::FormClose() {
+    if (st.frame.Closed) return;
+    vx::FormClose(st, svc, *this);
+}
+
+void TForm1::FormKeyDown(int virtualKey, bool shift) { vx::FormKeyDown(st.input, virtualKey, shift); }
+
+// ---------------------------------------------------------------- frame
+
+std::string TForm1::ReadKeyFiles() { return vx::ReadKeyFiles(st.input, st.frame.ProgramDir); }
+
+void TForm1::CloseBattleSocket() {
+    if (net_) net_->Close();
+}
+
+void TForm1::StopDevice() {
+    if (graph_) graph_->StopDevice();
+}
+
+void TForm1::UnloadFonts() {
+    for (PowerFont* f : {&assets.PowerFont, &assets.PowerFont2, &assets.optionsFont, &assets.rocketfont,
+                         &assets.Powertext})
+        f->UnloadFont();
+}
+
+// --------------------------------------------------------- presentation
+
+bool TForm1::LoadGfxSet(int number) {
+    std::string error;
+    bool ok = vx::LoadGfxSet(st, assets, number, error);
+    if (!ok) Report(error);
+    return ok;
+}
+
+void TForm1::TileAnimationStep() { vx::TileAnimationStep(st); }
+
+void TForm1::LoadTitlePictures() {
+    std::string error;
+    if (!vx::LoadTitlePictures(st, assets, error)) Report(error);
+}
+
+void TForm1::LoadOptionsPictures() {
+    std::string error;
+    if (!vx::LoadOptionsPictures(st, assets, error)) Report(error);
+}
+
+void TForm1::RenderNow() {
+    PowerTimerRender(Screen);
+    if (graph_) graph_->PresentFrame(Screen);
+}
+
+void TForm1::CloseForm() { FormClose(); }
+
+// ------------------------------------------------------------- front end
+
+void TForm1::ReadHiScores() { vx::ReadHiScores(st, st.frame.ProgramDir, UiOf(svc)); }
+void TForm1::SaveHiScores() { vx::savehiscores(st, st.frame.ProgramDir, UiOf(svc)); }
+void TForm1::Initoptions() { vx::Initoptions(st, svc, *this); }
+void TForm1::TitelTick() { vx::TitelTick(st, svc, *this); }
+void TForm1::OptionsTick() { vx::OptionsTick(st, svc, *this); }
+void TForm1::HiscoreTick() { vx::HiscoreTick(st, svc, *this); }
+
+// --------------------------------------------------------------- endings
+
+void TForm1::RocketlaunchTick() { vx::RocketlaunchTick(st, svc, *this); }
+void TForm1::ModebendTick() { vx::ModebendTick(st, svc, *this); }
+
+// ---------------------------------------------------------------- battle
+
+void TForm1::TakeMultistones() { vx::TakeMultistones(st); }
+void TForm1::BattleGameStep() { vx::BattleGameStep(st, svc); }
+void TForm1::BattleOptionsStep() { vx::BattleOptionsStep(st, svc); }
+void TForm1::Exchange() { vx::Exchange(st, net_); }
+
+}  // namespace vx

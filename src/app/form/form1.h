@@ -1,0 +1,85 @@
+// The game form (TForm1): it owns the game's state, its random generator,
+// the pictures and fonts, and the 800x600 surface, and it connects the frame
+// of the core to the other subsystems by implementing GameHooks, one method
+// per hook. It holds no window-system code; the program passes the platform
+// objects in, and tests pass none or stand-ins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/hooks.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "platform/graph_device.h"
+#include "platform/surface.h"
+#include "presentation/assets.h"
+
+namespace vx {
+
+class BattleNet;
+
+class TForm1 : public GameHooks {
+public:
+    // Any pointer may be null: that part then does nothing.
+    TForm1(AudioOps* audio, InputDevice* input, Ui* ui, GraphDevice* graph = nullptr, BattleNet* net = nullptr);
+
+    State st;
+    Rng rng;
+    Services svc;
+    Assets assets;
+    Surface Screen;
+
+    // One-time set-up; `seed` comes from the clock in the program.
+    void FormCreate(const std::string& programDir, uint64_t seed);
+    // The launcher's START: display mode, the game window, the title. The
+    // launcher has already noted the start and hidden itself.
+    void StartSequence(const std::string& displayChoice);
+    // One logic tick.
+    void PowerTimerProcess();
+    // One drawing pass onto `s` (nothing is drawn before START).
+    void PowerTimerRender(Surface& s);
+    // Shutdown in order; runs once. Afterwards st.frame.Closed is set.
+    void FormClose();
+    // A key went down on the game window (Windows virtual-key code).
+    void FormKeyDown(int virtualKey, bool shift);
+
+    // --- GameHooks
+    std::string ReadKeyFiles() override;
+    void CloseBattleSocket() override;
+    void StopDevice() override;
+    void UnloadFonts() override;
+
+    bool LoadGfxSet(int number) override;
+    void TileAnimationStep() override;
+    void LoadTitlePictures() override;
+    void LoadOptionsPictures() override;
+    void RenderNow() override;
+    void CloseForm() override;
+
+    void ReadHiScores() override;
+    void SaveHiScores() override;
+    void Initoptions() override;
+    void TitelTick() override;
+    void OptionsTick() override;
+    void HiscoreTick() override;
+
+    void RocketlaunchTick() override;
+    void ModebendTick() override;
+
+    void TakeMultistones() override;
+    void BattleGameStep() override;
+    void BattleOptionsStep() override;
+    void Exchange() override;
+
+private:
+    void Report(const std::string& error);
+
+    GraphDevice* graph_;
+    BattleNet* net_;
+    // Screen shake draws from its own generator so that drawing, which runs
+    // at the display's rate, never changes the rules' sequence.
+    Rng shake_;
+};
+
+}  // namespace vx

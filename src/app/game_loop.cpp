@@ -1,0 +1,59 @@
+#include "app/game_loop.h"
+
+#include <cstdio>
+
+#include "platform/scancodes.h"
+
+namespace vx {
+namespace {
+
+void HandleEvent(TForm1& form, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:  // the window's close button, or SIGTERM/SIGINT
+        form.FormClose();
+        break;
+    case SDL_KEYDOWN: {
+        // Auto-repeats count, as the key-down event of a window has them.
+        int vk = VirtualKeyCode(e.key.keysym.scancode, e.key.keysym.sym);
+        if (vk) form.FormKeyDown(vk, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* net) {
+    timer.MayRender = true;
+    timer.OnRender = [&] {
+        form.PowerTimerRender(form.Screen);
+        graph.PresentFrame(form.Screen);
+    };
+    PassPacer pacer(graph.HasVsync());
+    double elapsed = 0;
+    while (!form.st.frame.Closed) {
+        SDL_Event e;
+        while (!form.st.frame.Closed && SDL_PollEvent(&e)) HandleEvent(form, e);
+        if (form.st.frame.Closed) break;
+
+        std::string reason;
+        if (net && net->ConnectionLost(reason)) {
+            // The other side has gone: the battle is over and so is this run,
+            // without the close steps (there is nobody left to tell).
+            std::fprintf(stderr, "vendrix: %s\n", reason.c_str());
+            return 0;
+        }
+
+        // The rules switch these flags; the devices follow.
+        timer.MayProcess = form.st.frame.MayProcess;
+        graph.SetFullScreen(form.st.frame.FullScreen);
+        timer.Pass(elapsed);
+        if (form.st.frame.Closed) break;
+        elapsed = pacer.EndPass();
+    }
+    return 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,366 @@
+#include "app/launcher_view.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <imgui_stdlib.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/power_timer.h"
+#include "platform/sdl_graph.h"
+#include "platform/surface.h"
+
+namespace vx {
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+struct Fonts {
+    ImFont* normal = nullptr;  // the dialog's 8 pt
+    ImFont* bold10 = nullptr;  // START, "Game"
+    ImFont* bold12 = nullptr;  // Host, Join
+};
+
+ImFont* AddFont(const char* file, float px) {
+    std::string path = std::string(kFontDir) + file;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), px);
+}
+
+Fonts LoadFonts() {
+    Fonts f;
+    f.normal = AddFont("DejaVuSans.ttf", 11.0f);
+    if (!f.normal) f.normal = ImGui::GetIO().Fonts->AddFontDefault();
+    f.bold10 = AddFont("DejaVuSans-Bold.ttf", 13.0f);
+    f.bold12 = AddFont("DejaVuSans-Bold.ttf", 16.0f);
+    if (!f.bold10) f.bold10 = f.normal;
+    if (!f.bold12) f.bold12 = f.normal;
+    return f;
+}
+
+void ClassicStyle() {
+    ImGui::StyleColorsLight();
+    ImGuiStyle& s = ImGui::GetStyle();
+    s.WindowPadding = ImVec2(0, 0);
+    s.WindowRounding = 0;
+    s.WindowBorderSize = 0;
+    s.FrameRounding = 0;
+    s.FrameBorderSize = 1;
+    s.GrabMinSize = 14;  // the track bar's thumb length
+    s.GrabRounding = 0;
+    s.ItemSpacing = ImVec2(4, 2);
+    s.ItemInnerSpacing = ImVec2(4, 2);
+    s.DisabledAlpha = 0.45f;
+    ImVec4* c = s.Colors;
+    c[ImGuiCol_WindowBg] = ImVec4(0.925f, 0.914f, 0.847f, 1);
+    c[ImGuiCol_Button] = ImVec4(0.96f, 0.96f, 0.94f, 1);
+    c[ImGuiCol_ButtonHovered] = ImVec4(0.88f, 0.92f, 1.0f, 1);
+    c[ImGuiCol_ButtonActive] = ImVec4(0.76f, 0.84f, 0.96f, 1);
+    c[ImGuiCol_FrameBg] = ImVec4(1, 1, 1, 1);
+    c[ImGuiCol_Border] = ImVec4(0.5f, 0.5f, 0.5f, 1);
+}
+
+// A picture of ours as a texture; null when there is none.
+SDL_Texture* LoadLogo(SDL_Renderer* r, const std::string& programDir, int& w, int& h) {
+    Picture pic;
+    if (!LoadImage(pic, programDir + "/gfx/logo.tga", 1, 1, 0, 0) || pic.Empty()) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, pic.Width, pic.Height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pic.Pixels.data(), pic.Width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    w = pic.Width;
+    h = pic.Height;
+    return t;
+}
+
+ImU32 Shade(int grey) { return IM_COL32(grey, grey, grey, 255); }
+
+// A sunken edge as the dialog's panels and separators have it.
+void Bevel(ImVec2 a, ImVec2 b) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddLine(a, ImVec2(b.x, a.y), Shade(128));
+    dl->AddLine(a, ImVec2(a.x, b.y), Shade(128));
+    dl->AddLine(ImVec2(a.x, b.y), b, Shade(255));
+    dl->AddLine(ImVec2(b.x, a.y), b, Shade(255));
+}
+
+// A group frame with its caption set into the top line.
+void GroupFrame(ImVec2 pos, ImVec2 size, const char* caption, ImFont* font) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    float top = pos.y + 7;
+    dl->AddRect(ImVec2(pos.x, top), ImVec2(pos.x + size.x - 1, pos.y + size.y - 1), Shade(160));
+    if (!caption) return;
+    ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, caption);
+    ImVec2 at(pos.x + 8, pos.y);
+    dl->AddRectFilled(ImVec2(at.x - 2, top - 1), ImVec2(at.x + ts.x + 2, top + 1),
+                      ImGui::GetColorU32(ImGuiCol_WindowBg));
+    dl->AddText(font, font->FontSize, at, ImGui::GetColorU32(ImGuiCol_Text), caption);
+}
+
+class LauncherView {
+public:
+    LauncherView(TForm2& form, Fonts fonts, SDL_Texture* logo, int logoW, int logoH)
+        : f_(form), fonts_(fonts), logo_(logo), logoW_(logoW), logoH_(logoH) {}
+
+    // Draws one frame; what a click asks for that may open a message box
+    // is queued in `later` and run after the frame is shown.
+    void Draw(bool keyReleased, std::vector<std::function<void()>>& later) {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(TForm2::kClientWidth, TForm2::kClientHeight));
+        ImGui::Begin("##launcher", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
+        ImGui::BeginDisabled(!f_.Enabled);
+
+        // START
+        ImGui::SetCursorPos(ImVec2(108, 14));
+        ImGui::PushFont(fonts_.bold10);
+        ImGui::BeginDisabled(!f_.Button1.Enabled);
+        if (ImGui::Button(f_.Button1.Caption.c_str(), ImVec2(75, 25))) f_.Button1Click();
+        ImGui::EndDisabled();
+        ImGui::PopFont();
+
+        // "Mute Sfx"
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 2));
+        ImGui::SetCursorPos(ImVec2(16, 8));
+        ImGui::BeginDisabled(!f_.CheckBox2.Enabled);
+        ImGui::Checkbox("Mute Sfx", &f_.CheckBox2.Checked);
+        ImGui::EndDisabled();
+
+        if (RadioGroup(ImVec2(194, 0), ImVec2(133, 51), "Game", TForm2::kGameItems, 2, f_.grupp))
+            f_.gruppClick();
+        RadioGroup(ImVec2(4, 28), ImVec2(93, 61), nullptr, TForm2::kDisplayItems, 3, f_.RadioGroup1);
+        ImGui::PopStyleVar();
+
+        Logo(later);
+        TwoPlayerBox(keyReleased, later);
+
+        ImGui::EndDisabled();
+        ImGui::End();
+    }
+
+private:
+    ImVec2 Screen(ImVec2 local) const {
+        ImVec2 w = ImGui::GetWindowPos();
+        return ImVec2(w.x + local.x, w.y + local.y);
+    }
+
+    // Items spread evenly below the caption, as the dialog's radio groups lay them out.
+    bool RadioGroup(ImVec2 pos, ImVec2 size, const char* caption, const char* const* items, int n,
+                    LauncherRadioGroup& group) {
+        GroupFrame(Screen(pos), size, caption, fonts_.bold10);
+        ImGui::BeginDisabled(!group.Enabled);
+        const float top = caption ? 15.0f : 9.0f;
+        const float row = (size.y - top - 4) / n;
+        bool changed = false;
+        for (int i = 0; i < n; ++i) {
+            float rowH = ImGui::GetFrameHeight();
+            ImGui::SetCursorPos(ImVec2(pos.x + 8, pos.y + top + row * i + (row - rowH) / 2));
+            ImGui::PushID(items[i]);
+            if (ImGui::RadioButton(items[i], group.ItemIndex == i) && group.ItemIndex != i) {
+                group.ItemIndex = i;
+                changed = true;
+            }
+            ImGui::PopID();
+        }
+        ImGui::EndDisabled();
+        return changed;
+    }
+
+    void Logo(std::vector<std::function<void()>>& later) {
+        const ImVec2 pos(152, 62);
+        ImVec2 size = logo_ ? ImVec2(static_cast<float>(logoW_), static_cast<float>(logoH_)) : ImVec2(125, 24);
+        ImGui::SetCursorPos(pos);
+        if (ImGui::InvisibleButton("##Image1", size)) later.push_back([this] { f_.Image1Click(); });
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        ImVec2 a = Screen(pos), b(a.x + size.x, a.y + size.y);
+        if (logo_) {
+            dl->AddImage(logo_, a, b);
+            return;
+        }
+        // No logo in the data: the name, drawn.
+        const char* text = "VENDRIX";
+        ImFont* font = fonts_.bold12;
+        ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, text);
+        ImVec2 at(a.x + (size.x - ts.x) / 2, a.y + (size.y - ts.y) / 2);
+        dl->AddRectFilled(a, b, IM_COL32(24, 32, 72, 255));
+        dl->AddText(font, font->FontSize, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 255), text);
+        dl->AddText(font, font->FontSize, at, IM_COL32(255, 210, 60, 255), text);
+    }
+
+    void TwoPlayerBox(bool keyReleased, std::vector<std::function<void()>>& later) {
+        const ImVec2 box(4, 92);
+        auto at = [&](float x, float y) { return ImVec2(box.x + x, box.y + y); };
+        GroupFrame(Screen(box), ImVec2(323, 159), "2 Player", fonts_.normal);
+
+        // portbar: 1..99 with a tick at every position below the bar.
+        ImGui::SetCursorPos(at(16, 14));
+        ImGui::BeginDisabled(!f_.portbar.Enabled);
+        ImGui::SetNextItemWidth(213);
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 3));
+        int pos = f_.portbar.Position;
+        if (ImGui::SliderInt("##portbar", &pos, LauncherTrackBar::kMin, LauncherTrackBar::kMax, "",
+                             ImGuiSliderFlags_AlwaysClamp) &&
+            pos != f_.portbar.Position) {
+            f_.portbar.Position = pos;
+            f_.portbarChange();
+        }
+        ImGui::PopStyleVar();
+        ImVec2 bar0 = ImGui::GetItemRectMin(), bar1 = ImGui::GetItemRectMax();
+        ImGui::EndDisabled();
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        const float grab = ImGui::GetStyle().GrabMinSize;
+        const float x0 = bar0.x + grab / 2, span = (bar1.x - bar0.x) - grab;
+        ImU32 tick = f_.portbar.Enabled ? Shade(0) : Shade(160);
+        for (int p = LauncherTrackBar::kMin; p <= LauncherTrackBar::kMax; ++p) {
+            float x = x0 + span * (p - LauncherTrackBar::kMin) / (LauncherTrackBar::kMax - LauncherTrackBar::kMin);
+            dl->AddLine(ImVec2(x, bar1.y + 2), ImVec2(x, bar1.y + 5), tick);
+        }
+
+        ImGui::SetCursorPos(at(242, 16));
+        ImGui::BeginDisabled(!f_.Label1.Enabled);
+        ImGui::TextUnformatted(f_.Label1.Caption.c_str());
+        ImGui::EndDisabled();
+
+        Bevel(Screen(at(14, 40)), Screen(at(14 + 289 - 1, 40 + 5 - 1)));   // Panel1
+        ImGui::SetCursorPos(at(16, 52));
+        ImGui::TextUnformatted("ComputerName to Join :");
+        Bevel(Screen(at(158, 50)), Screen(at(158 + 5 - 1, 50 + 81 - 1)));  // Panel2
+
+        // Edit1: the host name, written to "hostname.dat" at every key release.
+        ImGui::SetCursorPos(at(14, 66));
+        ImGui::BeginDisabled(!f_.Edit1.Enabled);
+        ImGui::SetNextItemWidth(121);
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(3, (21 - ImGui::GetFontSize()) / 2));
+        ImGui::InputText("##Edit1", &f_.Edit1.Text);
+        if (keyReleased && (ImGui::IsItemActive() || ImGui::IsItemDeactivated()))
+            later.push_back([this] { f_.Edit1KeyDown(); });
+        ImGui::PopStyleVar();
+        ImGui::EndDisabled();
+
+        ImGui::PushFont(fonts_.bold12);
+        ImGui::SetCursorPos(at(200, 60));
+        ImGui::BeginDisabled(!f_.Button2.Enabled);
+        if (ImGui::Button((f_.Button2.Caption + "##Button2").c_str(), ImVec2(85, 59))) f_.Button2Click();
+        ImGui::EndDisabled();
+        ImGui::SetCursorPos(at(30, 94));
+        ImGui::BeginDisabled(!f_.Button3.Enabled);
+        if (ImGui::Button((f_.Button3.Caption + "##Button3").c_str(), ImVec2(85, 25))) f_.Button3Click();
+        ImGui::EndDisabled();
+        ImGui::PopFont();
+
+        // status: a lowered panel with its caption centred.
+        ImVec2 s0 = Screen(at(6, 136)), s1 = Screen(at(6 + 311 - 1, 136 + 19 - 1));
+        Bevel(s0, s1);
+        const std::string& text = f_.status.Caption;
+        ImVec2 ts = ImGui::CalcTextSize(text.c_str());
+        dl->PushClipRect(s0, s1, true);
+        dl->AddText(ImVec2((s0.x + s1.x - ts.x) / 2, (s0.y + s1.y - ts.y) / 2), ImGui::GetColorU32(ImGuiCol_Text),
+                    text.c_str());
+        dl->PopClipRect();
+    }
+
+    TForm2& f_;
+    Fonts fonts_;
+    SDL_Texture* logo_;
+    int logoW_, logoH_;
+};
+
+}  // namespace
+
+LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programDir,
+                            const std::function<void(double)>& idle) {
+    SDL_Window* window = SDL_CreateWindow(TForm2::kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          TForm2::kClientWidth, TForm2::kClientHeight, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        ui.ShowMessage(std::string("Cannot open the launcher window: ") + SDL_GetError());
+        return LauncherOutcome::NoWindow;
+    }
+    bool vsync = false;
+    SDL_Renderer* renderer = CreateBestRenderer(window, vsync);
+    if (!renderer) {
+        ui.ShowMessage(std::string("Cannot draw the launcher window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return LauncherOutcome::NoWindow;
+    }
+    SDL_ShowWindow(window);  // only now: making the renderer may have replaced the window
+    ui.SetParent(window);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing of the dialog is remembered but the host name
+    ClassicStyle();
+    Fonts fonts = LoadFonts();
+    ImGui_ImplSDL2_InitForSDLRenderer(window);
+    ImGui_ImplSDLRenderer_Init(renderer);
+
+    int logoW = 0, logoH = 0;
+    SDL_Texture* logo = LoadLogo(renderer, programDir, logoW, logoH);
+    LauncherView view(form, fonts, logo, logoW, logoH);
+
+    // The dialog's timer fires every 10 ms while enabled; its ticks are
+    // counted against the clock so a join times out after the same real time
+    // at any frame rate.
+    PassPacer pacer(vsync);
+    double timerDue = 0, elapsed = 0;
+    LauncherOutcome outcome = LauncherOutcome::Closed;
+    std::vector<std::function<void()>> later;
+    for (;;) {
+        bool closed = false, keyReleased = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT) closed = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            if (e.type == SDL_KEYUP) keyReleased = true;
+        }
+        if (closed) break;
+
+        if (form.Timer.Enabled) {
+            timerDue += elapsed;
+            for (int n = 0; timerDue >= TForm2::kTimerIntervalMs / 1000.0 && n < 10 && form.Timer.Enabled; ++n) {
+                timerDue -= TForm2::kTimerIntervalMs / 1000.0;
+                form.TimerTimer();
+            }
+        } else {
+            timerDue = 0;
+        }
+
+        if (!form.StartPressed) {
+            ImGui_ImplSDLRenderer_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            view.Draw(keyReleased, later);
+            ImGui::Render();
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+            SDL_RenderPresent(renderer);
+            for (auto& action : later) action();
+            later.clear();
+        }
+        if (form.StartPressed) {
+            outcome = LauncherOutcome::Started;
+            break;
+        }
+        idle(elapsed);
+        // While the timer runs, pass often enough to serve its 10 ms.
+        pacer.SetRate(form.Timer.Enabled ? 100.0 : 60.0);
+        elapsed = pacer.EndPass();
+    }
+
+    if (logo) SDL_DestroyTexture(logo);
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    ui.SetParent(nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return outcome;
+}
+
+}  // namespace vx

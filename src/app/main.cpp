@@ -1,0 +1,86 @@
+// Program start: the launcher first, then on START the game window and its
+// loop. Closing the launcher before START, or the game window after it, ends
+// the program with status 0.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/form/form1.h"
+#include "app/game_loop.h"
+#include "app/launcher_view.h"
+#include "battle/battle_net.h"
+#include "battle/launcher.h"
+#include "platform/bass_audio.h"
+#include "platform/power_timer.h"
+#include "platform/sdl_graph.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_ui.h"
+
+int main(int, char**) {
+    using namespace vx;
+    SdlUi ui;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        ui.ShowMessage(std::string("Cannot start the display: ") + SDL_GetError());
+        return 1;
+    }
+
+    std::error_code ec;
+    const std::string programDir = std::filesystem::current_path(ec).string();
+
+    BattleNet net;
+    BassAudio audio;
+    SdlPowerInput input;
+    SdlPowerGraph graph(programDir);
+    TForm1 form(&audio, &input, &ui, &graph, &net);
+
+    // The launcher is created first, then the hidden game form.
+    TForm2 launcher(&net, &ui);
+    launcher.Game = &form.st;
+    std::string displayChoice;
+    launcher.OnStart = [&](const std::string& choice) { displayChoice = choice; };
+    launcher.FormCreate(programDir);
+
+    const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    form.FormCreate(programDir, seed);
+
+    // The game form's timer runs behind the dialog too: until START its ticks
+    // only count, take input and exchange (nothing is drawn).
+    PowerTimer timer;
+    timer.OnProcess = [&] { form.PowerTimerProcess(); };
+    timer.MayRender = false;
+
+    LauncherOutcome outcome = RunLauncher(launcher, ui, programDir, [&](double elapsed) {
+        timer.MayProcess = form.st.frame.MayProcess;
+        timer.Pass(elapsed);
+    });
+    if (outcome != LauncherOutcome::Started) {
+        launcher.FormClose();
+        SDL_Quit();
+        return outcome == LauncherOutcome::Closed ? 0 : 1;
+    }
+
+    // Closing the window while a key binding is awaited ends the run from
+    // inside the wait, with the same close steps as anywhere else.
+    input.OnQuitWhileWaiting = [&] {
+        form.FormClose();
+        SDL_Quit();
+        std::exit(0);
+    };
+    form.StartSequence(displayChoice);
+    if (!graph.Window()) {
+        ui.ShowMessage(graph.Error());
+        form.FormClose();
+        SDL_Quit();
+        return 1;
+    }
+    input.AttachWindow(graph.Window());
+    ui.SetParent(graph.Window());
+
+    int status = RunGame(form, graph, timer, &net);
+    ui.SetParent(nullptr);
+    input.StopInput();
+    SDL_Quit();
+    return status;
+}

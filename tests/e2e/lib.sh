@@ -1,0 +1,155 @@
+# Helpers for the window tests: a private Xvfb, waiting for windows, holding
+# keys and buttons long enough for a 20 ms logic tick to see them, closing a
+# window the way a window manager does, and screenshots.
+#
+# Source it, then call e2e_init GAME_DIR BUILD_DIR.
+
+set -euo pipefail
+
+E2E_XVFB_PID=""
+E2E_GAME_PID=""
+
+e2e_log() { echo "[e2e] $*" >&2; }
+e2e_fail() {
+    echo "[e2e] FAIL: $*" >&2
+    exit 1
+}
+
+# Only what this script started and has not yet waited for (so its id
+# cannot have been reused).
+e2e_cleanup() {
+    local pid
+    for pid in $E2E_GAME_PID $E2E_XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+    for pid in $E2E_GAME_PID $E2E_XVFB_PID; do wait "$pid" 2>/dev/null || true; done
+    [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+}
+
+e2e_init() {
+    E2E_GAME_DIR=$(cd "$1" && pwd)
+    E2E_BUILD_DIR=$(cd "$2" && pwd)
+    E2E_TMP=$(mktemp -d)
+    E2E_SHOTS="$E2E_BUILD_DIR/e2e-shots"
+    mkdir -p "$E2E_SHOTS"
+    trap e2e_cleanup EXIT
+    for tool in Xvfb xdotool import cc; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/install-deps)"
+    done
+    [ -x "$E2E_GAME_DIR/vendrix" ] || e2e_fail "no program at $E2E_GAME_DIR/vendrix"
+    e2e_start_xvfb
+    e2e_build_wm_close
+}
+
+# Xvfb on a display number it picks itself, so that parallel runs never clash.
+e2e_start_xvfb() {
+    local fifo="$E2E_TMP/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    local n
+    read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    export DISPLAY=":$n"
+    e2e_log "Xvfb on $DISPLAY"
+}
+
+# Without a window manager nobody turns a close request into the message a
+# program expects, so this sends WM_DELETE_WINDOW itself, as a window
+# manager's close button does. (xdotool's windowclose destroys the window
+# under the program's feet instead.)
+e2e_build_wm_close() {
+    E2E_WM_CLOSE="$E2E_TMP/wm-close"
+    cat >"$E2E_TMP/wm-close.c" <<'CSRC'
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char **argv) {
+    if (argc != 2) return 2;
+    Display *d = XOpenDisplay(NULL);
+    if (!d) return 1;
+    Window w = (Window)strtoul(argv[1], NULL, 0);
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
+}
+CSRC
+    cc -O1 -o "$E2E_WM_CLOSE" "$E2E_TMP/wm-close.c" -lX11 || e2e_fail "cannot build the close helper"
+}
+
+# Starts the game in its folder; output goes to $E2E_TMP/vendrix.log.
+e2e_start_game() {
+    (cd "$E2E_GAME_DIR" && exec env VENDRIX_NO_MESSAGEBOX=1 ./vendrix "$@") >"$E2E_TMP/vendrix.log" 2>&1 &
+    E2E_GAME_PID=$!
+    e2e_log "vendrix started as $E2E_GAME_PID"
+}
+
+# Waits for the game to end and sets E2E_RC to its exit status. Not to be
+# called in $(...): only the shell that started the game can wait for it.
+e2e_wait_exit() {
+    local timeout=${1:-10} i
+    for ((i = 0; i < timeout * 10; i++)); do
+        if ! kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+            E2E_RC=0
+            wait "$E2E_GAME_PID" || E2E_RC=$?
+            E2E_GAME_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_fail "vendrix did not end within ${timeout}s; its output: $(cat "$E2E_TMP/vendrix.log")"
+}
+
+# Waits for a visible window named Vendrix with the given size; prints its id.
+e2e_wait_window() {
+    local want_w=$1 want_h=$2 timeout=${3:-20} i id
+    for ((i = 0; i < timeout * 10; i++)); do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "vendrix ended early: $(cat "$E2E_TMP/vendrix.log")"
+        for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
+            local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+            if [ "$WIDTH" = "$want_w" ] && [ "$HEIGHT" = "$want_h" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    e2e_fail "no ${want_w}x${want_h} Vendrix window within ${timeout}s"
+}
+
+# Prints "X Y" of a window's top-left corner on the screen.
+e2e_window_origin() {
+    local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y"
+}
+
+# Presses mouse button 1 at (x, y) inside a window and holds it ~100 ms: a
+# click shorter than a logic tick may fall between two snapshots.
+e2e_click() {
+    local id=$1 x=$2 y=$3 ox oy
+    read -r ox oy < <(e2e_window_origin "$id")
+    xdotool mousemove $((ox + x)) $((oy + y))
+    sleep 0.05
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+# Holds a key (an xdotool key name) for ~100 ms.
+e2e_key() {
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+}
+
+e2e_close_window() { "$E2E_WM_CLOSE" "$1"; }
+
+# A screenshot of the whole virtual screen into build/e2e-shots/NAME.png.
+e2e_shot() { import -window root "$E2E_SHOTS/$1.png"; }
