@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "app/form/form1.h"
+#include "frontend/keyfiles.h"
+#include "platform/scancodes.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordingUi : Ui {
+    std::vector<std::string> messages;
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+struct FakeGraph : GraphDevice {
+    std::vector<std::string> calls;
+    bool StartDevice(DisplayMode mode) override {
+        calls.push_back(mode == DisplayMode::Fullscreen   ? "start full screen"
+                        : mode == DisplayMode::WindowHalf ? "start half"
+                                                          : "start window");
+        return true;
+    }
+    void StopDevice() override { calls.push_back("stop"); }
+    void SetFullScreen(bool) override {}
+    void PresentFrame(const Surface&) override { calls.push_back("present"); }
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vx_form_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "gfx" / "classic");
+        fs::copy_file(fs::path(VX_SOURCE_DIR) / "data" / "keys.dat", dir / "keys.dat");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    RecordingUi ui;
+    FakeGraph graph;
+    TForm1 form{nullptr, nullptr, &ui, &graph};
+};
+
+TEST_F(FormTest, CreateReadsTheGameFolder) {
+    form.FormCreate(dir.string(), 7);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(form.st.frame.ProgramDir, dir.string());
+    EXPECT_EQ(form.st.frame.GfxSetCount, 1);
+    EXPECT_EQ(form.st.input.KeyNames[200], "UP ARROW");
+    EXPECT_EQ(form.st.input.PadNames[230], "STICK RIGHT");
+    EXPECT_EQ(form.st.frame.ScreenState, screen::Nothing);
+}
+
+TEST_F(FormTest, MissingDataIsReportedByName) {
+    struct Case {
+        const char* remove;
+        const char* named;
+    };
+    for (const Case& c : {Case{"keys.dat", "keys.dat"}, Case{"gfx", "gfx"}}) {
+        SetUp();
+        fs::remove_all(dir / c.remove);
+        RecordingUi seen;
+        TForm1 f(nullptr, nullptr, &seen);
+        f.FormCreate(dir.string(), 1);
+        ASSERT_EQ(seen.messages.size(), 1u) << c.remove;
+        EXPECT_NE(seen.messages[0].find(c.named), std::string::npos) << seen.messages[0];
+    }
+}
+
+TEST_F(FormTest, StartSequenceByDisplayChoice) {
+    struct Case {
+        const char* choice;
+        const char* device;
+        bool fullScreen;
+    };
+    const Case cases[] = {{"Fullscreen", "start full screen", true},
+                          {"Window Full", "start window", false},
+                          {"Window Half", "start half", false}};
+    for (const Case& c : cases) {
+        FakeGraph g;
+        TForm1 f(nullptr, nullptr, &ui, &g);
+        f.FormCreate(dir.string(), 1);
+        f.StartSequence(c.choice);
+        EXPECT_EQ(g.calls, std::vector<std::string>{c.device}) << c.choice;
+        EXPECT_EQ(f.st.frame.FullScreen, c.fullScreen) << c.choice;
+        EXPECT_EQ(f.st.frame.IsHost, 1) << c.choice;  // one player is the host
+        EXPECT_EQ(f.st.frame.ScreenState, screen::Titel) << c.choice;
+    }
+}
+
+TEST_F(FormTest, BattleStartKeepsTheJoinerSide) {
+    form.FormCreate(dir.string(), 1);
+    form.st.frame.BattleActive = 1;
+    form.st.frame.IsHost = 0;
+    form.StartSequence("Window Full");
+    EXPECT_EQ(form.st.frame.IsHost, 0);
+}
+
+TEST_F(FormTest, CloseRunsOnceAndStopsTheDevice) {
+    form.FormCreate(dir.string(), 1);
+    form.StartSequence("Window Full");
+    form.CloseForm();  // the options screen's quit
+    form.FormClose();  // and then the window's close
+    EXPECT_TRUE(form.st.frame.Closed);
+    EXPECT_EQ(std::count(graph.calls.begin(), graph.calls.end(), "stop"), 1);
+    int ticks = form.st.frame.TickCount;
+    form.PowerTimerProcess();
+    EXPECT_EQ(form.st.frame.TickCount, ticks);  // nothing runs after the close
+}
+
+TEST_F(FormTest, TicksRunBeforeStartButNothingIsDrawn) {
+    form.FormCreate(dir.string(), 1);
+    for (int i = 0; i < 51; ++i) form.PowerTimerProcess();
+    EXPECT_EQ(form.st.frame.TickCount, 1);
+    form.Screen.Pixels()[0] = Rgb(1, 2, 3);
+    form.PowerTimerRender(form.Screen);
+    EXPECT_EQ(form.Screen.At(0, 0), Rgb(1, 2, 3));
+}
+
+TEST_F(FormTest, KeyDownRecordsTheTypedCharacter) {
+    form.FormKeyDown(65, false);
+    EXPECT_EQ(form.st.input.TypedChar, "A");
+    form.FormKeyDown(VirtualKeyCode(SDL_SCANCODE_8, SDLK_8), true);
+    EXPECT_EQ(form.st.input.TypedChar, "(");
+}
+
+// The names shipped in keys.dat against the codes the keyboard layer makes.
+TEST(KeysDat, NamesEveryCodeTheGameCanSee) {
+    InputState in;
+    ASSERT_EQ(ReadKeyFiles(in, (fs::path(VX_SOURCE_DIR) / "data").string()), "");
+    std::set<std::string> names;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        int code = DirectInputScanCode(static_cast<SDL_Scancode>(sc));
+        if (code) {
+            EXPECT_FALSE(in.KeyNames[code].empty()) << "scan code " << code;
+        }
+    }
+    for (int code = 1; code < 256; ++code) {
+        if (!in.KeyNames[code].empty()) {
+            EXPECT_TRUE(names.insert(in.KeyNames[code]).second) << in.KeyNames[code] << " twice";
+        }
+    }
+    EXPECT_EQ(in.KeyNames[1], "ESCAPE");
+    EXPECT_EQ(in.KeyNames[157], "RIGHT CTRL");
+    EXPECT_EQ(in.KeyNames[184], "RIGHT ALT");
+    for (int b = 0; b < 128; ++b) EXPECT_FALSE(in.PadNames[b].empty()) << "button " << b;
+    for (int d : {200, 210, 220, 230}) EXPECT_FALSE(in.PadNames[d].empty()) << "stick " << d;
+}
+
+}  // namespace
+}  // namespace vx
