@@ -30,6 +30,10 @@ void BattleTrace::Line(const std::string& text) {
 
 void BattleTrace::AfterTick(const State& st) {
     const BattleState& bt = st.battle;
+    if (st.frame.ScreenState != lastScreen_) {
+        lastScreen_ = st.frame.ScreenState;
+        Line("screen " + lastScreen_);
+    }
     if (bt.SentThisTick) Line("sent " + bt.LastSent);
     if (bt.CurrentMessage != "none") Line("recv " + bt.CurrentMessage);
 
