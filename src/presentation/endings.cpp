@@ -121,19 +121,21 @@ void EndingFade(const State& st, Surface& s) {
 void RocketlaunchTick(State& st, Services& svc, GameHooks& hooks) {
     FrameState& fr = st.frame;
     GameState& g = st.game;
+    // One step a tick: a step entered now starts counting on the next tick.
     if (fr.ScreenStep == 255) {
         AudioOf(svc).MusicPlayEx(st.sound.RocketMusic);
         fr.ScreenStep = 0;
         st.ending.LaunchCountdown = 10;
-    }
-    if (fr.ScreenStep == 0) {
+    } else if (fr.ScreenStep == 0) {
         FadeIn(st, 2);
         if (fr.ScreenStep == 2) g.PhaseStep = 0;
-    }
-    if (fr.ScreenStep == 2) RocketCountdown(st, svc);
-    if (fr.ScreenStep == 3) RocketLiftOff(st, svc);
-    if (fr.ScreenStep == 4) RocketLetters(st, svc);
-    if (fr.ScreenStep == 5) {
+    } else if (fr.ScreenStep == 2) {
+        RocketCountdown(st, svc);
+    } else if (fr.ScreenStep == 3) {
+        RocketLiftOff(st, svc);
+    } else if (fr.ScreenStep == 4) {
+        RocketLetters(st, svc);
+    } else if (fr.ScreenStep == 5) {
         if (g.PhaseStep < 50) {
             ++g.PhaseStep;
         } else {
@@ -158,10 +160,13 @@ void RocketlaunchTick(State& st, Services& svc, GameHooks& hooks) {
 
 void ModebendTick(State& st, Services& svc, GameHooks& hooks) {
     FrameState& fr = st.frame;
-    if (fr.ScreenStep == 255) fr.ScreenStep = 0;
-    if (fr.ScreenStep == 0) FadeIn(st, 2);
-    if (fr.ScreenStep == 2 && st.game.High < 5) fr.ScreenStep = kWaiting;
-    if (fr.ScreenStep >= 2 && fr.ScreenStep <= 96) {
+    if (fr.ScreenStep == 255) {
+        fr.ScreenStep = 0;
+    } else if (fr.ScreenStep == 0) {
+        FadeIn(st, 2);
+    } else if (fr.ScreenStep == 2 && st.game.High < 5) {
+        fr.ScreenStep = kWaiting;
+    } else if (fr.ScreenStep >= 2 && fr.ScreenStep <= 96) {
         ++fr.ScreenStep;
     } else if (fr.ScreenStep == 97) {
         fr.ScreenStep = kWaiting;

@@ -138,11 +138,6 @@ std::string GfxDir(const State& st) { return st.frame.ProgramDir + "/gfx"; }
 
 }  // namespace
 
-int ChooseGfxSetNumber(const State& st, Rng& rng) {
-    if (st.game.GfxSetChoice >= 1) return st.game.GfxSetChoice;
-    return 1 + rng.Random(st.frame.GfxSetCount);
-}
-
 bool LoadGfxSet(State& st, Assets& a, int number, std::string& error) {
     if (number < 1 || number >= static_cast<int>(st.frame.GfxSetNames.size())) {
         error = "There is no graphics set number " + std::to_string(number);

@@ -5,18 +5,13 @@
 
 #include <string>
 
-#include "core/rng.h"
 #include "core/state.h"
 #include "presentation/assets.h"
 
 namespace vx {
 
-// The set a new game loads: the player's choice, or a random one when the
-// choice is 0 (with no set folder at all this is 1, whose empty name reads
-// gfx itself).
-int ChooseGfxSetNumber(const State& st, Rng& rng);
-
-// Loads graphics set `number` from ProgramDir/gfx/<name>. On failure returns
+// Loads graphics set `number` from ProgramDir/gfx/<name>; an empty name (set 1
+// when gfx has no sub-folder) reads gfx itself. On failure returns
 // false with `error` naming the file and the line; the slots loaded before the
 // failure keep their new contents, the rest keep their old ones.
 bool LoadGfxSet(State& st, Assets& assets, int number, std::string& error);

@@ -135,27 +135,12 @@ TEST_F(GfxSetLoading, GoodSetFillsEverySlot) {
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(ShownColour(a.PreviewImages[k]), SlotColour(1, kPiece, k));
 }
 
-TEST_F(GfxSetLoading, WithoutSubFoldersTheRandomPickReadsGfxItself) {
+TEST_F(GfxSetLoading, WithoutSubFoldersSetOneReadsGfxItself) {
     WriteConfig("", MakeSet("", 1, kFrames), "\n");
-    Rng rng(3);
-    int number = ChooseGfxSetNumber(st, rng);
-    EXPECT_EQ(number, 1);
+    ASSERT_EQ(st.frame.GfxSetCount, 0);
     std::string error;
-    ASSERT_TRUE(LoadGfxSet(st, a, number, error)) << error;
+    ASSERT_TRUE(LoadGfxSet(st, a, 1, error)) << error;
     EXPECT_EQ(ShownColour(a.PreviewImages[7]), SlotColour(1, kPiece, 7));
-}
-
-TEST_F(GfxSetLoading, ChoiceOrRandomSet) {
-    st.frame.GfxSetCount = 3;
-    Rng rng(11);
-    st.game.GfxSetChoice = 2;
-    EXPECT_EQ(ChooseGfxSetNumber(st, rng), 2);
-    st.game.GfxSetChoice = 0;
-    std::array<int, 5> seen{};
-    for (int i = 0; i < 300; ++i) ++seen.at(ChooseGfxSetNumber(st, rng));
-    EXPECT_EQ(seen[0], 0);
-    EXPECT_EQ(seen[4], 0);
-    for (int n = 1; n <= 3; ++n) EXPECT_GT(seen[n], 50);
 }
 
 TEST_F(GfxSetLoading, FewerFramesLeaveTheEarlierSetsHigherFramesInPlace) {
