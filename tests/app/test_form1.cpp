@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <set>
 #include <vector>
 
 #include "app/form/form1.h"
 #include "frontend/keyfiles.h"
+#include "frontend/temp_dir.h"
 #include "platform/scancodes.h"
 
 namespace vx {
@@ -33,27 +32,24 @@ struct FakeGraph : GraphDevice {
     void PresentFrame(const Surface&) override { calls.push_back("present"); }
 };
 
-class FormTest : public ::testing::Test {
+// A program folder with one graphics set and the shipped keys.dat.
+class FormTest : public test::TempDirTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vx_form_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "gfx" / "classic");
-        fs::copy_file(fs::path(VX_SOURCE_DIR) / "data" / "keys.dat", dir / "keys.dat");
+        TempDirTest::SetUp();
+        fs::create_directories(Path("gfx/classic"));
+        fs::copy_file(fs::path(VX_SOURCE_DIR) / "data" / "keys.dat", Path("keys.dat"));
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    fs::path dir;
     RecordingUi ui;
     FakeGraph graph;
     TForm1 form{nullptr, nullptr, &ui, &graph};
 };
 
 TEST_F(FormTest, CreateReadsTheGameFolder) {
-    form.FormCreate(dir.string(), 7);
+    form.FormCreate(dir, 7);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(form.st.frame.ProgramDir, dir.string());
+    EXPECT_EQ(form.st.frame.ProgramDir, dir);
     EXPECT_EQ(form.st.frame.GfxSetCount, 1);
     EXPECT_EQ(form.st.input.KeyNames[200], "UP ARROW");
     EXPECT_EQ(form.st.input.PadNames[230], "STICK RIGHT");
@@ -66,11 +62,12 @@ TEST_F(FormTest, MissingDataIsReportedByName) {
         const char* named;
     };
     for (const Case& c : {Case{"keys.dat", "keys.dat"}, Case{"gfx", "gfx"}}) {
+        TearDown();
         SetUp();
-        fs::remove_all(dir / c.remove);
+        fs::remove_all(Path(c.remove));
         RecordingUi seen;
         TForm1 f(nullptr, nullptr, &seen);
-        f.FormCreate(dir.string(), 1);
+        f.FormCreate(dir, 1);
         ASSERT_EQ(seen.messages.size(), 1u) << c.remove;
         EXPECT_NE(seen.messages[0].find(c.named), std::string::npos) << seen.messages[0];
     }
@@ -88,7 +85,7 @@ TEST_F(FormTest, StartSequenceByDisplayChoice) {
     for (const Case& c : cases) {
         FakeGraph g;
         TForm1 f(nullptr, nullptr, &ui, &g);
-        f.FormCreate(dir.string(), 1);
+        f.FormCreate(dir, 1);
         f.StartSequence(c.choice);
         EXPECT_EQ(g.calls, std::vector<std::string>{c.device}) << c.choice;
         EXPECT_EQ(f.st.frame.FullScreen, c.fullScreen) << c.choice;
@@ -98,7 +95,7 @@ TEST_F(FormTest, StartSequenceByDisplayChoice) {
 }
 
 TEST_F(FormTest, BattleStartKeepsTheJoinerSide) {
-    form.FormCreate(dir.string(), 1);
+    form.FormCreate(dir, 1);
     form.st.frame.BattleActive = 1;
     form.st.frame.IsHost = 0;
     form.StartSequence("Window Full");
@@ -106,7 +103,7 @@ TEST_F(FormTest, BattleStartKeepsTheJoinerSide) {
 }
 
 TEST_F(FormTest, CloseRunsOnceAndStopsTheDevice) {
-    form.FormCreate(dir.string(), 1);
+    form.FormCreate(dir, 1);
     form.StartSequence("Window Full");
     form.CloseForm();  // the options screen's quit
     form.FormClose();  // and then the window's close
@@ -118,7 +115,7 @@ TEST_F(FormTest, CloseRunsOnceAndStopsTheDevice) {
 }
 
 TEST_F(FormTest, TicksRunBeforeStartButNothingIsDrawn) {
-    form.FormCreate(dir.string(), 1);
+    form.FormCreate(dir, 1);
     for (int i = 0; i < 51; ++i) form.PowerTimerProcess();
     EXPECT_EQ(form.st.frame.TickCount, 1);
     form.Screen.Pixels()[0] = Rgb(1, 2, 3);

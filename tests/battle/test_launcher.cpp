@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "battle/launcher.h"
 #include "battle/launcher_net.h"
+#include "frontend/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -35,24 +32,8 @@ struct FakeNet : LauncherNet {
     void TimerTimer(TForm2&) override { calls.push_back("poll"); }
 };
 
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public test::TempDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vx_launcher_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-    }
-    std::string Slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    fs::path dir;
     RecordingUi ui;
     FakeNet net;
 };
@@ -85,7 +66,7 @@ void ExpectEnabled(const TForm2& f, Enabled want, const char* state) {
 
 TEST_F(LauncherTest, StateTableThroughTheHandlers) {
     TForm2 f(&net, &ui);
-    f.FormCreate(dir.string());
+    f.FormCreate(dir);
     EXPECT_EQ(f.Edit1.Text, "Enter Name");
     EXPECT_EQ(f.status.Caption, ".................");
     EXPECT_EQ(f.DisplayChoice(), "Fullscreen");
@@ -188,13 +169,13 @@ TEST_F(LauncherTest, CloseBeforeStartShutsBothSockets) {
 TEST_F(LauncherTest, HostnameRoundTrip) {
     {
         TForm2 f(&net, &ui);
-        f.FormCreate(dir.string());
+        f.FormCreate(dir);
         f.Edit1.Text = "gamebox";
         f.Edit1KeyDown();
     }
-    EXPECT_EQ(Slurp(dir / "hostname.dat"), "gamebox\r\n");
+    EXPECT_EQ(Get("hostname.dat"), "gamebox\r\n");
     TForm2 again(&net, &ui);
-    again.FormCreate(dir.string());
+    again.FormCreate(dir);
     EXPECT_EQ(again.Edit1.Text, "gamebox");
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -212,9 +193,9 @@ TEST_F(LauncherTest, HostnameFileEdgeCases) {
         {"  spaced name \r\n", "  spaced name "},
     };
     for (const Case& c : cases) {
-        std::ofstream(dir / "hostname.dat", std::ios::binary) << c.content;
+        Put("hostname.dat", c.content);
         TForm2 f;
-        f.FormCreate(dir.string());
+        f.FormCreate(dir);
         EXPECT_EQ(f.Edit1.Text, c.text) << c.content;
     }
 }
@@ -222,9 +203,9 @@ TEST_F(LauncherTest, HostnameFileEdgeCases) {
 // A folder in the file's place cannot be written even by root, unlike a
 // read-only folder.
 TEST_F(LauncherTest, UnwritableFileIsReportedAndTheDialogStaysUsable) {
-    fs::create_directory(dir / "hostname.dat");
+    fs::create_directory(Path("hostname.dat"));
     TForm2 f(&net, &ui);
-    f.FormCreate(dir.string());
+    f.FormCreate(dir);
     EXPECT_EQ(f.Edit1.Text, "Enter Name");
     ASSERT_EQ(ui.messages.size(), 1u);  // the read failed too
     ui.messages.clear();
