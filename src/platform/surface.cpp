@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <numbers>
 #if defined(__SSE2__)
@@ -73,82 +74,109 @@ inline Colour ApplyPixel(Colour d, Colour s) {
 inline Colour TintTexel(Colour s, Colour tint) { return MulChannels(s, tint | kAlpha); }
 
 #if defined(__SSE2__)
-// Four pixels at a time, each channel widened to 16 bits.
-struct Simd {
-    static __m128i Div255(__m128i t) {
-        t = _mm_add_epi16(t, _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    }
-    static __m128i Mul(__m128i a, __m128i b) { return Div255(_mm_mullo_epi16(a, b)); }
-    static __m128i AlphaOf(__m128i wide) {
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
-    }
-    static __m128i BlendWide(__m128i d, __m128i s) {
-        const __m128i a = AlphaOf(s);
-        const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
-        return Div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)));
-    }
-};
+// Four pixels at a time, each channel widened to 16 bits for the arithmetic.
+namespace sse2 {
+using Vec = __m128i;
+inline Vec Load(const Colour* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(Colour* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline Vec Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+inline Vec Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+inline Vec Zero() { return _mm_setzero_si128(); }
+inline Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+inline Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
+inline Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+inline bool AllEqual32(Vec a, Vec b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+inline Vec WidenLo(Vec a) { return _mm_unpacklo_epi8(a, Zero()); }
+inline Vec WidenHi(Vec a) { return _mm_unpackhi_epi8(a, Zero()); }
+inline Vec Narrow(Vec lo, Vec hi) { return _mm_packus_epi16(lo, hi); }
+inline Vec AddSat8(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
+inline Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+inline Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+inline Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+inline Vec MulHi16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
+inline Vec AlphaOf(Vec wide) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF); }
 
-template <int E, bool Tinted>
-void SpanSimd(Colour* d, const Colour* s, int n, Colour tint, int& done) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(kAlpha));
-    const __m128i tintWide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint | kAlpha)), zero);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if constexpr (E == kBlend || E == kAddAlpha) {
-            // Keyed pictures are mostly fully transparent or fully opaque.
-            const __m128i sa = _mm_and_si128(sv, alphaMask);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-            if (E == kBlend && !Tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaMask)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                                 _mm_or_si128(_mm_andnot_si128(alphaMask, sv), _mm_and_si128(alphaMask, dv)));
-                continue;
-            }
-        }
-        __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-        if constexpr (Tinted) {
-            slo = Simd::Mul(slo, tintWide);
-            shi = Simd::Mul(shi, tintWide);
-            sv = _mm_packus_epi16(slo, shi);
-        }
-        __m128i r;
-        if constexpr (E == kCopy) {
-            r = sv;
-        } else if constexpr (E == kAdd) {
-            r = _mm_adds_epu8(dv, sv);
-        } else if constexpr (E == kAddAlpha) {
-            r = _mm_adds_epu8(dv, _mm_packus_epi16(Simd::Mul(slo, Simd::AlphaOf(slo)),
-                                                   Simd::Mul(shi, Simd::AlphaOf(shi))));
-        } else {
-            const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
-            if constexpr (E == kBlend)
-                r = _mm_packus_epi16(Simd::BlendWide(dlo, slo), Simd::BlendWide(dhi, shi));
-            else
-                r = _mm_packus_epi16(Simd::Mul(dlo, slo), Simd::Mul(dhi, shi));
-        }
-        if constexpr (E != kCopy) r = _mm_or_si128(_mm_andnot_si128(alphaMask, r), _mm_and_si128(alphaMask, dv));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
-    }
-    done = i;
+constexpr int kPixels = 4;
+
+// (t + 128) * 257 >> 16 equals the shift form of the rounded division by 255.
+inline Vec Div255(Vec t) { return MulHi16(Add16(t, Set16(128)), Set16(257)); }
+inline Vec Mul(Vec a, Vec b) { return Div255(MulLo16(a, b)); }
+inline Vec BlendWide(Vec d, Vec s) {
+    const Vec a = AlphaOf(s);
+    return Div255(Add16(MulLo16(s, a), MulLo16(d, Sub16(Set16(255), a))));
 }
+
+// The effect on one vector of pixels; false when all of them stay as they are.
+template <int E, bool Tinted>
+inline bool Group(Vec dv, Vec sv, Vec tintWide, Vec& r) {
+    const Vec alphaMask = Set32(kAlpha);
+    if constexpr (E == kBlend || E == kAddAlpha) {
+        // Keyed pictures are mostly fully transparent or fully opaque.
+        const Vec sa = And(sv, alphaMask);
+        if (AllEqual32(sa, Zero())) return false;
+        if (E == kBlend && !Tinted && AllEqual32(sa, alphaMask)) {
+            r = Or(AndNot(alphaMask, sv), And(alphaMask, dv));
+            return true;
+        }
+    }
+    Vec slo = WidenLo(sv), shi = WidenHi(sv);
+    if constexpr (Tinted) {
+        slo = Mul(slo, tintWide);
+        shi = Mul(shi, tintWide);
+        sv = Narrow(slo, shi);
+    }
+    if constexpr (E == kCopy) {
+        r = sv;
+        return true;
+    } else if constexpr (E == kAdd) {
+        r = AddSat8(dv, sv);
+    } else if constexpr (E == kAddAlpha) {
+        r = AddSat8(dv, Narrow(Mul(slo, AlphaOf(slo)), Mul(shi, AlphaOf(shi))));
+    } else if constexpr (E == kBlend) {
+        r = Narrow(BlendWide(WidenLo(dv), slo), BlendWide(WidenHi(dv), shi));
+    } else {
+        r = Narrow(Mul(WidenLo(dv), slo), Mul(WidenHi(dv), shi));
+    }
+    r = Or(AndNot(alphaMask, r), And(alphaMask, dv));
+    return true;
+}
+
+// A span of at least one vector ends with a group that overlaps the one
+// before it; that group is worked out from the pixels as they were before the
+// span, so the overlapped pixels are written the same value twice rather than
+// given the effect twice. Source and surface never share memory.
+template <int E, bool Tinted>
+bool SpanSimd(Colour* d, const Colour* s, int n, Colour tint) {
+    if (n < kPixels) return false;
+    const Vec tintWide = WidenLo(Set32(tint | kAlpha));
+    const Vec lastD = Load(d + n - kPixels), lastS = Load(s + n - kPixels);
+    Vec r;
+    for (int i = 0; i + kPixels <= n; i += kPixels)
+        if (Group<E, Tinted>(Load(d + i), Load(s + i), tintWide, r)) Store(d + i, r);
+    if (n % kPixels && Group<E, Tinted>(lastD, lastS, tintWide, r)) Store(d + n - kPixels, r);
+    return true;
+}
+}  // namespace sse2
 #endif
 
+// A block of `rows` rows of `n` pixels on the surface; the source rows are
+// `sourceStride` texels apart (0 repeats one row, as fills do).
 template <int E, bool Tinted>
-void Span(Colour* d, const Colour* s, int n, Colour tint) {
-    int i = 0;
+void Span(Colour* d, const Colour* s, std::ptrdiff_t sourceStride, int n, int rows, Colour tint) {
+    for (int row = 0; row < rows; ++row, d += Surface::kWidth, s += sourceStride) {
 #if defined(__SSE2__)
-    SpanSimd<E, Tinted>(d, s, n, tint, i);
+        if (sse2::SpanSimd<E, Tinted>(d, s, n, tint)) continue;
 #endif
-    for (; i < n; ++i) d[i] = ApplyPixel<E>(d[i], Tinted ? TintTexel(s[i], tint) : s[i]);
+        for (int i = 0; i < n; ++i) d[i] = ApplyPixel<E>(d[i], Tinted ? TintTexel(s[i], tint) : s[i]);
+    }
 }
 
-void CopySpan(Colour* d, const Colour* s, int n, Colour) { std::memcpy(d, s, sizeof(Colour) * n); }
+void CopySpan(Colour* d, const Colour* s, std::ptrdiff_t sourceStride, int n, int rows, Colour) {
+    for (int row = 0; row < rows; ++row, d += Surface::kWidth, s += sourceStride)
+        std::memcpy(d, s, sizeof(Colour) * n);
+}
 
-using SpanFn = void (*)(Colour*, const Colour*, int, Colour);
+using SpanFn = void (*)(Colour* d, const Colour* s, std::ptrdiff_t sourceStride, int n, int rows, Colour tint);
 
 SpanFn PickSpan(int effect, Colour tint) {
     static constexpr SpanFn kPlain[] = {CopySpan, Span<1, false>, Span<2, false>, Span<3, false>, Span<4, false>};
@@ -199,7 +227,7 @@ void Surface::FillRectangle(int x, int y, int w, int h, Colour colour, int effec
     if (!span || rx.Empty() || ry.Empty()) return;
     Colour row[kWidth];
     std::fill(row, row + (rx.hi - rx.lo), colour);
-    for (int py = ry.lo; py < ry.hi; ++py) span(&pixels_[static_cast<size_t>(py) * kWidth + rx.lo], row, rx.hi - rx.lo, 0);
+    span(&pixels_[static_cast<size_t>(ry.lo) * kWidth + rx.lo], row, 0, rx.hi - rx.lo, ry.hi - ry.lo, 0);
 }
 
 void Surface::DrawLine(int x1, int y1, int x2, int y2, Colour colour, int effect) {
@@ -214,7 +242,7 @@ void Surface::DrawLine(int x1, int y1, int x2, int y2, Colour colour, int effect
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int64_t err = dx + dy;
     for (;;) {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) span(&pixels_[y * kWidth + x], &colour, 1, 0);
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) span(&pixels_[y * kWidth + x], &colour, 0, 1, 1, 0);
         if (x == x2 && y == y2) break;
         const int64_t e2 = 2 * err;
         if (e2 >= dy) err += dy, x += sx;
@@ -242,9 +270,9 @@ void Surface::DrawRegion(const Picture& pic, int sx, int sy, int sw, int sh, int
     const int n = rx.hi - rx.lo;
     const Colour* src = pic.Pixels.data();
     if (dw == sw && dh == sh) {
-        for (int py = ry.lo; py < ry.hi; ++py)
-            span(&pixels_[static_cast<size_t>(py) * kWidth + rx.lo],
-                 src + static_cast<size_t>(sy + py - y) * pic.Width + sx + (rx.lo - x), n, tint);
+        span(&pixels_[static_cast<size_t>(ry.lo) * kWidth + rx.lo],
+             src + static_cast<size_t>(sy + ry.lo - y) * pic.Width + sx + (rx.lo - x), pic.Width, n, ry.hi - ry.lo,
+             tint);
         return;
     }
     int columns[kWidth];
@@ -253,7 +281,7 @@ void Surface::DrawRegion(const Picture& pic, int sx, int sy, int sw, int sh, int
     for (int py = ry.lo; py < ry.hi; ++py) {
         const Colour* line = src + static_cast<size_t>(sy + int64_t{py - y} * sh / dh) * pic.Width;
         for (int i = 0; i < n; ++i) row[i] = line[columns[i]];
-        span(&pixels_[static_cast<size_t>(py) * kWidth + rx.lo], row, n, tint);
+        span(&pixels_[static_cast<size_t>(py) * kWidth + rx.lo], row, 0, n, 1, tint);
     }
 }
 
@@ -311,7 +339,7 @@ void Surface::DrawPatternRotated(const Picture& pic, int x, int y, int angle, in
             if (!count) first = px;
             row[count++] = pic.Pixels[static_cast<size_t>(v.q) * pic.Width + u.q];
         }
-        if (count) span(&pixels_[static_cast<size_t>(py) * kWidth + first], row, count, tint);
+        if (count) span(&pixels_[static_cast<size_t>(py) * kWidth + first], row, 0, count, 1, tint);
     }
 }
 

@@ -59,11 +59,11 @@ const EffectCase kEffectCases[] = {
 
 TEST(Compositor, EffectsOnSinglePixelsAndWideSpans) {
     Surface s;
-    // Widths 1 and 7 take the one-pixel and the four-at-a-time paths.
+    // Widths 1, 7 and 13 take the one-pixel, four- and eight-at-a-time paths.
     for (const EffectCase& c : kEffectCases) {
-        for (int width : {1, 7}) {
+        for (int width : {1, 7, 13}) {
             SCOPED_TRACE(std::string(c.what) + " width " + std::to_string(width));
-            s.FillRectangle(0, 0, 10, 1, c.dest, kCopy);
+            s.FillRectangle(0, 0, 16, 1, c.dest, kCopy);
             const Picture pic = MakePicture(width, 1, std::vector<Colour>(width, c.source));
             s.DrawPatternTinted(pic, 1, 0, c.tint, 0, c.effect);
             EXPECT_EQ(s.At(0, 0), c.dest);
