@@ -34,5 +34,10 @@ test-asan: deps
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Each libFuzzer target for FUZZ_SECONDS (clang with the sanitizers).
+FUZZ_SECONDS ?= 60
+fuzz:
+	bash scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)

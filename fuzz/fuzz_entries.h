@@ -1,0 +1,445 @@
+// The bodies of the fuzz targets, one function per reader of outside input.
+// The libFuzzer programs (fuzz/fuzz_*.cpp) and the regression test
+// (tests/tools/test_fuzz_regressions.cpp) both call these, so every input
+// that once crashed a target is replayed by the ordinary test run.
+//
+// Readers that only take a path get the input through a file in one folder
+// per process, reused by every call. Each function returns 0, as libFuzzer
+// wants; a fault shows up as a sanitizer report or a crash.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <libopenmpt/libopenmpt.hpp>
+
+#include "app/form/form1.h"
+#include "battle/launcher.h"
+#include "battle/messages.h"
+#include "core/game.h"
+#include "core/names.h"
+#include "frontend/hiscores.h"
+#include "frontend/keyfiles.h"
+#include "platform/image_codec.h"
+#include "platform/mixer.h"
+#include "platform/surface.h"
+#include "platform/wav.h"
+#include "presentation/assets.h"
+#include "presentation/gfx_sets.h"
+
+namespace vx::fuzz {
+
+// ------------------------------------------------------------ files
+
+// The per-process scratch folder, removed when the process ends normally.
+class ScratchDir {
+public:
+    ScratchDir() : path_("/tmp/vx-fuzz-" + std::to_string(::getpid())) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline const std::string& Scratch() {
+    static ScratchDir dir;
+    return dir.Path();
+}
+
+inline void WriteBytes(const std::string& path, const void* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {  // the first write into a folder makes it
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        out.open(path, std::ios::binary | std::ios::trunc);
+    }
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline void WriteBytes(const std::string& path, const std::string& text) {
+    WriteBytes(path, text.data(), text.size());
+}
+
+// A TGA of w x h, 32 bits, top row first, every pixel the same colour.
+inline std::string SmallTga(int w, int h, Colour c) {
+    std::string b(18, '\0');
+    b[2] = 2;
+    b[12] = char(w & 255), b[13] = char(w >> 8);
+    b[14] = char(h & 255), b[15] = char(h >> 8);
+    b[16] = 32;
+    b[17] = 0x28;  // 8 alpha bits, top-left origin
+    for (int i = 0; i < w * h; ++i) {
+        b.push_back(char((c >> 16) & 255));  // blue, green, red, alpha
+        b.push_back(char((c >> 8) & 255));
+        b.push_back(char(c & 255));
+        b.push_back(char(c >> 24));
+    }
+    return b;
+}
+
+// ------------------------------------------------------------ pictures
+
+// What the screens do with a loaded picture: draw its pattern plain,
+// scaled, rotated and as a stretched region, all partly off the surface.
+inline void DrawDecoded(RawImage& raw, int pattern) {
+    static Surface surface;
+    Picture pic;
+    pic.Width = raw.Width;
+    pic.Height = raw.Height;
+    pic.PatternWidth = pattern <= 0 ? raw.Width : std::min(raw.Width, pattern);
+    pic.PatternHeight = pattern <= 0 ? raw.Height : std::min(raw.Height, pattern);
+    pic.Pixels = std::move(raw.Pixels);
+    if (pic.Empty()) return;
+    surface.DrawPattern(pic, -3, 590, 0, kBlend);
+    surface.DrawPatternTinted(pic, 795, -2, Rgb(200, 100, 50), 0, kAddAlpha);
+    surface.DrawPatternScaled(pic, 10, 10, 300, Grey(255), 0, kMultiply);
+    surface.DrawPatternRotated(pic, 400, 300, 37, 200, Grey(255), 0, kAdd);
+    surface.DrawRegion(pic, -5, 3, pic.Width + 9, pic.Height, 700, 500, 150, 150, Grey(128), kBlend);
+}
+
+// The first byte picks the pattern size the caller asks for (0: the whole
+// picture); the rest is the file.
+inline int FuzzPicture(const uint8_t* data, size_t size, bool tga) {
+    if (size < 1) return 0;
+    const int pattern = data[0] & 63;
+    const Bytes file(data + 1, data + size);
+    RawImage raw;
+    const std::string why = tga ? DecodeTga(file, raw) : DecodeBmp(file, raw);
+    if (why.empty() && raw.Pixels.size() != size_t(raw.Width) * size_t(raw.Height)) __builtin_trap();
+    if (why.empty()) DrawDecoded(raw, pattern);
+    return 0;
+}
+
+inline int FuzzTga(const uint8_t* data, size_t size) { return FuzzPicture(data, size, true); }
+inline int FuzzBmp(const uint8_t* data, size_t size) { return FuzzPicture(data, size, false); }
+
+// ------------------------------------------------------------ fonts
+
+// The input is the ".fnt" description; its page 0 may name "page.tga", a
+// small picture lying beside it, or anything else.
+inline int FuzzFont(const uint8_t* data, size_t size) {
+    const std::string dir = Scratch() + "/font";
+    static const bool pageWritten = [&] {
+        WriteBytes(dir + "/page.tga", SmallTga(64, 32, Rgb(255, 255, 255, 128)));
+        return true;
+    }();
+    (void)pageWritten;
+    WriteBytes(dir + "/font.fnt", data, size);
+    PowerFont font;
+    if (!font.LoadFont(dir + "/font.fnt")) return 0;
+    static Surface surface;
+    std::string every;
+    for (int c = 1; c < 256; ++c) every.push_back(static_cast<char>(c));
+    for (int scale : {256, 1, 700, -40}) {
+        font.Scale = scale;
+        font.DrawText(surface, every, 5, 300, Grey(255));
+        font.DrawTextEffect(surface, every, -100, 590, Grey(200), kAdd);
+        (void)font.TextWidth(every);
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------ config.txt
+
+// A graphics set folder with a few pictures and a font that a config.txt
+// can name; the input is the config.txt.
+inline int FuzzGfxConfig(const uint8_t* data, size_t size) {
+    const std::string gfx = Scratch() + "/gfxset/gfx";
+    const std::string set = gfx + "/set";
+    static const bool folderWritten = [&] {
+        WriteBytes(set + "/t.tga", SmallTga(18, 18, Rgb(255, 0, 255)));
+        WriteBytes(set + "/b.tga", SmallTga(50, 50, Rgb(10, 20, 30)));
+        WriteBytes(set + "/p.tga", SmallTga(64, 32, Rgb(255, 255, 255, 255)));
+        WriteBytes(set + "/f.fnt",
+                   "common lineHeight=10 pages=1\npage id=0 file=\"p.tga\"\n"
+                   "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+        return true;
+    }();
+    (void)folderWritten;
+    WriteBytes(set + "/config.txt", data, size);
+
+    State st;
+    st.frame.ProgramDir = Scratch() + "/gfxset";
+    st.frame.GfxSetCount = 2;
+    st.frame.GfxSetNames[1] = "";
+    st.frame.GfxSetNames[2] = "set";
+    Assets assets;
+    std::string error;
+    if (!LoadGfxSet(st, assets, 2, error) && error.empty()) __builtin_trap();
+    for (int t = 0; t < 40; ++t) TileAnimationStep(st);
+    return 0;
+}
+
+// ------------------------------------------------------------ key files
+
+inline int FuzzKeysDat(const uint8_t* data, size_t size) {
+    const std::string dir = Scratch() + "/keysdat";
+    WriteBytes(dir + "/" + kKeysDat, data, size);
+    InputState in;
+    (void)ReadKeyFiles(in, dir);
+    return 0;
+}
+
+// The game form with its file-writing and picture-loading hooks stubbed
+// out, its exchange wired to a scripted link, and input from a script.
+class FuzzInput : public InputDevice {
+public:
+    InputSnapshot snapshot;
+    InputSnapshot UpdateInput() override { return snapshot; }
+};
+
+// Hands the fuzz bytes to the exchange in slices of a fixed length, one
+// slice per receive, the way a peer's bytes come in over several ticks.
+class SliceLink : public BattleLink {
+public:
+    SliceLink(std::string_view bytes, size_t slice) : bytes_(bytes), slice_(slice ? slice : bytes.size()) {}
+    void Send(const std::string&) override {}
+    std::string Receive() override {
+        const std::string_view part = bytes_.substr(0, slice_);
+        bytes_.remove_prefix(part.size());
+        return std::string(part);
+    }
+    bool Empty() const { return bytes_.empty(); }
+
+private:
+    std::string_view bytes_;
+    size_t slice_;
+};
+
+class FuzzForm : public TForm1 {
+public:
+    FuzzForm() : TForm1(nullptr, &input, nullptr) {}
+    FuzzInput input;
+    BattleLink* link = nullptr;
+
+    bool LoadGfxSet(int) override { return true; }
+    void LoadTitlePictures() override {}
+    void LoadOptionsPictures() override {}
+    void ReadHiScores() override { SetHiScoreDefaults(st.hi); }
+    void SaveHiScores() override {}
+    void RenderNow() override {}
+    void Exchange() override { vx::Exchange(st, link); }
+
+    // What the form's creation and the options screen leave behind, without
+    // a game folder.
+    void SetUp(uint64_t seed) {
+        rng.Seed(seed);
+        st.frame.GfxSetCount = 1;
+        st.frame.GfxSetNames[1] = "";
+        st.game.Fading = 1;
+        st.game.Borderline = 1;
+        st.input.Keys = KeyBindings{};
+        st.input.EscapeCode = 1;
+        SetHiScoreDefaults(st.hi);
+        for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = static_cast<int8_t>(rng.Range(1, 7));
+    }
+
+    void Tick() {
+        PowerTimerProcess();
+    }
+};
+
+// The input is "keys.cfg" (16 bytes, more ignored); a valid "keys.dat" lies
+// beside it. Then a short one-player game is played with every key and
+// every joystick button held on alternate ticks, so that each binding is
+// looked up in the latches.
+inline int FuzzKeysCfg(const uint8_t* data, size_t size) {
+    const std::string dir = Scratch() + "/keyscfg";
+    static const bool datWritten = [&] {
+        WriteBytes(dir + "/" + kKeysDat, "1\nESC\n200\nUP\nJOYPAD\n1\nBUTTON 1\n200\nUP\n");
+        return true;
+    }();
+    (void)datWritten;
+    WriteBytes(dir + "/" + kKeysCfg, data, size);
+
+    FuzzForm form;
+    form.SetUp(size);
+    if (!ReadKeyFiles(form.st.input, dir).empty()) return 0;
+    form.st.frame.IsHost = 1;
+    if (!Initgame(form.st, form.svc, form)) return 0;
+    form.input.snapshot.Joysticks.resize(3);
+    for (int t = 0; t < 120 && !form.st.frame.Closed; ++t) {
+        const uint8_t down = (t / 3) % 2 ? 0x80 : 0;
+        form.input.snapshot.Keys.fill(down);
+        form.input.snapshot.Keys[1] = 0;  // not Escape
+        for (JoystickSnapshot& js : form.input.snapshot.Joysticks) {
+            js.Buttons.fill(down);
+            js.X = down ? -32768 : 32767;
+            js.Y = down ? 32767 : -32768;
+        }
+        form.Tick();
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------ hiscores.dat
+
+inline int FuzzHiScores(const uint8_t* data, size_t size) {
+    const std::string dir = Scratch() + "/hiscores";
+    WriteBytes(dir + "/" + kHiScoresDat, data, size);
+    State st;
+    Ui quiet;
+    ReadHiScores(st, dir, quiet);
+    for (const auto& table : st.hi.HiScores)
+        for (int32_t score : table) (void)ScoreText(score);
+    if (EncodeHiScores(st.hi).size() != kHiScoresSize) __builtin_trap();
+    return 0;
+}
+
+// ------------------------------------------------------------ hostname.dat
+
+inline int FuzzHostname(const uint8_t* data, size_t size) {
+    const std::string dir = Scratch() + "/hostname";
+    WriteBytes(dir + "/" + TForm2::kHostnameFile, data, size);
+    TForm2 launcher;
+    launcher.FormCreate(dir);
+    launcher.grupp.ItemIndex = 1;
+    launcher.gruppClick();
+    launcher.Edit1KeyDown();
+    launcher.Button3Click();  // a join without a network only changes the dialog
+    return 0;
+}
+
+// ------------------------------------------------------------ sound
+
+// The input is a WAV file; what loads is played at its own rate and mixed.
+inline int FuzzWav(const uint8_t* data, size_t size) {
+    const std::string path = Scratch() + "/sound.wav";
+    WriteBytes(path, data, size);
+    std::optional<SampleData> sample = LoadWavFile(path);
+    if (!sample) return 0;
+    Mixer mixer;
+    const uint32_t handle = mixer.AddSample(std::move(*sample));
+    mixer.PlaySample(handle, 0, -1, -1, 30, false);
+    mixer.PlaySample(handle, 3, 96000, 50, -100, true);
+    std::vector<float> out(2 * 2048);
+    mixer.Render(out.data(), 2048);
+    return 0;
+}
+
+// The input is a tracker module; what loads plays for a few chunks.
+inline int FuzzModule(const uint8_t* data, size_t size) {
+    const std::string path = Scratch() + "/tune.mod";
+    WriteBytes(path, data, size);
+    auto tune = LoadModuleFile(path);
+    if (!tune) return 0;
+    Mixer mixer;
+    const uint32_t handle = mixer.AddMusic(std::move(tune));
+    mixer.PlayMusic(handle);
+    std::vector<float> out(2 * Mixer::kChunkFrames);
+    for (int i = 0; i < 3; ++i) mixer.Render(out.data(), Mixer::kChunkFrames);
+    mixer.RestartMusic(handle, 1, 5);
+    mixer.Render(out.data(), Mixer::kChunkFrames);
+    return 0;
+}
+
+// ------------------------------------------------------------ battle
+
+// Byte 0: bits 0-1 the mode (3 counts as A), bit 2 host or joiner, bit 3
+// the options screen already waiting for the opponent. Byte 1: the length
+// of the slice each receive hands over (0: everything at once). The rest is
+// what the peer sends. Enough ticks are played for every slice to arrive
+// (two receives a second), then two seconds more.
+struct BattleScript {
+    int mode = 0;
+    bool host = true;
+    bool waiting = false;
+    size_t slice = 0;
+    std::string_view peer;
+    int ticks = 0;
+};
+
+inline bool ReadBattleScript(const uint8_t* data, size_t size, BattleScript& s) {
+    if (size < 2) return false;
+    s.mode = (data[0] & 3) == 3 ? 0 : data[0] & 3;
+    s.host = (data[0] & 4) != 0;
+    s.waiting = (data[0] & 8) != 0;
+    s.slice = data[1];
+    s.peer = std::string_view(reinterpret_cast<const char*>(data + 2), size - 2);
+    const size_t slices = s.slice ? (s.peer.size() + s.slice - 1) / s.slice : 1;
+    s.ticks = static_cast<int>(std::min<size_t>(slices, 200) * 25 + 100);
+    return true;
+}
+
+// What the screens would draw of the battle, once at the end.
+inline void DrawBattle(FuzzForm& form) {
+    static Surface surface;
+    form.PowerTimerRender(surface);
+}
+
+inline void PlayBattle(FuzzForm& form, SliceLink& link, int ticks) {
+    form.link = &link;
+    for (int t = 0; t < ticks && !form.st.frame.Closed; ++t) {
+        // Keep the game going: a held key now and then moves the piece.
+        form.input.snapshot.Keys.fill(0);
+        if (t % 7 == 0) form.input.snapshot.Keys[208] = 0x80;
+        form.Tick();
+    }
+    DrawBattle(form);
+}
+
+// A battle game already running when the peer's bytes arrive.
+inline int FuzzBattleGame(const uint8_t* data, size_t size) {
+    BattleScript s;
+    if (!ReadBattleScript(data, size, s)) return 0;
+    FuzzForm form;
+    form.SetUp(size);
+    State& st = form.st;
+    st.frame.BattleActive = 1;
+    st.frame.IsHost = s.host ? 1 : 0;
+    st.game.Mode = static_cast<uint8_t>(s.mode);
+    st.game.Level = 0;
+    st.frame.ScreenState = screen::None;
+    if (!Initgame(st, form.svc, form)) return 0;
+    for (int side = 1; side <= 4; ++side) st.battle.GarbageHoles[side] = static_cast<uint8_t>(side * 2);
+    SliceLink link(s.peer, s.slice);
+    PlayBattle(form, link, s.ticks);
+    return 0;
+}
+
+// The options screen of a battle, where readiness, the piece sequence and
+// the chat come in; a battle game may start from it.
+inline int FuzzBattleOptions(const uint8_t* data, size_t size) {
+    BattleScript s;
+    if (!ReadBattleScript(data, size, s)) return 0;
+    FuzzForm form;
+    form.SetUp(size);
+    State& st = form.st;
+    st.frame.BattleActive = 1;
+    st.frame.IsHost = s.host ? 1 : 0;
+    st.game.Mode = static_cast<uint8_t>(s.mode);
+    form.Initoptions();
+    if (s.waiting) st.battle.ReadyState = "waiting";
+    SliceLink link(s.peer, s.slice);
+    PlayBattle(form, link, s.ticks);
+    return 0;
+}
+
+// The framing and the checks alone, on the whole input at once.
+inline int FuzzMessages(const uint8_t* data, size_t size) {
+    BattleState bt;
+    SplitMessages(bt, std::string_view(reinterpret_cast<const char*>(data), size));
+    for (int i = 0; i < kQueueSlots + 1; ++i) {
+        const std::string msg = PopMessage(bt);
+        for (int mode = 0; mode < 3; ++mode) (void)ValidHeights(msg, mode);
+        (void)ValidAttack(msg);
+        (void)ValidMultistones(msg);
+    }
+    return 0;
+}
+
+}  // namespace vx::fuzz
