@@ -1,0 +1,234 @@
+// vendrix-soak: one side of a battle played by a scripted player, without a
+// window or sound, through the real launcher handshake and the real game
+// form, for as many games as asked. Two of these over loopback make the
+// battle soak.
+//
+//   vendrix-soak host PORTPOS [options]
+//   vendrix-soak join HOST PORTPOS [options]
+//     --games N     games to play (50)
+//     --tick-us U   microseconds per logic tick (20000 is real time; both
+//                   sides must use the same)
+//     --data DIR    the game folder (.)
+//     --out FILE    results: a line per game, then "end ..." (stdout)
+//     --trace FILE  the battle trace: screens, messages, pieces taken
+//     --seed S      the game's generator and the player's
+//     --timeout S   give up after S seconds (600)
+//
+// Exit status 0 when every game was played and nothing was reported.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/form/form1.h"
+#include "battle/battle_net.h"
+#include "battle/launcher.h"
+#include "battle/trace.h"
+#include "scripted_player.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+struct Options {
+    bool host = true;
+    std::string hostName;
+    int position = 0;
+    int games = 50;
+    int tickUs = 20000;
+    std::string dataDir = ".";
+    std::string out, trace;
+    uint64_t seed = 1;
+    int timeoutS = 600;
+};
+
+class StderrUi : public vx::Ui {
+public:
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(stderr, "vendrix-soak: message: %s\n", text.c_str());
+        ++reports;
+    }
+    int reports = 0;
+};
+
+bool ParseInt(const char* s, long lo, long hi, long& v) {
+    char* end = nullptr;
+    v = std::strtol(s, &end, 10);
+    return end != s && *end == '\0' && v >= lo && v <= hi;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    int i = 1;
+    if (argc < 3) return false;
+    const std::string role = argv[i++];
+    if (role == "join") {
+        o.host = false;
+        o.hostName = argv[i++];
+    } else if (role != "host") {
+        return false;
+    }
+    long v = 0;
+    if (i >= argc || !ParseInt(argv[i++], 1, 99, v)) return false;
+    o.position = static_cast<int>(v);
+    for (; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const char* val = argv[i + 1];
+        if (flag == "--games" && ParseInt(val, 1, 255, v)) o.games = static_cast<int>(v);
+        else if (flag == "--tick-us" && ParseInt(val, 100, 1000000, v)) o.tickUs = static_cast<int>(v);
+        else if (flag == "--timeout" && ParseInt(val, 1, 86400, v)) o.timeoutS = static_cast<int>(v);
+        else if (flag == "--seed" && ParseInt(val, 0, 0x7fffffffL, v)) o.seed = static_cast<uint64_t>(v);
+        else if (flag == "--data") o.dataDir = val;
+        else if (flag == "--out") o.out = val;
+        else if (flag == "--trace") o.trace = val;
+        else return false;
+    }
+    return i == argc;
+}
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = -1;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> kb;
+            break;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return kb;
+}
+
+// Runs the launcher's part until START has run: host or join, the 10 ms
+// poll, and the game form's ticks behind the dialog as the program has them.
+bool Handshake(const Options& o, vx::TForm2& launcher, vx::TForm1& form, Clock::time_point deadline) {
+    launcher.grupp.ItemIndex = 1;
+    launcher.gruppClick();
+    launcher.portbar.Position = o.position;
+    launcher.portbarChange();
+    if (o.host) {
+        launcher.Button2Click();
+        if (!launcher.Timer.Enabled) {
+            std::fprintf(stderr, "vendrix-soak: cannot host: %s\n", launcher.status.Caption.c_str());
+            return false;
+        }
+    } else {
+        launcher.Edit1.Text = o.hostName;
+    }
+    auto next = Clock::now();
+    int polls = 0;
+    while (!launcher.StartPressed) {
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "vendrix-soak: no connection: %s\n", launcher.status.Caption.c_str());
+            return false;
+        }
+        // The joiner may come up before the host listens: try again.
+        if (!o.host && !launcher.Timer.Enabled) launcher.Button3Click();
+        launcher.TimerTimer();
+        if (++polls % 2 == 0) form.PowerTimerProcess();  // the form's 20 ms ticks
+        next += milliseconds(10);
+        std::this_thread::sleep_until(next);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: vendrix-soak host PORTPOS | join HOST PORTPOS  [--games N] [--tick-us U] "
+                             "[--data DIR] [--out FILE] [--trace FILE] [--seed S] [--timeout S]\n");
+        return 2;
+    }
+    std::ofstream outFile;
+    if (!o.out.empty()) {
+        outFile.open(o.out, std::ios::trunc);
+        if (!outFile) {
+            std::fprintf(stderr, "vendrix-soak: cannot write %s\n", o.out.c_str());
+            return 2;
+        }
+    }
+    std::ostream& out = o.out.empty() ? std::cout : outFile;
+    std::unique_ptr<vx::BattleTrace> trace;
+    if (!o.trace.empty() && !(trace = vx::BattleTrace::Open(o.trace))) {
+        std::fprintf(stderr, "vendrix-soak: cannot write %s\n", o.trace.c_str());
+        return 2;
+    }
+
+    vx::BattleNet net;
+    vx::AudioOps silence;
+    StderrUi ui;
+    vx::TForm1 form(&silence, nullptr, &ui, nullptr, &net);
+    vx::soak::ScriptedPlayer player(form.st, o.seed * 2654435761u + (o.host ? 1 : 2));
+    form.svc.input = &player;
+    vx::TForm2 launcher(&net, &ui);
+    launcher.Game = &form.st;
+    launcher.OnStart = [&](const std::string& choice) { form.StartSequence(choice); };
+    launcher.FormCreate(o.dataDir);
+    form.FormCreate(o.dataDir, o.seed + (o.host ? 0 : 7919));
+    if (ui.reports) return 1;
+
+    const auto deadline = Clock::now() + std::chrono::seconds(o.timeoutS);
+    if (!Handshake(o, launcher, form, deadline)) return 1;
+
+    const vx::State& st = form.st;
+    int games = 0;
+    long rssAfterFirst = 0;
+    bool inGame = false;
+    Clock::time_point lingerUntil{};
+    auto next = Clock::now();
+    for (;;) {
+        std::string reason;
+        if (net.ConnectionLost(reason)) {
+            // The other side ends the run once both have played all games.
+            out << "end games " << games << " wins " << int(st.battle.Wins) << " losses "
+                << int(st.battle.Losses) << " reports " << ui.reports << " peer-closed\n";
+            if (games >= o.games && ui.reports == 0) return 0;
+            std::fprintf(stderr, "vendrix-soak: %s after %d games\n", reason.c_str(), games);
+            return 1;
+        }
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "vendrix-soak: timed out after %d games on screen %s, phase %s\n", games,
+                         st.frame.ScreenState.c_str(), st.game.GamePhase.c_str());
+            return 1;
+        }
+        form.PowerTimerProcess();
+        if (st.frame.Closed) {
+            std::fprintf(stderr, "vendrix-soak: the game form closed after %d games\n", games);
+            return 1;
+        }
+        if (player.MovedMouse()) form.PowerTimerRender(form.Screen);
+        if (trace) trace->AfterTick(st);
+
+        const bool nowInGame = st.frame.ScreenState == vx::screen::Maingame;
+        if (inGame && !nowInGame) {
+            ++games;
+            if (games == 1) rssAfterFirst = ResidentKb();
+            out << "game " << games << " wins " << int(st.battle.Wins) << " losses " << int(st.battle.Losses)
+                << " rss-kb " << ResidentKb() << "\n" << std::flush;
+            if (games >= o.games) {
+                player.stopReadying = true;
+                // Long enough for the other side to finish its last game.
+                lingerUntil = Clock::now() + std::chrono::seconds(3);
+            }
+        }
+        inGame = nowInGame;
+        if (games >= o.games && Clock::now() > lingerUntil) break;
+
+        next += microseconds(o.tickUs);
+        const auto now = Clock::now();
+        if (next < now - milliseconds(200)) next = now;  // far behind: do not race to catch up
+        std::this_thread::sleep_until(next);
+    }
+    form.FormClose();
+    out << "end games " << games << " wins " << int(st.battle.Wins) << " losses " << int(st.battle.Losses)
+        << " reports " << ui.reports << " rss-growth-kb " << (ResidentKb() - rssAfterFirst) << "\n";
+    return ui.reports ? 1 : 0;
+}
