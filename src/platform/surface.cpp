@@ -307,7 +307,7 @@ void Surface::DrawPatternRotated(const Picture& pic, int x, int y, int angle, in
     const SpanFn span = PickSpan(effect, tint);
     const int pw = pic.PatternWidth, ph = pic.PatternHeight;
     if (!span || !Drawable(pic) || scale <= 0 || pw <= 0 || ph <= 0 || pw > pic.Width || ph > pic.Height ||
-        pw > 65536 || ph > 65536)
+        pw > 8192 || ph > 8192)  // the loaders' limit, which keeps the sums below in 64 bits
         return;
     // Exact at the quarter turns: cos and sin round to 0 and +-1 there.
     const double theta = (angle & 255) * (2.0 * std::numbers::pi / 256.0);
@@ -327,11 +327,29 @@ void Surface::DrawPatternRotated(const Picture& pic, int x, int y, int angle, in
     const Stepper stepU(256 * c, den), stepV(-256 * s, den);
     Colour row[kWidth];
     for (int py = ry.lo; py < ry.hi; ++py) {
-        const int64_t dx2 = 2 * int64_t{rx.lo} + 1 - 2 * int64_t{x}, dy2 = 2 * int64_t{py} + 1 - 2 * int64_t{y};
-        Stepper u((dx2 * c + dy2 * s) * 128 + int64_t{pw} * 32768 * scale, den);
-        Stepper v((dy2 * c - dx2 * s) * 128 + int64_t{ph} * 32768 * scale, den);
+        const int64_t dy2 = 2 * int64_t{py} + 1 - 2 * int64_t{y};
+        const int64_t u0 = (dy2 * s - (2 * int64_t{x} - 1) * c) * 128 + int64_t{pw} * 32768 * scale;
+        const int64_t v0 = (dy2 * c + (2 * int64_t{x} - 1) * s) * 128 + int64_t{ph} * 32768 * scale;
+        // Where this row crosses the pattern, worked out roughly and widened
+        // by a pixel each way; the exact test below decides.
+        double lo = rx.lo, hi = rx.hi - 1;
+        auto within = [&](int64_t n0, int64_t step, int64_t limit) {
+            if (step == 0) {
+                if (n0 < 0 || n0 >= limit) hi = lo - 1;
+                return;
+            }
+            double a = -static_cast<double>(n0) / step, b = static_cast<double>(limit - n0) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, std::floor(a) - 1);
+            hi = std::min(hi, std::ceil(b) + 1);
+        };
+        within(u0, 256 * c, int64_t{pw} * den);
+        within(v0, -256 * s, int64_t{ph} * den);
+        if (lo > hi) continue;
+        const int start = static_cast<int>(lo), end = static_cast<int>(hi) + 1;
+        Stepper u(u0 + 256 * c * start, den), v(v0 - 256 * s * start, den);
         int first = -1, count = 0;
-        for (int px = rx.lo; px < rx.hi; ++px, u.Add(stepU), v.Add(stepV)) {
+        for (int px = start; px < end; ++px, u.Add(stepU), v.Add(stepV)) {
             if (u.q < 0 || u.q >= pw || v.q < 0 || v.q >= ph) {
                 if (count) break;  // u and v are linear in px: the inside is one run
                 continue;

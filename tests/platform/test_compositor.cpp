@@ -206,6 +206,23 @@ TEST(Compositor, RotatesQuarterTurnsClockwise) {
     }
 }
 
+// At any angle the turned pattern keeps its area and has no holes.
+TEST(Compositor, RotationAtEveryAngleKeepsTheArea) {
+    const Picture pic = MakePicture(20, 12, std::vector<Colour>(240, Rgb(255, 255, 255, 255)));
+    Surface s;
+    for (int angle = 0; angle < 256; angle += 3) {
+        FillBack(s);
+        s.DrawPatternRotated(pic, 400, 300, angle, 512, Grey(255), 0, kCopy);
+        const int area = ChangedPixels(s);
+        EXPECT_NEAR(area, 240 * 4, 240 * 4 / 20) << "angle " << angle;
+        for (int y = 250; y < 350; ++y) {
+            int runs = 0;
+            for (int x = 350; x < 450; ++x) runs += s.At(x, y) != kBack && s.At(x - 1, y) == kBack;
+            EXPECT_LE(runs, 1) << "angle " << angle << " row " << y;
+        }
+    }
+}
+
 TEST(Compositor, RotatedDrawScalesAndTints) {
     const Picture pic = MakePicture(2, 2, std::vector<Colour>(4, Rgb(255, 255, 255, 255)));
     Surface s;
