@@ -34,6 +34,11 @@ void BattleTrace::AfterTick(const State& st) {
         lastScreen_ = st.frame.ScreenState;
         Line("screen " + lastScreen_);
     }
+    // Lets a test that steers the drawn pointer see where it is.
+    if (st.frame.ScreenState == screen::Options && st.menu.HoveredItem != lastHover_) {
+        lastHover_ = st.menu.HoveredItem;
+        Line("hover " + lastHover_);
+    }
     if (bt.SentThisTick) Line("sent " + bt.LastSent);
     if (bt.CurrentMessage != "none") Line("recv " + bt.CurrentMessage);
 

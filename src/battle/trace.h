@@ -26,6 +26,7 @@ public:
     // Call after every logic tick. Lines (each flushed at once, so a program
     // that is killed leaves a complete record):
     //   "screen <name>"           ScreenState, when it changed
+    //   "hover <item>"            the options item under the pointer, when it changed
     //   "sent <message>"          what this tick's exchange sent
     //   "recv <message>"          CurrentMessage, when it is not "none"
     //   "piece <index> <kind>"    an entry of PieceSequence taken by a game
@@ -38,6 +39,7 @@ private:
     std::FILE* file_;
     int32_t lastIndex_ = -1;
     std::string lastScreen_;
+    std::string lastHover_ = "none";
 };
 
 }  // namespace vx
