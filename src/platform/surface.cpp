@@ -244,6 +244,8 @@ void Surface::DrawLine(int x1, int y1, int x2, int y2, Colour colour, int effect
     for (;;) {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) span(&pixels_[y * kWidth + x], &colour, 0, 1, 1, 0);
         if (x == x2 && y == y2) break;
+        // Both coordinates only ever move one way: once past an edge, done.
+        if ((sx > 0 && x >= kWidth) || (sx < 0 && x < 0) || (sy > 0 && y >= kHeight) || (sy < 0 && y < 0)) break;
         const int64_t e2 = 2 * err;
         if (e2 >= dy) err += dy, x += sx;
         if (e2 <= dx) err += dx, y += sy;

@@ -168,8 +168,9 @@ TEST(Compositor, LineDrawsBothEndsAndClips) {
     FillBack(s);
     s.DrawLine(-5, 10, 5, 10, Rgb(1, 0, 0), kCopy);
     s.DrawLine(795, 599, 805, 599, Rgb(1, 0, 0), kCopy);
+    s.DrawLine(0, 20, 2000000000, 20, Rgb(1, 0, 0), kCopy);  // stops at the edge
     EXPECT_EQ(s.At(5, 10), Rgb(1, 0, 0));
-    EXPECT_EQ(ChangedPixels(s), 6 + 5);
+    EXPECT_EQ(ChangedPixels(s), 6 + 5 + 800);
 }
 
 struct RotationCase {
