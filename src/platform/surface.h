@@ -106,6 +106,11 @@ private:
 };
 
 // A bitmap font (AngelCode BMFont text description with one TGA page).
+// The page's alpha is the glyph coverage, or its brightness when the page is
+// opaque throughout; glyphs are drawn white on black with that coverage as
+// alpha, so a tint gives the text colour and additive effects add nothing
+// around the glyphs. Glyphs, offsets and advances scale by Scale / 256,
+// truncated per character.
 class PowerFont {
 public:
     int Scale = 256;  // 256 = natural size
