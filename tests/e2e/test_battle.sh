@@ -138,13 +138,19 @@ DISPLAY=$HOST_DISPLAY e2e_key Return
 wait_trace "$E2E_TMP/join.trace" '^recv messageHELLO$' 5
 e2e_log "the chat line arrived"
 
-# point_at_start DISPLAY TRACE: steers the drawn pointer (it starts at
+# point_at_start DISPLAY TRACE WINDOW: steers the drawn pointer (it starts at
 # (10, 10)) onto START (x 330..493, y 537..582). The pointer does not always
 # move exactly as far as asked, so this watches the trace for the item under
 # it: rows are swept left and right, one lower after a row that met FADING or
 # BORDERLINE (y 451..482), else one higher.
 point_at_start() {
-    local display=$1 trace=$2 i row dx=10 seen
+    local display=$1 trace=$2 window=$3 i row dx=10 seen ox oy
+    # Put the real pointer over the drawn one first, so that no move below
+    # runs into the edge of the screen. The jump there is far to the upper
+    # left and would leave the surface, so the game drops it.
+    read -r ox oy < <(DISPLAY=$display e2e_window_origin "$window")
+    DISPLAY=$display xdotool mousemove $((ox + 10)) $((oy + 10))
+    sleep 0.1
     for ((i = 0; i < 55; i++)); do DISPLAY=$display xdotool mousemove_relative -- 0 10; sleep 0.05; done
     for ((row = 0; row < 10; row++)); do
         seen=$(grep -c '^hover \(fading\|borderline\)' "$trace" || true)
@@ -163,8 +169,8 @@ point_at_start() {
     done
     e2e_fail "the pointer did not reach START on $display: $(grep '^hover ' "$trace" | tr '\n' ' ')"
 }
-point_at_start "$HOST_DISPLAY" "$E2E_TMP/host.trace"
-point_at_start "$JOIN_DISPLAY" "$E2E_TMP/join.trace"
+point_at_start "$HOST_DISPLAY" "$E2E_TMP/host.trace" "$host_game"
+point_at_start "$JOIN_DISPLAY" "$E2E_TMP/join.trace" "$join_game"
 sleep 0.3
 e2e_shot battle-options
 side_press "$HOST_DISPLAY"
