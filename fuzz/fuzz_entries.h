@@ -235,9 +235,14 @@ public:
     void Exchange() override { vx::Exchange(st, link); }
 
     // What the form's creation and the options screen leave behind, without
-    // a game folder.
+    // a game folder. The form is built once per process (its surface is
+    // large) and its state made afresh for every input, so that each run
+    // depends on its input alone.
     void SetUp(uint64_t seed) {
-        rng.Seed(seed);
+        st = State{};
+        input.snapshot = InputSnapshot{};
+        link = nullptr;
+        TForm1::FormCreate("/nonexistent/vx-fuzz", seed);  // seeds both generators; no folder to list
         st.frame.GfxSetCount = 1;
         st.frame.GfxSetNames[1] = "";
         st.game.Fading = 1;
@@ -248,10 +253,13 @@ public:
         for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = static_cast<int8_t>(rng.Range(1, 7));
     }
 
-    void Tick() {
-        PowerTimerProcess();
-    }
+    void Tick() { PowerTimerProcess(); }
 };
+
+inline FuzzForm& TheForm() {
+    static FuzzForm form;
+    return form;
+}
 
 // The input is "keys.cfg" (16 bytes, more ignored); a valid "keys.dat" lies
 // beside it. Then a short one-player game is played with every key and
@@ -266,7 +274,7 @@ inline int FuzzKeysCfg(const uint8_t* data, size_t size) {
     (void)datWritten;
     WriteBytes(dir + "/" + kKeysCfg, data, size);
 
-    FuzzForm form;
+    FuzzForm& form = TheForm();
     form.SetUp(size);
     if (!ReadKeyFiles(form.st.input, dir).empty()) return 0;
     form.st.frame.IsHost = 1;
@@ -376,10 +384,7 @@ inline bool ReadBattleScript(const uint8_t* data, size_t size, BattleScript& s) 
 }
 
 // What the screens would draw of the battle, once at the end.
-inline void DrawBattle(FuzzForm& form) {
-    static Surface surface;
-    form.PowerTimerRender(surface);
-}
+inline void DrawBattle(FuzzForm& form) { form.PowerTimerRender(form.Screen); }
 
 inline void PlayBattle(FuzzForm& form, SliceLink& link, int ticks) {
     form.link = &link;
@@ -396,7 +401,7 @@ inline void PlayBattle(FuzzForm& form, SliceLink& link, int ticks) {
 inline int FuzzBattleGame(const uint8_t* data, size_t size) {
     BattleScript s;
     if (!ReadBattleScript(data, size, s)) return 0;
-    FuzzForm form;
+    FuzzForm& form = TheForm();
     form.SetUp(size);
     State& st = form.st;
     st.frame.BattleActive = 1;
@@ -416,7 +421,7 @@ inline int FuzzBattleGame(const uint8_t* data, size_t size) {
 inline int FuzzBattleOptions(const uint8_t* data, size_t size) {
     BattleScript s;
     if (!ReadBattleScript(data, size, s)) return 0;
-    FuzzForm form;
+    FuzzForm& form = TheForm();
     form.SetUp(size);
     State& st = form.st;
     st.frame.BattleActive = 1;
