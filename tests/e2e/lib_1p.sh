@@ -1,0 +1,231 @@
+# Helpers for the one-player window tests, on top of lib.sh: a private copy
+# of the game folder, screenshots of the game window alone, average colours
+# of a region, waiting for a screen by its colours, and steering the pointer
+# that the options screen draws itself. Source it after lib.sh and e2e_init.
+
+# The game writes keys.cfg and hiscores.dat beside itself: run a copy, so the
+# build's folder stays as it was built.
+e1p_private_game() {
+    cp -r "$E2E_GAME_DIR" "$E2E_TMP/game"
+    E2E_GAME_DIR="$E2E_TMP/game"
+    # The sets' backgrounds for e1p_is_game, rows in screen order.
+    local set
+    for set in "$E2E_GAME_DIR"/gfx/*/back.tga; do
+        convert "$set" -auto-orient "$E2E_TMP/back-$(basename "$(dirname "$set")").png"
+    done
+}
+
+# Launcher: "Window Full", then START; prints the 800x600 window's id.
+e1p_launch_window_full() {
+    local launcher
+    launcher=$(e2e_wait_window 332 256)
+    e2e_click "$launcher" 40 61  # "Window Full", the second display item
+    sleep 0.2
+    e2e_click "$launcher" $((108 + 37)) $((14 + 12))  # START
+    e2e_wait_window 800 600
+}
+
+# e1p_shot WINDOW NAME: the 800x600 picture of the window alone, as
+# $E2E_SHOTS/NAME.png; prints that path.
+e1p_shot() {
+    local id=$1 file="$E2E_SHOTS/$2.png" ox oy
+    read -r ox oy < <(e2e_window_origin "$id")
+    import -window root -crop "800x600+$ox+$oy" +repage "$file"
+    echo "$file"
+}
+
+# e1p_mean FILE [X Y W H]: the average "R G B" (0..255) of a region, the
+# whole picture without one.
+e1p_mean() {
+    local file=$1 crop=()
+    [ $# -ge 5 ] && crop=(-crop "$4x$5+$2+$3" +repage)
+    convert "$file" "${crop[@]}" -resize '1x1!' \
+        -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]\n' info:
+}
+
+# e1p_wait_for WINDOW NAME SECONDS TEST [ARGS...]: screenshots every ~0.3 s
+# until `TEST FILE ARGS...` succeeds; the last one is kept as NAME.png.
+# Fails with the colours seen when the time runs out.
+e1p_wait_for() {
+    local id=$1 name=$2 timeout=$3 check=$4 file end
+    shift 4
+    end=$((SECONDS + timeout))
+    while :; do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "vendrix ended while waiting for $name: $(grep -v ALSA "$E2E_TMP/vendrix.log")"
+        file=$(e1p_shot "$id" "$name")
+        "$check" "$file" "$@" && return 0
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "no $name screen within ${timeout}s (last picture $file, mean $(e1p_mean "$file"))"
+        sleep 0.3
+    done
+}
+
+# Screen tests, each on a window picture. The numbers leave room for the
+# moving backgrounds and the drawing's small animations.
+e1p_is_black() {
+    local r g b
+    read -r r g b < <(e1p_mean "$1")
+    [ "$r" -le 2 ] && [ "$g" -le 2 ] && [ "$b" -le 2 ]
+}
+
+# The options screen in full light: dark blue tiles under light blue item
+# panels, a picture that is far bluer than red.
+e1p_is_options() {
+    local r g b
+    read -r r g b < <(e1p_mean "$1")
+    [ "$b" -ge 110 ] && [ "$b" -ge $((r + 45)) ] && [ "$r" -ge 40 ]
+}
+
+# The title page, lit in full (a key only counts once a page has faded in):
+# the big yellow name across the top.
+e1p_is_title() {
+    local r g b
+    read -r r g b < <(e1p_mean "$1" 110 70 580 100)
+    [ "$r" -ge 148 ] && [ "$r" -ge $((b + 80)) ]
+}
+
+# The maker's page, lit in full: a dark picture with the logo's light ring
+# in the middle.
+e1p_is_logo() {
+    local r g b
+    read -r r g b < <(e1p_mean "$1")
+    [ "$r" -ge 5 ] && [ "$r" -le 30 ] && [ "$b" -le 40 ] &&
+        read -r r g b < <(e1p_mean "$1" 288 220 8 20) && [ "$r" -ge 175 ]
+}
+
+# The game screen: the background picture of one of the graphics sets
+# (each game picks its own, at random by default), seen beside the field
+# where no panel covers it. It is drawn one pixel in from the corner.
+E1P_GAME_REGION="100x180+690+205"
+E1P_BACK_REGION="100x180+689+204"
+e1p_is_game() {
+    local back err
+    for back in "$E2E_TMP"/back-*.png; do
+        err=$(compare -metric RMSE "$1[$E1P_GAME_REGION]" "$back[$E1P_BACK_REGION]" null: 2>&1 || true)
+        err=${err#*(}
+        awk -v e="${err%)}" 'BEGIN { exit !(e < 0.03) }' && return 0
+    done
+    return 1
+}
+
+# The pause: the game screen with the two lines of the pause text over the
+# middle of the field (where the grid is otherwise flat and dark).
+e1p_is_paused() {
+    e1p_is_game "$1" &&
+        [ "$(convert "$1" -crop 140x45+330+280 +repage -colorspace gray -format '%[fx:round(255*standard_deviation)]' info:)" -ge 35 ]
+}
+
+# e1p_region_changed FILE1 FILE2 X Y W H: whether the region differs in
+# more than 80 pixels by more than a fifth of the range (the backgrounds
+# move a little under the translucent panels).
+e1p_region_changed() {
+    local n
+    n=$(compare -metric AE -fuzz 20% "$1[$5x$6+$3+$4]" "$2[$5x$6+$3+$4]" null: 2>&1 || true)
+    [ "${n%%.*}" -gt 80 ]
+}
+
+# e1p_point_into WINDOW X1 Y1 X2 Y2: steers the drawn pointer until it lies
+# strictly inside the rectangle (the menu's hit rule). The pointer moves by
+# the mouse's relative motion, but not one for one (each drawn frame adds the
+# motion of the latest input update, and frames and logic ticks do not come
+# in step), so it is found on a screenshot after every move and moved on by
+# what is left.
+e1p_point_into() {
+    local id=$1 x1=$2 y1=$3 x2=$4 y2=$5 tx ty px py dx dy sx sy n i try file
+    tx=$(((x1 + x2) / 2))
+    ty=$(((y1 + y2) / 2))
+    for ((try = 0; try < 12; try++)); do
+        file=$(e1p_shot "$id" pointer)
+        read -r px py < <(e1p_find_pointer "$file"; echo)
+        [ -n "$px" ] || e2e_fail "no mouse pointer on the options screen ($file)"
+        if [ "$px" -gt "$x1" ] && [ "$px" -lt "$x2" ] && [ "$py" -gt "$y1" ] && [ "$py" -lt "$y2" ]; then
+            return 0
+        fi
+        # Three quarters of the way: the pointer tends to run further than
+        # the mouse, and this way it closes in rather than overshoots.
+        dx=$(((tx - px) * 3 / 4))
+        dy=$(((ty - py) * 3 / 4))
+        # Steps of at most 4 pixels on each axis, both axes moving together.
+        n=$(((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 4 + 1))
+        for ((i = 1; i <= n; i++)); do
+            sx=$((dx * i / n - dx * (i - 1) / n))
+            sy=$((dy * i / n - dy * (i - 1) / n))
+            xdotool mousemove_relative -- "$sx" "$sy"
+            sleep 0.02
+        done
+        sleep 0.15
+    done
+    e2e_fail "the pointer does not reach ($x1..$x2, $y1..$y2); it is at $px,$py"
+}
+
+# e1p_press_button BUTTON: held ~100 ms, so a 20 ms logic tick sees it.
+e1p_press_button() {
+    xdotool mousedown "$1"
+    sleep 0.1
+    xdotool mouseup "$1"
+    sleep 0.1
+}
+
+# e1p_find_pointer FILE: "X Y" of the drawn pointer's tip in a window
+# picture, or nothing. The arrow is the one near-white blob of its size (the
+# background's highlights are thin bars 4 pixels high); its white starts 2
+# right of and 4 below the point the pointer stands for (over a lit item
+# only part of it stays white, hence the low bounds).
+e1p_find_pointer() {
+    convert "$1" -separate -evaluate-sequence min -threshold 97% \
+        -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+        -connected-components 8 null: |
+        awk '$NF == "gray(255)" { split($2, g, /[x+]/); if (g[1] >= 5 && g[2] >= 9) { print g[3] - 2, g[4] - 4; exit } }'
+}
+
+# From the program's start to the options screen: the launcher in "Window
+# Full", START, then each title page skipped with a key once it is lit.
+# Sets E1P_WIN to the game window.
+e1p_start_to_options() {
+    e1p_private_game
+    e2e_start_game
+    E1P_WIN=$(e1p_launch_window_full)
+    e2e_log "game window $E1P_WIN"
+    e1p_wait_for "$E1P_WIN" 1p-logo 20 e1p_is_logo >/dev/null
+    sleep 0.15
+    e2e_key space
+    e1p_wait_for "$E1P_WIN" 1p-title 15 e1p_is_title >/dev/null
+    sleep 0.15
+    e2e_key space
+    e1p_wait_for "$E1P_WIN" 1p-options 15 e1p_is_options >/dev/null
+    e2e_log "logo page, title page and options screen seen"
+}
+
+# Options item rectangles (bounds exclusive), as "X1 Y1 X2 Y2".
+E1P_START="330 537 493 582"
+E1P_MODEA="100 307 261 339"
+E1P_MODEC="551 307 709 339"
+E1P_LEVEL="21 374 158 405"
+
+# e1p_start_game: clicks START, sees the fade to black and the game screen.
+e1p_start_game() {
+    # shellcheck disable=SC2086
+    e1p_point_into "$E1P_WIN" $E1P_START
+    e1p_press_button 1
+    e1p_wait_for "$E1P_WIN" 1p-start-fade 10 e1p_is_black >/dev/null
+    e1p_wait_for "$E1P_WIN" 1p-game 15 e1p_is_game >/dev/null
+    e2e_log "START: fade to black, game screen"
+}
+
+# e1p_quit_game: Escape pauses (the pause text is checked), Escape again
+# ends the game; then the fade to black.
+e1p_quit_game() {
+    e2e_key Escape
+    e1p_wait_for "$E1P_WIN" 1p-pause 5 e1p_is_paused >/dev/null
+    sleep 0.3
+    e2e_key Escape
+    e1p_wait_for "$E1P_WIN" 1p-end-fade 15 e1p_is_black >/dev/null
+    e2e_log "paused, quit, faded to black"
+}
+
+# e1p_quit_program: Escape on the options screen, the fade, exit status 0.
+e1p_quit_program() {
+    e2e_key Escape
+    e2e_wait_exit 15
+    [ "$E2E_RC" = 0 ] || e2e_fail "exit status $E2E_RC after Escape on the options screen: $(grep -v ALSA "$E2E_TMP/vendrix.log")"
+    e2e_log "Escape on the options screen: the program ended with status 0"
+}
