@@ -12,6 +12,7 @@
 #include "app/launcher_view.h"
 #include "battle/battle_net.h"
 #include "battle/launcher.h"
+#include "battle/trace.h"
 #include "platform/bass_audio.h"
 #include "platform/power_timer.h"
 #include "platform/sdl_graph.h"
@@ -47,8 +48,13 @@ int main(int, char**) {
 
     // The game form's timer runs behind the dialog too: until START its ticks
     // only count, take input and exchange (nothing is drawn).
+    // Opt-in record of pieces and messages, for the two-program tests.
+    auto trace = BattleTrace::FromEnvironment();
     PowerTimer timer;
-    timer.OnProcess = [&] { form.PowerTimerProcess(); };
+    timer.OnProcess = [&] {
+        form.PowerTimerProcess();
+        if (trace) trace->AfterTick(form.st);
+    };
     timer.MayRender = false;
 
     LauncherOutcome outcome = RunLauncher(launcher, ui, programDir, [&](double elapsed) {
@@ -79,6 +85,11 @@ int main(int, char**) {
     ui.SetParent(graph.Window());
 
     int status = RunGame(form, graph, timer, &net);
+    // After a lost connection the close steps did not run: release the audio
+    // device here (harmless when FormClose already did), and SDL_Quit below
+    // gives the desktop back its display mode.
+    audio.Stop();
+    audio.Free();
     ui.SetParent(nullptr);
     input.StopInput();
     SDL_Quit();
