@@ -1,6 +1,8 @@
 // Picture files written byte by byte for the loader and font tests.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +12,16 @@
 
 namespace vx::fixtures {
 
-inline std::string TempFile(const std::string& name) { return testing::TempDir() + "vx_pictures_" + name; }
+// The file name alone, as a font description names its page.
+inline std::string PageName(const std::string& name) {
+    return "vx_pictures_" + std::to_string(::getpid()) + "_" + name;
+}
+
+// ctest runs each test in its own process, several at once: the process id
+// keeps their files apart.
+inline std::string TempFile(const std::string& name) {
+    return testing::TempDir() + PageName(name);
+}
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

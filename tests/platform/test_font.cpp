@@ -37,7 +37,7 @@ std::string Description(const std::string& page) {
 void LoadTestFont(PowerFont& font, bool pageWithAlpha) {
     const std::string page = pageWithAlpha ? "alpha_page.tga" : "grey_page.tga";
     WriteFile(TempFile(page), Tga(8, 2, pageWithAlpha ? 32 : 24, PageTexels(pageWithAlpha)));
-    WriteFile(TempFile("font.fnt"), Description("vx_pictures_" + page));
+    WriteFile(TempFile("font.fnt"), Description(PageName(page)));
     ASSERT_TRUE(font.LoadFont(TempFile("font.fnt"))) << font.LoadMessage();
 }
 
@@ -100,15 +100,15 @@ TEST(Font, ScaleStretchesGlyphs) {
 
 TEST(Font, MissingOrBrokenFontsStayUnloadedAndDrawNothing) {
     WriteFile(TempFile("page.tga"), Tga(8, 2, 32, PageTexels(true)));
-    const std::string good = Description("vx_pictures_page.tga");
+    const std::string good = Description(PageName("page.tga"));
     const struct {
         const char* what;
         std::string description;  // empty: no file at all
         const char* message;
     } cases[] = {
         {"no file", "", ": cannot be opened"},
-        {"page missing", Description("vx_pictures_nothing.tga"), ": page "},
-        {"bad number", "common lineHeight=4 pages=1\npage id=0 file=\"vx_pictures_page.tga\"\nchar id=x\n",
+        {"page missing", Description(PageName("nothing.tga")), ": page "},
+        {"bad number", "common lineHeight=4 pages=1\npage id=0 file=\"" + PageName("page.tga") + "\"\nchar id=x\n",
          ": line 3: malformed char line"},
         {"no page line", "common lineHeight=4 pages=1\n", ": no page 0"},
         {"absurd glyph", "common lineHeight=4 pages=1\nchar id=65 x=0 y=0 width=2000000000 height=1 xoffset=0 "
