@@ -1,0 +1,147 @@
+# More helpers for the window tests, on top of lib.sh: a game folder of its
+# own per case, the way from the launcher to the options screen, and waiting
+# for a text in the program's output.
+#
+# Source lib.sh first, then this, then call e2e_init.
+
+# A fresh copy of the game folder under the test's temporary folder; the
+# next e2e_start_game runs there. Prints nothing; sets E2E_GAME_DIR.
+ex_fresh_folder() {
+    : "${EX_SOURCE_DIR:=$E2E_GAME_DIR}"
+    local dir="$E2E_TMP/case-$1"
+    rm -rf "$dir"
+    cp -r "$EX_SOURCE_DIR" "$dir"
+    ex_pointer_picture "$dir"
+    E2E_GAME_DIR="$dir"
+}
+
+# True once the program's output holds a line matching the pattern, false
+# if it does not within the time.
+ex_output_within() {
+    local pattern=$1 timeout=${2:-10} i
+    for ((i = 0; i < timeout * 10; i++)); do
+        grep -qE -- "$pattern" "$E2E_TMP/vendrix.log" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the program's output holds a line matching the pattern.
+ex_wait_output() {
+    local pattern=$1 timeout=${2:-10}
+    ex_output_within "$pattern" "$timeout" && return 0
+    e2e_fail "no output matching /$pattern/ within ${timeout}s; the output: $(cat "$E2E_TMP/vendrix.log")"
+}
+
+# True while the program runs.
+ex_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+# From a fresh start to the title: "Window Full" and START on the launcher;
+# prints the game window's id. (Fullscreen, the default, cannot take the
+# screen of an Xvfb without a window manager: SDL then draws for the whole
+# screen into the 800x600 window, and the pointer rule no longer matches
+# what is shown.)
+ex_to_title() {
+    local launcher
+    launcher=$(e2e_wait_window 332 256)
+    e2e_click "$launcher" 40 61                       # "Window Full"
+    e2e_click "$launcher" $((108 + 37)) $((14 + 12)) # START
+    e2e_wait_window 800 600
+}
+
+# Through both title pages onto the options screen: a held key passes both
+# pages; the options screen is there once its pointer is drawn.
+ex_title_to_options() {
+    xdotool keydown space
+    ex_wait_pointer "$1" 25
+    xdotool keyup space
+}
+
+# Clicks START on the options screen.
+ex_options_start() {
+    ex_point_into "$1" 330 537 493 582
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+# Programs started beside the one lib.sh tracks (a second side of a battle):
+# add their ids here; ex_cleanup ends them with the rest.
+EX_EXTRA_PIDS=""
+ex_cleanup() {
+    local pid
+    for pid in $EX_EXTRA_PIDS; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in $EX_EXTRA_PIDS; do wait "$pid" 2>/dev/null || true; done
+    e2e_cleanup
+}
+
+# The text without its leading and trailing blanks.
+ex_trim() {
+    local s=$1
+    s=${s#"${s%%[![:space:]]*}"}
+    echo "${s%"${s##*[![:space:]]}"}"
+}
+
+# ------------------------------------------------- the options screen's pointer
+# The options screen draws its own pointer (mouse.tga at MouseX, MouseY) and
+# moves it by the mouse's relative motion once per drawn frame, so it does
+# not follow the mouse one for one. To steer it, the case's folder gets a
+# pointer that a screenshot shows unmistakably: a white 16x16 square
+# (drawn additively, so it stays white over anything), at rows 12..27 of the
+# picture so that the file's row order does not matter.
+EX_POINTER_ROW=12
+ex_pointer_picture() {
+    convert -size 40x40 xc:black -fill white -draw "rectangle 0,$EX_POINTER_ROW 15,$((EX_POINTER_ROW + 15))" \
+        -depth 8 -type TrueColor "TGA:$1/gfx/mouse.tga"
+}
+
+# ex_window_shot WINDOW NAME: the window's 800x600 picture; prints its path.
+ex_window_shot() {
+    local file="$E2E_SHOTS/$2.png" ox oy
+    read -r ox oy < <(e2e_window_origin "$1")
+    import -window root -crop "800x600+$ox+$oy" +repage "$file"
+    echo "$file"
+}
+
+# ex_find_pointer FILE: "X Y" of the pointer (MouseX, MouseY), or nothing.
+ex_find_pointer() {
+    convert "$1" -separate -evaluate-sequence min -threshold 99% \
+        -define connected-components:verbose=true -define connected-components:area-threshold=150 \
+        -connected-components 8 null: 2>/dev/null |
+        awk -v row="$EX_POINTER_ROW" '$NF == "gray(255)" { split($2, g, /[x+]/);
+            if (g[1] >= 14 && g[1] <= 18 && g[2] >= 14 && g[2] <= 18) { print g[3], g[4] - row; exit } }'
+}
+
+# ex_wait_pointer WINDOW SECONDS: waits for the pointer to be drawn (the
+# options screen is up and lit); sets EX_PX, EX_PY.
+ex_wait_pointer() {
+    local end=$((SECONDS + $2)) file
+    while :; do
+        ex_running || e2e_fail "$CASE: the program ended: $(grep -v ALSA "$E2E_TMP/vendrix.log")"
+        file=$(ex_window_shot "$1" pointer)
+        read -r EX_PX EX_PY < <(ex_find_pointer "$file"; echo)
+        [ -n "$EX_PX" ] && return 0
+        [ "$SECONDS" -lt "$end" ] || e2e_fail "$CASE: no options pointer on screen within $2 s ($file)"
+        sleep 0.3
+    done
+}
+
+# ex_point_into WINDOW X1 Y1 X2 Y2: steers the pointer strictly inside the
+# rectangle, finding it after every move and going three quarters of what
+# is left (it tends to run further than the mouse).
+ex_point_into() {
+    local id=$1 x1=$2 y1=$3 x2=$4 y2=$5 dx dy n i try
+    for ((try = 0; try < 15; try++)); do
+        ex_wait_pointer "$id" 5
+        [ "$EX_PX" -gt "$x1" ] && [ "$EX_PX" -lt "$x2" ] && [ "$EX_PY" -gt "$y1" ] && [ "$EX_PY" -lt "$y2" ] && return 0
+        dx=$((((x1 + x2) / 2 - EX_PX) * 3 / 4))
+        dy=$((((y1 + y2) / 2 - EX_PY) * 3 / 4))
+        n=$(((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 6 + 1))
+        for ((i = 1; i <= n; i++)); do
+            xdotool mousemove_relative -- $((dx * i / n - dx * (i - 1) / n)) $((dy * i / n - dy * (i - 1) / n))
+            sleep 0.02
+        done
+        sleep 0.15
+    done
+    e2e_fail "$CASE: the pointer does not reach ($x1..$x2, $y1..$y2); it is at $EX_PX,$EX_PY"
+}

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Every damaged or missing file the program may meet, and a battle whose
+# other side vanishes, tried against the real program in a real window. Each
+# case runs in a copy of the game folder with one fault, drives the program
+# as far as the fault matters, and checks the report (a line on stderr that
+# names the file) and what comes after: the program goes on, stays on the
+# options screen, or ends.
+# Usage: test_failures.sh GAME_DIR BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_extra.sh"
+e2e_init "$1" "$2"
+trap ex_cleanup EXIT
+EX_SOURCE_DIR=$E2E_GAME_DIR
+export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000))
+
+# ------------------------------------------------------------------ faults
+# Each runs inside the case's game folder.
+no_keys_dat() { rm keys.dat; }
+keys_dat_without_joypad() { sed -i '/^JOYPAD/d' keys.dat; }
+keys_dat_bad_number() { sed -i '1s/.*/one/' keys.dat; }
+short_keys_cfg() { printf '\000\310\000\320\000' >keys.cfg; }
+no_gfx() { rm -r gfx; }
+short_hiscores() { printf 'AB' >hiscores.dat; }
+hostname_unwritable() { mkdir hostname.dat; }  # even root cannot write a folder as a file
+garbage_title_picture() { head -c 3000 /dev/urandom >gfx/titel.tga; }
+colour_mapped_title_picture() { printf '\000\001' | dd of=gfx/titel.tga bs=1 conv=notrunc status=none; }
+no_options_picture() { rm gfx/mouse.tga; }
+every_set_config_bad() { sed -i '1s/.*/red/' gfx/*/config.txt; }
+every_set_config_short() { for c in gfx/*/config.txt; do head -n 5 "$c" >"$c.cut" && mv "$c.cut" "$c"; done; }
+every_set_tile_unreadable() { for d in gfx/*/; do head -c 100 /dev/urandom >"$d/tile01_1.tga"; done; }
+
+# ------------------------------------------------------------- how far to go
+drive_launcher() { e2e_wait_window 332 256 >/dev/null; }
+drive_title() { EX_WIN=$(ex_to_title); sleep 1; }
+# The options screen's own pictures: the report comes as it is entered.
+drive_options() {
+    EX_WIN=$(ex_to_title)
+    xdotool keydown space
+    ex_output_within "$pattern" 25 || true
+    xdotool keyup space
+}
+# START on the options screen, once more if nothing came of it.
+drive_game() {
+    EX_WIN=$(ex_to_title)
+    ex_title_to_options "$EX_WIN"
+    local i
+    for i in 1 2; do
+        ex_options_start "$EX_WIN"
+        ex_output_within "$pattern" 5 && return 0
+    done
+    return 0  # the wait for the report says what is missing
+}
+drive_hostname() {
+    local launcher
+    launcher=$(e2e_wait_window 332 256)
+    e2e_click "$launcher" 210 40  # "2 Player": the host name box opens
+    e2e_click "$launcher" 60 168  # into the box
+    e2e_key x                     # every key release writes the file
+    sleep 0.5
+}
+
+# ------------------------------------------------------------ what follows
+# The program keeps running (and still ends cleanly on SIGTERM).
+then_goes_on() {
+    sleep 0.5
+    ex_running || e2e_fail "$CASE: the program ended after the report: $(cat "$E2E_TMP/vendrix.log")"
+    kill -TERM "$E2E_GAME_PID"
+    e2e_wait_exit 10
+    [ "$E2E_RC" = 0 ] || e2e_fail "$CASE: exit status $E2E_RC after SIGTERM"
+}
+# No game started: the options screen is still up, so Escape there quits
+# (in a game it would only pause or leave the game).
+then_stays_on_options() {
+    sleep 1
+    ex_wait_pointer "$EX_WIN" 3
+    e2e_key Escape
+    e2e_wait_exit 10
+    [ "$E2E_RC" = 0 ] || e2e_fail "$CASE: exit status $E2E_RC after Escape on the options screen"
+}
+
+#     case                        ; how far ; report (stderr, extended regex)            ; then
+CASES=(
+    "no_keys_dat                 ; title   ; keys\.dat                                   ; goes_on"
+    "keys_dat_without_joypad     ; launcher; keys\.dat.*JOYPAD|JOYPAD.*keys\.dat         ; goes_on"
+    "keys_dat_bad_number         ; launcher; keys\.dat.*not a number                     ; goes_on"
+    "short_keys_cfg              ; title   ; keys\.cfg                                   ; goes_on"
+    "no_gfx                      ; title   ; /gfx                                        ; goes_on"
+    "short_hiscores              ; game    ; hiscores\.dat                               ; goes_on"
+    "hostname_unwritable         ; hostname; Cannot write.*hostname\.dat                 ; goes_on"
+    "garbage_title_picture       ; title   ; titel\.tga                                  ; goes_on"
+    "colour_mapped_title_picture ; title   ; titel\.tga: Color-mapped TGA is not supported; goes_on"
+    "no_options_picture          ; options ; mouse\.tga                                  ; goes_on"
+    "every_set_config_bad        ; game    ; config\.txt.*red                            ; stays_on_options"
+    "every_set_config_short      ; game    ; config\.txt.*ends                           ; stays_on_options"
+    "every_set_tile_unreadable   ; game    ; tile01_1\.tga                               ; stays_on_options"
+)
+
+only=${FAILURE_CASES:-}  # a space-separated list to run only some
+for row in "${CASES[@]}"; do
+    IFS=';' read -r CASE how pattern after <<<"$row"
+    CASE=$(ex_trim "$CASE") how=$(ex_trim "$how") pattern=$(ex_trim "$pattern") after=$(ex_trim "$after")
+    [ -z "$only" ] || [[ " $only " == *" $CASE "* ]] || continue
+    ex_fresh_folder "$CASE"
+    (cd "$E2E_GAME_DIR" && "$CASE")
+    e2e_start_game
+    "drive_$how"
+    ex_wait_output "$pattern" 10
+    "then_$after"
+    e2e_log "$CASE: reported ($(grep -m1 -E -- "$pattern" "$E2E_TMP/vendrix.log")), $after"
+done
+
+# ------------------------------------------- a battle that loses its peer
+# Two programs host and join on this machine; once both games run, the host
+# is killed. The joiner must end at once, saying why.
+battle_connection_lost() {
+    CASE=battle_connection_lost
+    ex_fresh_folder host
+    e2e_start_game
+    local host_pid=$E2E_GAME_PID host_log="$E2E_TMP/host.log" launcher joiner=""
+    EX_EXTRA_PIDS="$host_pid"
+    launcher=$(e2e_wait_window 332 256)
+    e2e_click "$launcher" 210 40   # "2 Player"
+    e2e_click "$launcher" 246 181  # Host
+    mv "$E2E_TMP/vendrix.log" "$host_log"
+
+    ex_fresh_folder join
+    e2e_start_game
+    local id i
+    for ((i = 0; i < 100; i++)); do
+        [ -z "$joiner" ] || break
+        for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
+            [ "$id" != "$launcher" ] && joiner=$id
+        done
+        sleep 0.1
+    done
+    [ -n "$joiner" ] || e2e_fail "$CASE: no launcher window for the joiner"
+    sleep 0.3
+    e2e_click "$joiner" 210 40
+    e2e_click "$joiner" 60 168
+    xdotool key ctrl+a
+    xdotool type --delay 60 localhost
+    e2e_click "$joiner" 76 198     # Join
+
+    local games=0
+    for ((i = 0; i < 100 && games < 2; i++)); do
+        games=0
+        for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
+            local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+            [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && games=$((games + 1))
+        done
+        sleep 0.1
+    done
+    [ "$games" = 2 ] || e2e_fail "$CASE: the two programs did not both start a game; joiner: $(cat "$E2E_TMP/vendrix.log"), host: $(cat "$host_log")"
+    sleep 1
+    kill -KILL "$host_pid"
+    wait "$host_pid" 2>/dev/null || true
+    e2e_wait_exit 5
+    grep -qi "connection" "$E2E_TMP/vendrix.log" ||
+        e2e_fail "$CASE: the joiner ended without saying why: $(cat "$E2E_TMP/vendrix.log")"
+    e2e_log "$CASE: the joiner ended with status $E2E_RC: $(grep -m1 -i connection "$E2E_TMP/vendrix.log")"
+}
+[ -z "$only" ] || [[ " $only " == *" battle_connection_lost "* ]] && battle_connection_lost
+echo "PASS"
