@@ -43,10 +43,11 @@ e1p_mean() {
         -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]\n' info:
 }
 
-# e1p_wait_for WINDOW NAME SECONDS TEST [ARGS...]: screenshots every ~0.3 s
-# until `TEST FILE ARGS...` succeeds; the last one is kept as NAME.png.
-# Fails with the colours seen when the time runs out.
-e1p_wait_for() {
+# e1p_poll WINDOW NAME SECONDS TEST [ARGS...]: screenshots one after the
+# other (a few a second: the black between two screens lasts less than half
+# a second) until `TEST FILE ARGS...` succeeds; the last one is kept as
+# NAME.png. Returns 1 when the time runs out.
+e1p_poll() {
     local id=$1 name=$2 timeout=$3 check=$4 file end
     shift 4
     end=$((SECONDS + timeout))
@@ -54,9 +55,14 @@ e1p_wait_for() {
         kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "vendrix ended while waiting for $name: $(grep -v ALSA "$E2E_TMP/vendrix.log")"
         file=$(e1p_shot "$id" "$name")
         "$check" "$file" "$@" && return 0
-        [ "$SECONDS" -lt "$end" ] || e2e_fail "no $name screen within ${timeout}s (last picture $file, mean $(e1p_mean "$file"))"
-        sleep 0.3
+        [ "$SECONDS" -lt "$end" ] || return 1
     done
+}
+
+# e1p_wait_for: e1p_poll, failing the test with the colours last seen.
+e1p_wait_for() {
+    local file="$E2E_SHOTS/$2.png"
+    e1p_poll "$@" || e2e_fail "no $2 screen within $3s (last picture $file, mean $(e1p_mean "$file"))"
 }
 
 # Screen tests, each on a window picture. The numbers leave room for the
@@ -112,6 +118,16 @@ e1p_is_game() {
 e1p_is_paused() {
     e1p_is_game "$1" &&
         [ "$(convert "$1" -crop 140x45+330+280 +repage -colorspace gray -format '%[fx:round(255*standard_deviation)]' info:)" -ge 35 ]
+}
+
+# The name entry, lit: the table's light panels on the left, nothing but
+# the dark tiles on the right (where the options screen has its items).
+e1p_is_hiscore() {
+    local r g b
+    read -r r g b < <(e1p_mean "$1" 130 200 200 200)
+    [ "$b" -ge 150 ] || return 1
+    read -r r g b < <(e1p_mean "$1" 560 150 220 250)
+    [ "$b" -le 90 ]
 }
 
 # e1p_region_changed FILE1 FILE2 X Y W H: whether the region differs in
@@ -181,7 +197,6 @@ e1p_find_pointer() {
 # Full", START, then each title page skipped with a key once it is lit.
 # Sets E1P_WIN to the game window.
 e1p_start_to_options() {
-    e1p_private_game
     e2e_start_game
     E1P_WIN=$(e1p_launch_window_full)
     e2e_log "game window $E1P_WIN"
@@ -201,7 +216,9 @@ E1P_MODEA="100 307 261 339"
 E1P_MODEC="551 307 709 339"
 E1P_LEVEL="21 374 158 405"
 
-# e1p_start_game: clicks START, sees the fade to black and the game screen.
+# e1p_start_game: clicks START, sees the fade to black and the game screen,
+# then waits out the count-down (165 ticks after the fade-in) during which
+# the game takes neither moves nor Escape.
 e1p_start_game() {
     # shellcheck disable=SC2086
     e1p_point_into "$E1P_WIN" $E1P_START
@@ -209,13 +226,19 @@ e1p_start_game() {
     e1p_wait_for "$E1P_WIN" 1p-start-fade 10 e1p_is_black >/dev/null
     e1p_wait_for "$E1P_WIN" 1p-game 15 e1p_is_game >/dev/null
     e2e_log "START: fade to black, game screen"
+    sleep 3.6
 }
 
 # e1p_quit_game: Escape pauses (the pause text is checked), Escape again
-# ends the game; then the fade to black.
+# ends the game; then the fade to black. A first Escape that a slow machine
+# still spent on the count-down is repeated.
 e1p_quit_game() {
-    e2e_key Escape
-    e1p_wait_for "$E1P_WIN" 1p-pause 5 e1p_is_paused >/dev/null
+    local try
+    for try in 1 2 3; do
+        e2e_key Escape
+        e1p_poll "$E1P_WIN" 1p-pause 2 e1p_is_paused && break
+        [ "$try" != 3 ] || e2e_fail "Escape does not pause the game ($E2E_SHOTS/1p-pause.png)"
+    done
     sleep 0.3
     e2e_key Escape
     e1p_wait_for "$E1P_WIN" 1p-end-fade 15 e1p_is_black >/dev/null

@@ -11,6 +11,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_1p.sh"
 e2e_init "$1" "$2"
 
+e1p_private_game
 e1p_start_to_options
 idle=$(e1p_shot "$E1P_WIN" 1p-options-idle)
 
@@ -39,7 +40,8 @@ read -r modea_r _ _ < <(e1p_mean "$after" 101 308 159 30)
 e2e_log "MODE - C chosen, LEVEL raised"
 
 e1p_start_game
-# The arrow keys move the piece: the field looks different afterwards.
+# A few seconds of play: the first piece comes in from the top and is
+# steered and dropped, so that arm of the field looks different afterwards.
 before=$(e1p_shot "$E1P_WIN" 1p-play-before)
 for k in Left Left Right Down Up Left Down Right Right Down; do
     e2e_key "$k"
@@ -47,7 +49,7 @@ for k in Left Left Right Down Up Left Down Right Right Down; do
 done
 after=$(e1p_shot "$E1P_WIN" 1p-play-after)
 e1p_is_game "$after" || e2e_fail "no game screen after playing ($after)"
-e1p_region_changed "$before" "$after" 150 10 500 580 || e2e_fail "nothing moved on the field while playing ($before, $after)"
+e1p_region_changed "$before" "$after" 310 30 180 180 || e2e_fail "nothing happened in the field's top arm while playing ($before, $after)"
 e2e_log "played with the arrow keys"
 
 e1p_quit_game

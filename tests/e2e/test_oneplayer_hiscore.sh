@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The name entry at the end of a one-player game, in a real window: with a
+# "hiscores.dat" whose mode A table ends with a score of 0, a mode A game
+# quit at once (its score 0 is not below the lowest entry) leads to the name
+# entry; "A", "B", "C" are typed (three characters complete the name), the
+# fade brings back the options screen, Escape ends the program with status
+# 0, and the file holds the name ABC at mode A's fifth place, every other
+# byte as it was.
+# Usage: test_oneplayer_hiscore.sh GAME_DIR BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_1p.sh"
+e2e_init "$1" "$2"
+
+# hiscore_file NAME5: the 126 bytes of three tables of five (score
+# big-endian, three name bytes, a 0), mode A's fifth name being NAME5, then
+# three line records of 0.
+hiscore_file() {
+    local mode entry
+    for mode in A B C; do
+        for entry in 20000:MoA 15000:Tor 10000:vek 5000:Kal 0:dru; do
+            local score=${entry%%:*} name=${entry#*:}
+            [ "$mode$score" = A0 ] && name=$1
+            printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((score >> 24 & 255)) $((score >> 16 & 255)) \
+                $((score >> 8 & 255)) $((score & 255)))%s\\000" "$name"
+        done
+    done
+    printf '\000\000\000\000\000\000'
+}
+
+e1p_private_game
+hiscore_file dru >"$E2E_GAME_DIR/hiscores.dat"
+hiscore_file ABC >"$E2E_TMP/expected.dat"
+[ "$(wc -c <"$E2E_GAME_DIR/hiscores.dat")" = 126 ] || e2e_fail "the prepared hiscores.dat is not 126 bytes"
+
+e1p_start_to_options
+e1p_start_game  # mode A, level 0: the start-up settings
+e1p_quit_game
+e1p_wait_for "$E1P_WIN" 1p-hiscore 10 e1p_is_hiscore >/dev/null
+e2e_log "name entry shown"
+
+# Keys typed while the screen fades in are ignored, so wait until it has
+# stood still for a moment.
+sleep 1.6
+before=$(e1p_shot "$E1P_WIN" 1p-name-empty)
+e2e_key a
+sleep 0.1
+e2e_key b
+sleep 0.3
+typed=$(e1p_shot "$E1P_WIN" 1p-name-ab)
+# Place 5's name field: the typed letters in the highlight colour darken
+# its light panel.
+read -r r0 _ _ < <(e1p_mean "$before" 205 385 90 40)
+read -r r1 _ _ < <(e1p_mean "$typed" 205 385 90 40)
+[ "$r1" -le $((r0 - 20)) ] || e2e_fail "no name appears at place 5 (red $r0 -> $r1; $before, $typed)"
+e2e_key c
+e1p_wait_for "$E1P_WIN" 1p-name-fade 10 e1p_is_black >/dev/null
+e1p_wait_for "$E1P_WIN" 1p-options-again 15 e1p_is_options >/dev/null
+e2e_log "ABC typed, back on the options screen"
+e1p_quit_program
+
+cmp -l "$E2E_TMP/expected.dat" "$E2E_GAME_DIR/hiscores.dat" >&2 ||
+    e2e_fail "hiscores.dat is not as expected: $(od -An -tu1 "$E2E_GAME_DIR/hiscores.dat" | tr -s ' \n' ' ')"
+e2e_log "hiscores.dat holds ABC at mode A's place 5"
+echo "PASS"
