@@ -51,7 +51,9 @@ int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* ne
         graph.SetFullScreen(form.st.frame.FullScreen);
         timer.Pass(elapsed);
         if (form.st.frame.Closed) break;
-        elapsed = pacer.EndPass();
+        // The picture only changes with a tick: wake when the next one is
+        // due, which draws each state once and at most 50 times a second.
+        elapsed = pacer.EndPass(timer.MayProcess ? timer.SecondsToNextTick() : pacer.MinPassSeconds());
     }
     return 0;
 }

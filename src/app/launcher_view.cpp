@@ -17,6 +17,10 @@ namespace vx {
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr double kLauncherPassesPerSecond = 30.0;
+// ImGui settles hover and press looks within a few frames of an input.
+constexpr int kFramesAfterInput = 8;
+constexpr double kIdleRedrawSeconds = 0.5;
 
 struct Fonts {
     ImFont* normal = nullptr;  // the dialog's 8 pt
@@ -303,20 +307,34 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
     LauncherView view(form, fonts, logo, logoW, logoH);
 
     // The dialog's timer fires every 10 ms while enabled; its ticks are
-    // counted against the clock so a join times out after the same real time
-    // at any frame rate.
+    // counted against the clock, several in a pass, so a join times out
+    // after the same real time at any frame rate. A dialog needs no more
+    // than 30 pictures a second, vsync or not.
     PassPacer pacer(vsync);
     double timerDue = 0, elapsed = 0;
     LauncherOutcome outcome = LauncherOutcome::Closed;
     std::vector<std::function<void()>> later;
+    int framesToDraw = kFramesAfterInput;
+    double sinceDrawn = 0;
     for (;;) {
-        bool closed = false, keyReleased = false;
+        bool closed = false, keyReleased = false, input = false, button = false;
+        ImVec2 buttonAt;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
+            input = true;
             if (e.type == SDL_QUIT) closed = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
             if (e.type == SDL_KEYUP) keyReleased = true;
+            // The back end reads the pointer's position when the frame
+            // starts: a release followed by a quick move within one frame
+            // would land where the pointer went. So a button change ends
+            // this frame's events and is seen where it happened.
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                button = true;
+                buttonAt = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                break;
+            }
         }
         if (closed) break;
 
@@ -330,9 +348,18 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
             timerDue = 0;
         }
 
-        if (!form.StartPressed) {
+        // A dialog left alone shows the same picture: draw it after input,
+        // while text is typed or the timer may change the status line, and
+        // otherwise now and then.
+        if (input || form.Timer.Enabled || ImGui::GetIO().WantTextInput) framesToDraw = kFramesAfterInput;
+        sinceDrawn += elapsed;
+        const bool draw = framesToDraw > 0 || sinceDrawn >= kIdleRedrawSeconds;
+        if (!form.StartPressed && draw) {
+            if (framesToDraw > 0) --framesToDraw;
+            sinceDrawn = 0;
             ImGui_ImplSDLRenderer_NewFrame();
             ImGui_ImplSDL2_NewFrame();
+            if (button) ImGui::GetIO().MousePos = buttonAt;
             ImGui::NewFrame();
             view.Draw(keyReleased, later);
             ImGui::Render();
@@ -348,9 +375,7 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
             break;
         }
         idle(elapsed);
-        // While the timer runs, pass often enough to serve its 10 ms.
-        pacer.SetRate(form.Timer.Enabled ? 100.0 : 60.0);
-        elapsed = pacer.EndPass();
+        elapsed = pacer.EndPass(1.0 / kLauncherPassesPerSecond);
     }
 
     if (logo) SDL_DestroyTexture(logo);

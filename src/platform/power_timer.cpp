@@ -23,9 +23,9 @@ int PowerTimer::Pass(double elapsedSeconds) {
     return n;
 }
 
-double PassPacer::EndPass() {
+double PassPacer::EndPass(double minPassSeconds) {
     auto now = Clock::now();
-    double sleep = SleepSeconds(std::chrono::duration<double>(now - last_).count());
+    double sleep = std::max(minPassSeconds, kShortestPassSeconds) - std::chrono::duration<double>(now - last_).count();
     if (sleep > 0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
         now = Clock::now();

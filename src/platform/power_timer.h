@@ -29,6 +29,10 @@ public:
 
     // The tick fraction carried to the next pass (0 <= value < 1).
     double Carry() const { return carry_; }
+    // How long after the start of the coming pass's measured time its
+    // first tick falls due. Drawing more often than that only shows the
+    // same picture again.
+    double SecondsToNextTick() const { return (1.0 - carry_) / FPS; }
 
 private:
     double carry_ = 0.0;
@@ -37,7 +41,8 @@ private:
 // Keeps the loop from spinning a core. With vsync the present call already
 // waits for the display; the floor of 75 passes a second stays out of the
 // way of a 60 Hz display and catches drivers that claim vsync but return at
-// once (software GL does). Without vsync the loop sleeps to ~60 passes/s.
+// once (software GL does). Without vsync the loop sleeps to ~60 passes/s,
+// or, given the time to the next logic tick, until that tick is due.
 class PassPacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -57,7 +62,12 @@ public:
 
     // Marks the end of a pass: sleeps if it was short and returns how long
     // the whole pass took, sleep included (the timer's elapsed time).
-    double EndPass();
+    double EndPass() { return EndPass(MinPassSeconds()); }
+    // The same with the shortest pass given, though never below
+    // kShortestPassSeconds, so that a due time of nought cannot spin.
+    double EndPass(double minPassSeconds);
+
+    static constexpr double kShortestPassSeconds = 0.002;
 
 private:
     bool vsync_;

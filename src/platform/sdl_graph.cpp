@@ -1,10 +1,33 @@
 #include "platform/sdl_graph.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace vx {
+namespace {
+
+// SDL would otherwise put a window's own pixels on screen through a GL
+// texture, bringing back the very cost the window-surface path avoids. The
+// choice is made once, at the first window surface, so it is set before
+// any window asks for one.
+void UseNativeWindowPixels() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+}  // namespace
+
+PresentPath PresentPathFromEnvironment() {
+    const char* v = std::getenv("VENDRIX_RENDER");
+    if (v && std::strcmp(v, "renderer") == 0) return PresentPath::Renderer;
+    return PresentPath::WindowSurface;
+}
 
 SDL_Renderer* CreateBestRenderer(SDL_Window* window, bool& vsync) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* r = nullptr;
+    if (PresentPathFromEnvironment() == PresentPath::Renderer)
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        UseNativeWindowPixels();
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     vsync = false;
     SDL_RendererInfo info;
     if (r && SDL_GetRendererInfo(r, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -28,7 +51,22 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
         return false;
     }
     SetIcon();
-    renderer_ = CreateBestRenderer(window_, vsync_);
+    if (path_ == PresentPath::Renderer) {
+        if (!StartRenderer()) return false;
+    } else {
+        UseNativeWindowPixels();
+        vsync_ = false;
+    }
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    return true;
+}
+
+bool SdlPowerGraph::StartRenderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    vsync_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         error_ = std::string("Cannot draw in the game window: ") + SDL_GetError();
         StopDevice();
@@ -46,15 +84,15 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
     }
     // The surface's alpha byte is drawing bookkeeping, not transparency.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
     return true;
 }
 
 void SdlPowerGraph::StopDevice() {
+    if (staging_) SDL_FreeSurface(staging_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    staging_ = nullptr;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -67,7 +105,14 @@ void SdlPowerGraph::SetFullScreen(bool on) {
 }
 
 void SdlPowerGraph::PresentFrame(const Surface& s) {
-    if (!renderer_) return;
+    if (renderer_) {
+        PresentThroughRenderer(s);
+    } else if (window_) {
+        PresentToWindowSurface(s);
+    }
+}
+
+void SdlPowerGraph::PresentThroughRenderer(const Surface& s) {
     SDL_UpdateTexture(texture_, nullptr, s.Pixels(), Surface::kWidth * 4);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -77,6 +122,36 @@ void SdlPowerGraph::PresentFrame(const Surface& s) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlPowerGraph::PresentToWindowSurface(const Surface& s) {
+    // SDL makes a new one after the window has changed size.
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);
+    if (!ws) return;
+    const Uint32 format = ws->format->format;
+    const bool xrgb = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    const bool xbgr = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_Surface* target = ws;
+    if (!xrgb && !xbgr) {
+        if (staging_ && (staging_->w != ws->w || staging_->h != ws->h)) {
+            SDL_FreeSurface(staging_);
+            staging_ = nullptr;
+        }
+        if (!staging_) staging_ = SDL_CreateRGBSurfaceWithFormat(0, ws->w, ws->h, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!staging_) return;
+        target = staging_;
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    PixelTarget t;
+    t.pixels = static_cast<uint32_t*>(target->pixels);
+    t.width = target->w;
+    t.height = target->h;
+    t.pitchPixels = target->pitch / 4;
+    t.swapRedBlue = xrgb;
+    scaler_.Scale(s, t);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (target == staging_) SDL_BlitSurface(staging_, nullptr, ws, nullptr);
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlPowerGraph::SetIcon() {

@@ -1,6 +1,7 @@
-// PowerGraph over SDL: the game window, one streaming texture that the
-// finished 800x600 surface is uploaded into every frame, and the scaled,
-// letterboxed present.
+// PowerGraph over SDL: the game window and the scaled, letterboxed present
+// of the finished 800x600 surface. Two ways to the screen: the window's own
+// pixels (our scaler, then a shared-memory put; no GL), or an SDL renderer
+// with one streaming texture.
 #pragma once
 
 #include <SDL.h>
@@ -8,12 +9,23 @@
 #include <string>
 
 #include "platform/graph_device.h"
+#include "platform/present_scale.h"
 
 namespace vx {
 
+enum class PresentPath { WindowSurface, Renderer };
+
+// VENDRIX_RENDER=surface or VENDRIX_RENDER=renderer forces a path; without
+// it the window surface is used. On a machine without a GPU the renderer is
+// software GL, whose threads cost a core for a picture this small, and on
+// one with a GPU the window surface still costs only a few percent of a
+// core at window sizes.
+PresentPath PresentPathFromEnvironment();
+
 class SdlPowerGraph : public GraphDevice {
 public:
-    explicit SdlPowerGraph(std::string programDir = ".") : programDir_(std::move(programDir)) {}
+    explicit SdlPowerGraph(std::string programDir = ".", PresentPath path = PresentPathFromEnvironment())
+        : programDir_(std::move(programDir)), path_(path) {}
     ~SdlPowerGraph() override { StopDevice(); }
 
     bool StartDevice(DisplayMode mode) override;
@@ -23,25 +35,35 @@ public:
 
     SDL_Window* Window() const { return window_; }
     bool FullScreen() const { return fullScreen_; }
-    // Whether presenting waits for the display (the loop then sleeps less).
+    // Whether presenting waits for the display.
     bool HasVsync() const { return vsync_; }
     // Why StartDevice failed.
     const std::string& Error() const { return error_; }
 
 private:
+    bool StartRenderer();
+    void PresentThroughRenderer(const Surface& s);
+    void PresentToWindowSurface(const Surface& s);
     void SetIcon();
 
     std::string programDir_;
+    PresentPath path_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // For a window whose pixels are neither XRGB nor XBGR: scaled here,
+    // then converted by SDL.
+    SDL_Surface* staging_ = nullptr;
+    PresentScaler scaler_;
     bool fullScreen_ = false;
     bool vsync_ = false;
     std::string error_;
 };
 
-// A renderer for `window`: accelerated with vsync where the driver has it,
-// else SDL's software renderer. `vsync` tells which one came.
+// A renderer for a dialog window (ImGui needs one). On the window-surface
+// path it is SDL's software renderer, which draws into the window's pixels
+// without GL; on the renderer path accelerated with vsync where the driver
+// has it, else software. `vsync` tells whether presenting waits.
 SDL_Renderer* CreateBestRenderer(SDL_Window* window, bool& vsync);
 
 }  // namespace vx
