@@ -11,6 +11,10 @@ GAMES=${3:-50}
 # 2 ms ticks: ten times real time on both sides, so that the exchange keeps
 # the pace of a real battle relative to the game.
 TICK_US=${SOAK_TICK_US:-2000}
+# Growth of resident memory allowed from game 5 to the last. A sanitizer
+# build holds freed memory back on purpose: give it SOAK_RSS_GROWTH_KB=-1
+# (no check) and let its leak check speak instead.
+RSS_GROWTH_KB=${SOAK_RSS_GROWTH_KB:-2048}
 SOAK="$BUILD_DIR/vendrix-soak"
 [ -x "$SOAK" ] || { echo "FAIL: no $SOAK (build the vendrix-soak target)" >&2; exit 1; }
 
@@ -92,7 +96,7 @@ for f in host join; do
     grep -q "reports 0" "$TMP/$f.txt" || fail "$f reported a message"
     first=$(awk '$1 == "game" && $2 == 5 { print $8 }' "$TMP/$f.txt")
     last=$(awk -v n="$GAMES" '$1 == "game" && $2 == n { print $8 }' "$TMP/$f.txt")
-    if [ -n "$first" ] && [ $((last - first)) -gt 2048 ]; then
+    if [ "$RSS_GROWTH_KB" -ge 0 ] && [ -n "$first" ] && [ $((last - first)) -gt "$RSS_GROWTH_KB" ]; then
         fail "$f: resident memory grew from ${first} kB after game 5 to ${last} kB after game $GAMES"
     fi
 done
