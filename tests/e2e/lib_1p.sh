@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the one-player window tests, on top of lib.sh: a private copy
 # of the game folder, screenshots of the game window alone, average colours
 # of a region, waiting for a screen by its colours, and steering the pointer
@@ -106,7 +107,7 @@ E1P_BACK_REGION="100x180+689+204"
 e1p_is_game() {
     local back err
     for back in "$E2E_TMP"/back-*.png; do
-        err=$(compare -metric RMSE "$1[$E1P_GAME_REGION]" "$back[$E1P_BACK_REGION]" null: 2>&1 || true)
+        err=$(compare -metric RMSE "${1}[$E1P_GAME_REGION]" "${back}[$E1P_BACK_REGION]" null: 2>&1 || true)
         err=${err#*(}
         awk -v e="${err%)}" 'BEGIN { exit !(e < 0.03) }' && return 0
     done
@@ -211,10 +212,12 @@ e1p_start_to_options() {
 }
 
 # Options item rectangles (bounds exclusive), as "X1 Y1 X2 Y2".
-E1P_START="330 537 493 582"
-E1P_MODEA="100 307 261 339"
-E1P_MODEC="551 307 709 339"
-E1P_LEVEL="21 374 158 405"
+# shellcheck disable=SC2034  # for the tests that source this
+{
+    E1P_START="330 537 493 582"
+    E1P_MODEC="551 307 709 339"
+    E1P_LEVEL="21 374 158 405"
+}
 
 # e1p_start_game: clicks START, sees the fade to black and the game screen,
 # then waits out the count-down (165 ticks after the fade-in) during which
