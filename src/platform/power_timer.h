@@ -32,7 +32,9 @@ public:
     // How long after the start of the coming pass's measured time its
     // first tick falls due. Drawing more often than that only shows the
     // same picture again.
-    double SecondsToNextTick() const { return (1.0 - carry_) / FPS; }
+    // A microsecond past the exact time, so that rounding cannot leave the
+    // accumulator a hair short of the tick.
+    double SecondsToNextTick() const { return (1.0 - carry_) / FPS + 1e-6; }
 
 private:
     double carry_ = 0.0;

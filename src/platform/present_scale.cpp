@@ -8,9 +8,11 @@ namespace {
 constexpr uint32_t kPair = 0x00FF00FF;  // two channels of a pixel, 16 bits apart
 constexpr uint32_t kOpaque = 0xFF000000;
 
-// Into the window's byte order, opaque.
-inline uint32_t Finish(uint32_t p, bool swap) {
-    if (swap) p = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+// Into the window's byte order, opaque. A template rather than a flag so
+// that each row loop compiles to straight vector code.
+template <bool Swap>
+inline uint32_t Finish(uint32_t p) {
+    if constexpr (Swap) p = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
     return p | kOpaque;
 }
 
@@ -63,6 +65,26 @@ void SampleMap(int n, int size, std::vector<int>& index, std::vector<int>& weigh
     }
 }
 
+template <bool Swap>
+void CopyRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r) {
+    for (int y = 0; y < Surface::kHeight; ++y) {
+        const Colour* __restrict in = src + static_cast<size_t>(y) * Surface::kWidth;
+        uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
+        for (int x = 0; x < Surface::kWidth; ++x) out[x] = Finish<Swap>(in[x]);
+    }
+}
+
+template <bool Swap>
+void HalveRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r) {
+    for (int y = 0; y < r.h; ++y) {
+        const Colour* __restrict in0 = src + static_cast<size_t>(2 * y) * Surface::kWidth;
+        const Colour* __restrict in1 = in0 + Surface::kWidth;
+        uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
+        for (int x = 0; x < r.w; ++x)
+            out[x] = Finish<Swap>(Mean4(in0[2 * x], in0[2 * x + 1], in1[2 * x], in1[2 * x + 1]));
+    }
+}
+
 }  // namespace
 
 void PresentScaler::Scale(const Surface& s, const PixelTarget& dst) {
@@ -71,29 +93,15 @@ void PresentScaler::Scale(const Surface& s, const PixelTarget& dst) {
     FillBars(dst, r);
     if (r.w <= 0 || r.h <= 0) return;
     constexpr int sw = Surface::kWidth, sh = Surface::kHeight;
-    const Colour* src = s.Pixels();
     const bool swap = dst.swapRedBlue;
-
     if (r.w == sw && r.h == sh) {
-        for (int y = 0; y < sh; ++y) {
-            const Colour* in = src + static_cast<size_t>(y) * sw;
-            uint32_t* out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-            for (int x = 0; x < sw; ++x) out[x] = Finish(in[x], swap);
-        }
-        return;
+        swap ? CopyRows<true>(s.Pixels(), dst, r) : CopyRows<false>(s.Pixels(), dst, r);
+    } else if (r.w * 2 == sw && r.h * 2 == sh) {
+        swap ? HalveRows<true>(s.Pixels(), dst, r) : HalveRows<false>(s.Pixels(), dst, r);
+    } else {
+        if (!(r == prepared_)) PrepareBilinear(r);
+        swap ? Bilinear<true>(s, dst, r) : Bilinear<false>(s, dst, r);
     }
-    if (r.w * 2 == sw && r.h * 2 == sh) {
-        for (int y = 0; y < r.h; ++y) {
-            const Colour* in0 = src + static_cast<size_t>(2 * y) * sw;
-            const Colour* in1 = in0 + sw;
-            uint32_t* out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-            for (int x = 0; x < r.w; ++x)
-                out[x] = Finish(Mean4(in0[2 * x], in0[2 * x + 1], in1[2 * x], in1[2 * x + 1]), swap);
-        }
-        return;
-    }
-    if (!(r == prepared_)) PrepareBilinear(r);
-    Bilinear(s, dst, r);
 }
 
 void PresentScaler::PrepareBilinear(const Rect& r) {
@@ -103,10 +111,10 @@ void PresentScaler::PrepareBilinear(const Rect& r) {
     prepared_ = r;
 }
 
+template <bool Swap>
 void PresentScaler::Bilinear(const Surface& s, const PixelTarget& dst, const Rect& r) {
     constexpr int sw = Surface::kWidth;
     const Colour* src = s.Pixels();
-    const bool swap = dst.swapRedBlue;
     int blendedRow = -1, blendedWeight = -1;
     for (int y = 0; y < r.h; ++y) {
         const int sy = row_[y], wy = rowWeight_[y];
@@ -114,19 +122,23 @@ void PresentScaler::Bilinear(const Surface& s, const PixelTarget& dst, const Rec
         if (wy != 0) {
             // Mix the two source rows once per distinct pair, not per pixel.
             if (sy != blendedRow || wy != blendedWeight) {
-                const Colour* next = line + sw;
-                for (int x = 0; x < sw; ++x) blended_[x] = Lerp(line[x], next[x], wy);
+                const Colour* __restrict a = line;
+                const Colour* __restrict b = line + sw;
+                uint32_t* __restrict mixed = blended_.data();
+                for (int x = 0; x < sw; ++x) mixed[x] = Lerp(a[x], b[x], wy);
                 blendedRow = sy;
                 blendedWeight = wy;
             }
             line = blended_.data();
         }
-        uint32_t* out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
+        uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
+        const int* cols = col_.data();
+        const int* weights = colWeight_.data();
         for (int x = 0; x < r.w; ++x) {
-            const int sx = col_[x];
+            const int sx = cols[x];
             const uint32_t a = line[sx];
             const uint32_t b = line[sx + (sx < sw - 1)];
-            out[x] = Finish(Lerp(a, b, colWeight_[x]), swap);
+            out[x] = Finish<Swap>(Lerp(a, b, weights[x]));
         }
     }
 }

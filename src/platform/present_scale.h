@@ -31,6 +31,7 @@ public:
 
 private:
     void PrepareBilinear(const Rect& r);
+    template <bool Swap>
     void Bilinear(const Surface& s, const PixelTarget& dst, const Rect& r);
 
     // Source column (and its weight towards the next one, 0..256) of every

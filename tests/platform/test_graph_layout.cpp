@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/graph_device.h"
+#include "platform/present_scale.h"
 
 namespace vx {
 namespace {
@@ -25,6 +28,108 @@ TEST(DisplayChoice, LauncherItems) {
     EXPECT_EQ(DisplayModeFromChoice("Fullscreen"), DisplayMode::Fullscreen);
     EXPECT_EQ(DisplayModeFromChoice("Window Full"), DisplayMode::WindowFull);
     EXPECT_EQ(DisplayModeFromChoice("Window Half"), DisplayMode::WindowHalf);
+}
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kUntouched = 0x12345678;
+
+// A window's pixels, with a few spare pixels at the end of every row that
+// the scaler must leave alone.
+struct Window {
+    int w, h, pitch;
+    std::vector<uint32_t> px;
+    Window(int width, int height) : w(width), h(height), pitch(width + 3), px(static_cast<size_t>(pitch) * height, kUntouched) {}
+    PixelTarget Target(bool swap) { return PixelTarget{px.data(), w, h, pitch, swap}; }
+    uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * pitch + x]; }
+};
+
+uint32_t Swapped(Colour c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF) | kBlack; }
+
+TEST(PresentScaler, EverySizeFillsTheLetterboxAndPaintsTheBarsBlack) {
+    const Colour colour = Rgb(200, 100, 30, 7);
+    Surface s;
+    std::fill(s.Pixels(), s.Pixels() + Surface::kWidth * Surface::kHeight, colour);
+    struct Case {
+        int w, h;
+        bool swap;
+    };
+    const Case cases[] = {
+        {800, 600, true}, {800, 600, false}, {400, 300, true}, {1280, 1024, true},
+        {1920, 1080, false}, {1000, 750, true}, {801, 600, true}, {333, 250, true}, {7, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.swap ? " xrgb" : " xbgr"));
+        Window win(c.w, c.h);
+        PresentScaler scaler;
+        scaler.Scale(s, win.Target(c.swap));
+        const Rect r = LetterboxRect(c.w, c.h);
+        const uint32_t want = c.swap ? Swapped(colour) : (colour | kBlack);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                wrong += win.At(x, y) != (inside ? want : kBlack);
+            }
+            for (int x = c.w; x < win.pitch; ++x) wrong += win.At(x, y) != kUntouched;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(PresentScaler, FullSizeIsAnExactCopyAndHalfSizeTheRoundedMeanOfEachBlock) {
+    Surface s;
+    for (int y = 0; y < Surface::kHeight; ++y)
+        for (int x = 0; x < Surface::kWidth; ++x) s.Pixels()[y * Surface::kWidth + x] = Rgb(x, y, x ^ y, 0);
+    Window full(800, 600);
+    PresentScaler scaler;
+    scaler.Scale(s, full.Target(true));
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) wrong += full.At(x, y) != Swapped(s.At(x, y));
+    EXPECT_EQ(wrong, 0);
+
+    // One block in detail: red 10, 20, 30, 41 averages to 25.25, shown as 25;
+    // green 0, 0, 0, 2 to 0.5, rounded up to 1.
+    s.Pixels()[0] = Rgb(10, 0, 0);
+    s.Pixels()[1] = Rgb(20, 0, 0);
+    s.Pixels()[Surface::kWidth] = Rgb(30, 0, 0);
+    s.Pixels()[Surface::kWidth + 1] = Rgb(41, 2, 0);
+    Window half(400, 300);
+    scaler.Scale(s, half.Target(false));
+    EXPECT_EQ(half.At(0, 0), Rgb(25, 1, 0, 255));
+    // Elsewhere the mean of the block at (200, 100): red x, green y, blue x ^ y.
+    auto mean = [](int a, int b, int c, int d) { return (a + b + c + d + 2) / 4; };
+    EXPECT_EQ(half.At(100, 50),
+              Rgb(201, 101, mean(200 ^ 100, 201 ^ 100, 200 ^ 101, 201 ^ 101), 255));
+}
+
+TEST(PresentScaler, ScaledPictureIsASmoothRampAcrossTheWholeWidth) {
+    // Red rising from 0 at the left edge to 255 at the right one: any size
+    // keeps it rising, starts at the left edge and reaches the right one
+    // (a sample map off by one would repeat or lose the ends).
+    Surface s;
+    for (int y = 0; y < Surface::kHeight; ++y)
+        for (int x = 0; x < Surface::kWidth; ++x)
+            s.Pixels()[y * Surface::kWidth + x] = Rgb(x * 255 / (Surface::kWidth - 1), 0, 0);
+    for (int w : {1280, 1440, 640, 333}) {
+        SCOPED_TRACE(w);
+        const int h = w * 3 / 4;
+        Window win(w, h);
+        PresentScaler scaler;
+        scaler.Scale(s, win.Target(false));
+        const Rect r = LetterboxRect(w, h);
+        const int y = h / 2, left = r.x, right = r.x + r.w - 1;
+        auto red = [&](int x) { return static_cast<int>(win.At(x, y) & 0xFF); };
+        // The outer pixels' centres lie a little inside the picture's edges
+        // when it is made smaller.
+        EXPECT_NEAR(red(left), 0, 1);
+        EXPECT_NEAR(red(right), 255, 1);
+        int falls = 0;
+        for (int x = left + 1; x <= right; ++x) falls += red(x) < red(x - 1);
+        EXPECT_EQ(falls, 0);
+        // Half way across is half way up.
+        EXPECT_NEAR(red(left + r.w / 2), 128, 2);
+    }
 }
 
 }  // namespace

@@ -73,6 +73,21 @@ TEST(PowerTimer, TickThatStopsTheTimerEndsThePass) {
     EXPECT_EQ(ticks, 2);
 }
 
+TEST(PowerTimer, WakingWhenTheTickIsDueGivesOneTickPerPass) {
+    // A loop that sleeps until SecondsToNextTick() and oversleeps a little,
+    // as real sleeps do, must neither skip a picture (two ticks in a pass)
+    // nor draw one twice (a pass without a tick).
+    Counted t;
+    t.timer.Pass(0.0);
+    const double overshoot[] = {0.0, 0.0001, 0.0004, 0.00005, 0.0002};
+    for (int i = 0; i < 2000; ++i) {
+        const double due = t.timer.SecondsToNextTick();
+        ASSERT_GT(due, 0.0);
+        ASSERT_LE(due, 1.0 / t.timer.FPS + 1e-5);
+        ASSERT_EQ(t.timer.Pass(due + overshoot[i % 5]), 1) << "pass " << i;
+    }
+}
+
 TEST(PassPacer, SleepsShortPassesUpToTheFloor) {
     PassPacer free(false), synced(true);
     EXPECT_NEAR(free.SleepSeconds(0.0), 1 / 60.0, 1e-9);
@@ -86,6 +101,9 @@ TEST(PassPacer, EndPassNeverReturnsLessThanTheFloor) {
     PassPacer pacer(false);
     pacer.EndPass();
     for (int i = 0; i < 3; ++i) EXPECT_GE(pacer.EndPass(), 1 / 60.0 - 1e-4);
+    // A due time of nought (or less) still sleeps a little: no spinning.
+    for (double due : {0.0, -1.0}) EXPECT_GE(pacer.EndPass(due), PassPacer::kShortestPassSeconds - 1e-4);
+    EXPECT_GE(pacer.EndPass(0.005), 0.005 - 1e-4);
 }
 
 }  // namespace
