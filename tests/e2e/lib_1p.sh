@@ -141,7 +141,7 @@ e1p_region_changed() {
 }
 
 # e1p_point_into WINDOW X1 Y1 X2 Y2: steers the drawn pointer until it lies
-# strictly inside the rectangle (the menu's hit rule). The pointer moves by
+# well inside the rectangle (the menu's hit rule: strictly inside). The pointer moves by
 # the mouse's relative motion, but not one for one (each drawn frame adds the
 # motion of the latest input update, and frames and logic ticks do not come
 # in step), so it is found on a screenshot after every move and moved on by
@@ -154,7 +154,10 @@ e1p_point_into() {
         file=$(e1p_shot "$id" pointer)
         read -r px py < <(e1p_find_pointer "$file"; echo)
         [ -n "$px" ] || e2e_fail "no mouse pointer on the options screen ($file)"
-        if [ "$px" -gt "$x1" ] && [ "$px" -lt "$x2" ] && [ "$py" -gt "$y1" ] && [ "$py" -lt "$y2" ]; then
+        # 8 pixels in from each side: over a lit item part of the arrow is
+        # lost in the light, and where it is found is a few pixels out.
+        if [ "$px" -gt $((x1 + 8)) ] && [ "$px" -lt $((x2 - 8)) ] &&
+            [ "$py" -gt $((y1 + 8)) ] && [ "$py" -lt $((y2 - 8)) ]; then
             return 0
         fi
         # Three quarters of the way: the pointer tends to run further than
