@@ -77,7 +77,17 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks) {
     fr.TickCount = fr.TickCount < 50 ? fr.TickCount + 1 : 1;
     if (fr.TickCount == 2 || fr.TickCount == 26) st.battle.OutSlot = "none";
 
-    st.input.Snap = InputOf(svc).UpdateInput();
+    {
+        // The options pointer moves once per drawn frame by the motion that no
+        // frame has used yet; frames and ticks do not come one to one, so the
+        // motion of a tick that no frame saw is carried into the next one.
+        InputSnapshot snap = InputOf(svc).UpdateInput();
+        if (fr.ScreenState == screen::Options) {
+            snap.MouseMoveX += st.input.Snap.MouseMoveX;
+            snap.MouseMoveY += st.input.Snap.MouseMoveY;
+        }
+        st.input.Snap = std::move(snap);
+    }
 
     if (fr.BattleActive && !fr.IsHost && st.battle.CurrentMessage.starts_with("multistones"))
         hooks.TakeMultistones();

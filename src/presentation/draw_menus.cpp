@@ -29,6 +29,10 @@ void MoveMouse(State& st) {
     int y = m.MouseY + st.input.Snap.MouseMoveY;
     if (x >= 0 && x <= Surface::kWidth) m.MouseX = x;
     if (y >= 0 && y <= Surface::kHeight) m.MouseY = y;
+    // The motion is used up: a second frame before the next input update
+    // must not move the pointer again.
+    st.input.Snap.MouseMoveX = 0;
+    st.input.Snap.MouseMoveY = 0;
 }
 
 std::string BindingName(const InputState& in, uint16_t code) {

@@ -23,6 +23,20 @@ TEST(Tick, CountRunsOneToFiftyAndWraps) {
     EXPECT_EQ(h.st.frame.TickCount, 1);
 }
 
+// Motion that no frame has used yet carries into the next snapshot on the
+// options screen, so two ticks between frames lose nothing; elsewhere each
+// snapshot holds only its own motion.
+TEST(Tick, UnusedMouseMotionCarriesOverOnlyOnTheOptionsScreen) {
+    for (const char* screenName : {screen::Options, screen::Maingame}) {
+        Harness h;
+        h.st.frame.ScreenState = screenName;
+        h.input.snapshot.MouseMoveX = 4;
+        h.Ticks(2);
+        const bool carried = std::string(screenName) == screen::Options;
+        EXPECT_EQ(h.st.input.Snap.MouseMoveX, carried ? 8 : 4) << screenName;
+    }
+}
+
 TEST(Tick, OutSlotIsResetOnTicksTwoAndTwentySixOnly) {
     Harness h;
     for (int t = 1; t <= 50; ++t) {

@@ -132,6 +132,21 @@ TEST(OptionsDrawing, MousePointerMovesOnlyWithinTheSurface) {
     }
 }
 
+// The display draws more often than the input is read: one update's motion
+// moves the pointer once, however many frames follow it.
+TEST(OptionsDrawing, OneInputUpdateMovesThePointerOnce) {
+    Assets a;
+    State st;
+    st.menu.OptionsActive = 1;
+    st.input.Snap.MouseMoveX = 7;
+    st.input.Snap.MouseMoveY = 3;
+    Surface s;
+    DrawOptionsScreen(st, a, s);
+    DrawOptionsScreen(st, a, s);
+    EXPECT_EQ(st.menu.MouseX, 17);
+    EXPECT_EQ(st.menu.MouseY, 13);
+}
+
 TEST(ScreenDrawing, NothingIsDrawnBeforeStartOrBetweenScreens) {
     Assets a;
     a.LogoImage = WhereFromBackground();

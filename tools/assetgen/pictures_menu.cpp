@@ -17,7 +17,7 @@ namespace {
 // The menu font: tall, condensed capitals sized so that every item at its
 // scale fills the area the mouse can point at.
 TrueTypeFont MenuFont() {
-    TrueTypeFont f(Face::SansBold, 26, 36);
+    TrueTypeFont f(Face::SansBold, 23, 33);
     f.SetSpaceAdvance(6);
     return f;
 }
