@@ -119,13 +119,16 @@ battle_connection_lost() {
     local host_pid=$E2E_GAME_PID host_log="$E2E_TMP/host.log" launcher joiner=""
     EX_EXTRA_PIDS="$host_pid"
     launcher=$(e2e_wait_window 332 256)
+    sleep 0.5  # the dialog's first frames: a click before them is lost
     e2e_click "$launcher" 210 40   # "2 Player"
+    sleep 0.3
     e2e_click "$launcher" 246 181  # Host
+    [ -z "${EX_DEBUG:-}" ] || e2e_shot battle-host
     mv "$E2E_TMP/vendrix.log" "$host_log"
 
     ex_fresh_folder join
     e2e_start_game
-    local id i
+    local id i try games=0
     for ((i = 0; i < 100; i++)); do
         [ -z "$joiner" ] || break
         for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
@@ -134,22 +137,28 @@ battle_connection_lost() {
         sleep 0.1
     done
     [ -n "$joiner" ] || e2e_fail "$CASE: no launcher window for the joiner"
-    sleep 0.3
+    sleep 0.5
     e2e_click "$joiner" 210 40
+    sleep 0.3
     e2e_click "$joiner" 60 168
-    xdotool key ctrl+a
+    # Empty the box ("Enter Name") key by key, each held over a few of the
+    # dialog's frames, then type the host's name (typed text is queued).
+    e2e_key End
+    for ((i = 0; i < 12; i++)); do e2e_key BackSpace; done
     xdotool type --delay 60 localhost
-    e2e_click "$joiner" 76 198     # Join
-
-    local games=0
-    for ((i = 0; i < 100 && games < 2; i++)); do
-        games=0
-        for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
-            local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
-            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
-            [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && games=$((games + 1))
+    [ -z "${EX_DEBUG:-}" ] || e2e_shot battle-join
+    # A join that finds nobody fails after 40 polls and may be tried again.
+    for ((try = 0; try < 3 && games < 2; try++)); do
+        e2e_click "$joiner" 76 198  # Join
+        for ((i = 0; i < 60 && games < 2; i++)); do
+            games=0
+            for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
+                local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
+                eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+                [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && games=$((games + 1))
+            done
+            sleep 0.1
         done
-        sleep 0.1
     done
     [ "$games" = 2 ] || e2e_fail "$CASE: the two programs did not both start a game; joiner: $(cat "$E2E_TMP/vendrix.log"), host: $(cat "$host_log")"
     sleep 1
