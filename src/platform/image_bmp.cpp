@@ -74,6 +74,7 @@ std::string DecodeBmp(const Bytes& file, RawImage& out) {
     out.Width = width;
     out.Height = height;
     out.Pixels.assign(static_cast<size_t>(width) * height, 0);
+    if (out.Pixels.empty()) return {};  // a zero-sized bitmap is an empty picture, like a zero-sized TGA
     bool anyAlpha = false;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &file[dataOffset + stride * static_cast<size_t>(topDown ? y : height - 1 - y)];

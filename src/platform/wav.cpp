@@ -3,16 +3,54 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace vx {
+namespace {
+
+// The largest sound file we take; the game's effects are well under a second.
+constexpr size_t kMaxWavBytes = 64u << 20;
+
+uint32_t Le32(const std::vector<Uint8>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// SDL allocates what a chunk header claims before it finds the file short,
+// so a few damaged bytes could ask for gigabytes. Every chunk must fit in
+// the bytes that are really there.
+bool ChunksFit(const std::vector<Uint8>& b) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return false;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const uint64_t length = Le32(b, at + 4);
+        if (length > b.size() - at - 8) return false;
+        at += 8 + static_cast<size_t>(length) + (length & 1);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<SampleData> LoadWavFile(const std::string& path) {
     // SDL's default plays whatever part of a cut-short file it can decode;
     // such a file is damaged, so it is refused like any other bad file.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
 
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<Uint8> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<uint64_t>(size) > kMaxWavBytes) return std::nullopt;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    if (!ChunksFit(bytes)) return std::nullopt;
+
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file) return std::nullopt;
     SDL_AudioSpec spec{};
     Uint8* raw = nullptr;
