@@ -32,12 +32,13 @@ std::string Failure(const std::string& path, int err) {
 
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes,
                                 const ChunkWriter& writer) {
-    // mkstemp gives a fresh name in the same folder, so the final rename stays
-    // on one file system and nothing else can be lying at that name.
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
+    // One fixed name in the same folder: the final rename stays on one file
+    // system, and a temporary file left behind by a crash is simply reused by
+    // the next save instead of piling up. O_NOFOLLOW keeps a link planted at
+    // that name from redirecting the write.
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return Failure(path, errno);
-    ::fchmod(fd, 0644);
 
     const ChunkWriter& write = writer ? writer : ChunkWriter(WriteAll);
     bool ok = write(fd, bytes.data(), bytes.size());

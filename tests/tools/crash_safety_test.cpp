@@ -71,15 +71,12 @@ void SaveBoth(State& st, const Version& v, const std::string& dir, Ui& ui) {
     }
 }
 
-// Removes what a killed save left beside the files; returns how many.
-int RemoveLeftovers(const std::string& dir) {
+// How many files a killed save left beside the two real ones.
+int CountLeftovers(const std::string& dir) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name != kHiScoresDat && name != kKeysCfg) {
-            fs::remove(e.path());
-            ++n;
-        }
+        if (name != kHiScoresDat && name != kKeysCfg) ++n;
     }
     return n;
 }
@@ -132,12 +129,15 @@ TEST(CrashSafety, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
                                                           << " bytes is neither version";
         ASSERT_TRUE(keys == keyBytes[0] || keys == keyBytes[1]) << "kill " << kill << ": keys.cfg of "
                                                                 << keys.size() << " bytes is neither version";
-        leftovers += RemoveLeftovers(dir);
+        // A save cut short leaves its temporary file, but the next save reuses
+        // it: the folder never holds more than the two files and their two
+        // temporaries, however many saves were killed.
+        const int extra = CountLeftovers(dir);
+        ASSERT_LE(extra, 2) << "kill " << kill << ": temporary files pile up";
+        leftovers += extra > 0;
     }
-    // Not a fault in the files, but worth seeing: how often a kill caught a
-    // save half-way (its temporary file stays behind).
     std::cout << "[ crash    ] one save pair takes " << pairUs << " us; " << leftovers
-              << " of 1000 kills left a temporary file\n";
+              << " of 1000 kills left a temporary file behind (reused by the next save)\n";
     fs::remove_all(dir);
 }
 
