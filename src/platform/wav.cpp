@@ -52,15 +52,15 @@ std::optional<SampleData> LoadWavFile(const std::string& path) {
 
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* raw = nullptr;
     Uint32 rawLength = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &raw, &rawLength)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(file, 1, &format, &raw, &rawLength)) return std::nullopt;
 
     std::optional<SampleData> result;
     SDL_AudioCVT cvt;
-    if (rawLength > 0 && spec.freq > 0 &&
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) >= 0) {
+    if (rawLength > 0 && format.freq > 0 &&
+        SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 2, format.freq) >= 0) {
         std::vector<Uint8> work(static_cast<size_t>(rawLength) * cvt.len_mult);
         std::memcpy(work.data(), raw, rawLength);
         cvt.buf = work.data();
@@ -69,7 +69,7 @@ std::optional<SampleData> LoadWavFile(const std::string& path) {
             const size_t frames = static_cast<size_t>(cvt.len_cvt) / (2 * sizeof(float));
             if (frames > 0) {
                 SampleData sample;
-                sample.rate = spec.freq;
+                sample.rate = format.freq;
                 sample.frames.resize(frames * 2);
                 std::memcpy(sample.frames.data(), work.data(), frames * 2 * sizeof(float));
                 result = std::move(sample);

@@ -42,7 +42,7 @@ inline void Put32(Bytes& b, uint32_t v) {
 // An 18-byte TGA header followed by a 2-byte identification field.
 inline Bytes TgaHeader(int type, int colourMap, int width, int height, int bits, int descriptor) {
     Bytes b = {2, static_cast<uint8_t>(colourMap), static_cast<uint8_t>(type)};
-    b.insert(b.end(), 5, 0);  // colour map specification
+    b.insert(b.end(), 5, 0);  // colour map description
     Put16(b, 0);              // x origin
     Put16(b, 0);              // y origin
     Put16(b, width);

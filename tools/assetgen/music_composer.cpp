@@ -16,14 +16,14 @@ constexpr int kEffectArpeggio = 0x0, kEffectVolumeSlide = 0xA, kEffectVolume = 0
 enum Channel { kMelody, kBassLine, kChords, kDrums };
 
 struct Composer {
-    const TuneSpec& spec;
+    const TuneRecipe& recipe;
     Prng rng;
 
     // The note index of scale degree d (may exceed 6) above `base`.
     int Degree(int d, int base) const {
         int octave = d >= 0 ? d / 7 : (d - 6) / 7;
         int step = d - octave * 7;
-        return base + spec.tonic + 12 * octave + spec.scale[static_cast<size_t>(step)];
+        return base + recipe.tonic + 12 * octave + recipe.scale[static_cast<size_t>(step)];
     }
 
     static void Put(ModPattern& p, int row, int ch, int note, int sample, int effect = 0, int param = 0) {
@@ -38,7 +38,7 @@ struct Composer {
     std::vector<int> Rhythm() {
         std::vector<int> onsets;
         for (int r = 0; r < kRowsPerBar; ++r) {
-            double chance = r % 4 == 0 ? 0.9 : r % 2 == 0 ? spec.density : spec.density * 0.45;
+            double chance = r % 4 == 0 ? 0.9 : r % 2 == 0 ? recipe.density : recipe.density * 0.45;
             if (rng.Unit() < chance) onsets.push_back(r);
         }
         if (onsets.empty() || onsets.front() != 0) onsets.insert(onsets.begin(), 0);
@@ -85,7 +85,7 @@ struct Composer {
             int root = Degree(chords[static_cast<size_t>(bar)], 0);
             int fifth = Degree(chords[static_cast<size_t>(bar)] + 4, 0);
             for (int r = 0; r < kRowsPerBar; r += 2) {
-                bool play = spec.drums == DrumStyle::Halftime ? r % 8 == 0 || r == 6 : true;
+                bool play = recipe.drums == DrumStyle::Halftime ? r % 8 == 0 || r == 6 : true;
                 if (!play) continue;
                 int note = r == 8 || r == 12 ? fifth : (r % 4 == 2 ? root + 12 : root);
                 Put(p, bar * kRowsPerBar + r, kBassLine, note, kBass, kEffectVolume, r % 4 == 0 ? 56 : 40);
@@ -107,7 +107,7 @@ struct Composer {
                 c.effect = kEffectArpeggio;
                 c.param = arp;
             }
-            if (spec.drums == DrumStyle::Drive) Put(p, bar * kRowsPerBar + 8, kChords, root, kChord, kEffectArpeggio, arp);
+            if (recipe.drums == DrumStyle::Drive) Put(p, bar * kRowsPerBar + 8, kChords, root, kChord, kEffectArpeggio, arp);
         }
     }
 
@@ -116,7 +116,7 @@ struct Composer {
         for (int row = 0; row < kModRows; ++row) {
             int r = row % kRowsPerBar;
             bool lastBar = row >= 3 * kRowsPerBar;
-            switch (spec.drums) {
+            switch (recipe.drums) {
                 case DrumStyle::Straight:
                     if (r == 0 || r == 8 || r == 10) Put(p, row, kDrums, mid, kKick);
                     else if (r == 4 || r == 12) Put(p, row, kDrums, mid, kSnare);
@@ -145,29 +145,29 @@ struct Composer {
 
 }  // namespace
 
-ModSong ComposeTune(const TuneSpec& spec) {
-    if (spec.scale.size() != 7 || spec.patterns.empty() || spec.order.empty())
-        throw std::runtime_error("tune " + spec.title + " is incomplete");
+ModSong ComposeTune(const TuneRecipe& recipe) {
+    if (recipe.scale.size() != 7 || recipe.patterns.empty() || recipe.order.empty())
+        throw std::runtime_error("tune " + recipe.title + " is incomplete");
     ModSong song;
-    song.title = spec.title;
-    song.samples = TuneInstruments(spec.lead);
-    Composer c{spec, Prng(spec.seed)};
+    song.title = recipe.title;
+    song.samples = TuneInstruments(recipe.lead);
+    Composer c{recipe, Prng(recipe.seed)};
     // Patterns that share a chord progression share a motif, so the tune
     // has themes that come back instead of wandering.
     std::vector<std::vector<int>> motifs;
-    for (size_t i = 0; i < spec.patterns.size(); ++i) motifs.push_back(c.Rhythm());
+    for (size_t i = 0; i < recipe.patterns.size(); ++i) motifs.push_back(c.Rhythm());
     int degree = 7;
-    for (size_t i = 0; i < spec.patterns.size(); ++i) {
-        const std::vector<int>& chords = spec.patterns[i];
-        if (chords.size() != 4) throw std::runtime_error("tune " + spec.title + ": a pattern needs four chords");
+    for (size_t i = 0; i < recipe.patterns.size(); ++i) {
+        const std::vector<int>& chords = recipe.patterns[i];
+        if (chords.size() != 4) throw std::runtime_error("tune " + recipe.title + ": a pattern needs four chords");
         ModPattern p{};
         if (i == 0) {
             ModCell& tempo = p[0][kDrums];
             tempo.effect = kEffectTempo;
-            tempo.param = spec.speed;
+            tempo.param = recipe.speed;
             ModCell& bpm = p[1][kDrums];
             bpm.effect = kEffectTempo;
-            bpm.param = spec.bpm;
+            bpm.param = recipe.bpm;
         }
         c.Bass(p, chords);
         c.Chords(p, chords);
@@ -176,13 +176,13 @@ ModSong ComposeTune(const TuneSpec& spec) {
         // The tempo commands share the drum channel; keep them over any drum hit.
         if (i == 0) {
             p[0][kDrums].effect = kEffectTempo;
-            p[0][kDrums].param = spec.speed;
+            p[0][kDrums].param = recipe.speed;
             p[1][kDrums].effect = kEffectTempo;
-            p[1][kDrums].param = spec.bpm;
+            p[1][kDrums].param = recipe.bpm;
         }
         song.patterns.push_back(p);
     }
-    song.order = spec.order;
+    song.order = recipe.order;
     return song;
 }
 

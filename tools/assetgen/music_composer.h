@@ -16,7 +16,7 @@ namespace vx::assetgen {
 enum class LeadSound { Pulse, Bell, Saw, Flute };
 enum class DrumStyle { Straight, Halftime, Drive, Shuffle };
 
-struct TuneSpec {
+struct TuneRecipe {
     std::string title;
     int speed = 6;  // ticks a row
     int bpm = 125;
@@ -30,7 +30,7 @@ struct TuneSpec {
     uint64_t seed = 1;
 };
 
-ModSong ComposeTune(const TuneSpec& spec);
+ModSong ComposeTune(const TuneRecipe& recipe);
 
 inline const std::vector<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
 inline const std::vector<int> kMinor = {0, 2, 3, 5, 7, 8, 10};

@@ -7,9 +7,9 @@ namespace vx::assetgen {
 
 namespace {
 
-std::vector<std::pair<const char*, TuneSpec>> Tunes() {
-    std::vector<std::pair<const char*, TuneSpec>> t;
-    TuneSpec title;
+std::vector<std::pair<const char*, TuneRecipe>> Tunes() {
+    std::vector<std::pair<const char*, TuneRecipe>> t;
+    TuneRecipe title;
     title.title = "vendrix title";
     title.speed = 6;
     title.bpm = 112;
@@ -23,7 +23,7 @@ std::vector<std::pair<const char*, TuneSpec>> Tunes() {
     title.seed = 1001;
     t.push_back({"title.dat", title});
 
-    TuneSpec a;
+    TuneRecipe a;
     a.title = "vendrix type a";
     a.speed = 6;
     a.bpm = 125;
@@ -37,7 +37,7 @@ std::vector<std::pair<const char*, TuneSpec>> Tunes() {
     a.seed = 2002;
     t.push_back({"typea.dat", a});
 
-    TuneSpec b;
+    TuneRecipe b;
     b.title = "vendrix type b";
     b.speed = 5;
     b.bpm = 140;
@@ -51,7 +51,7 @@ std::vector<std::pair<const char*, TuneSpec>> Tunes() {
     b.seed = 3003;
     t.push_back({"typeb.dat", b});
 
-    TuneSpec c;
+    TuneRecipe c;
     c.title = "vendrix type c";
     c.speed = 6;
     c.bpm = 100;
@@ -65,7 +65,7 @@ std::vector<std::pair<const char*, TuneSpec>> Tunes() {
     c.seed = 4004;
     t.push_back({"typec.dat", c});
 
-    TuneSpec r;
+    TuneRecipe r;
     r.title = "vendrix rocket";
     r.speed = 4;
     r.bpm = 150;
@@ -84,7 +84,7 @@ std::vector<std::pair<const char*, TuneSpec>> Tunes() {
 }  // namespace
 
 void MakeTunes(const std::string& musicDir) {
-    for (const auto& [file, spec] : Tunes()) WriteMod(musicDir + "/" + file, ComposeTune(spec));
+    for (const auto& [file, recipe] : Tunes()) WriteMod(musicDir + "/" + file, ComposeTune(recipe));
 }
 
 }  // namespace vx::assetgen
