@@ -9,7 +9,7 @@ void WriteTga(const std::string& path, const Canvas& canvas) {
     b.U8(0);  // no identification field
     b.U8(0);  // no colour map
     b.U8(2);  // uncompressed true colour
-    for (int i = 0; i < 5; ++i) b.U8(0);  // colour map specification
+    for (int i = 0; i < 5; ++i) b.U8(0);  // colour map description (none)
     b.U16(0);  // x origin
     b.U16(0);  // y origin
     b.U16(canvas.Width());
