@@ -1,5 +1,7 @@
 #include "app/game_loop.h"
 
+#include "app/startup_timing.h"
+
 #include <cstdio>
 
 #include "platform/scancodes.h"
@@ -30,6 +32,8 @@ int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* ne
     timer.OnRender = [&] {
         form.PowerTimerRender(form.Screen);
         graph.PresentFrame(form.Screen);
+        if (form.st.frame.ScreenState == screen::Titel)
+            timing::FirstTime("title-frame", timing::StartPressedAt());
     };
     PassPacer pacer(graph.HasVsync());
     double elapsed = 0;

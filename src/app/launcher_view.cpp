@@ -1,5 +1,7 @@
 #include "app/launcher_view.h"
 
+#include "app/startup_timing.h"
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
@@ -367,6 +369,7 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
             SDL_RenderClear(renderer);
             ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
             SDL_RenderPresent(renderer);
+            timing::FirstTime("launcher-frame", timing::ProcessStart());
             for (auto& action : later) action();
             later.clear();
         }

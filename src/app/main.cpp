@@ -10,6 +10,7 @@
 #include "app/form/form1.h"
 #include "app/game_loop.h"
 #include "app/launcher_view.h"
+#include "app/startup_timing.h"
 #include "battle/battle_net.h"
 #include "battle/launcher.h"
 #include "battle/trace.h"
@@ -21,6 +22,7 @@
 
 int main(int, char**) {
     using namespace vx;
+    timing::ProcessStart();
     SdlUi ui;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ui.ShowMessage(std::string("Cannot start the display: ") + SDL_GetError());
@@ -74,6 +76,7 @@ int main(int, char**) {
         SDL_Quit();
         std::exit(0);
     };
+    timing::NoteStart();
     form.StartSequence(displayChoice);
     if (!graph.Window()) {
         ui.ShowMessage(graph.Error());
