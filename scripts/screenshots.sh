@@ -70,7 +70,13 @@ save "$(e1p_shot "$E1P_WIN" game-a)" game-mode-a
 e1p_quit_game
 e1p_wait_for "$E1P_WIN" options-again 15 e1p_is_options >/dev/null
 
-# Mode C in the next set.
+# Mode C in the next set. The pointer still stands on START, whose lit panel
+# hides it from the search: first nudge it up into the gap above.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove_relative -- 0 -4
+    sleep 0.03
+done
+sleep 0.3
 # shellcheck disable=SC2086
 e1p_point_into "$E1P_WIN" $E1P_MODEC
 e1p_press_button 1
