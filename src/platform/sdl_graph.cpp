@@ -17,7 +17,8 @@ void UseNativeWindowPixels() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0
 PresentPath PresentPathFromEnvironment() {
     const char* v = std::getenv("VENDRIX_RENDER");
     if (v && std::strcmp(v, "renderer") == 0) return PresentPath::Renderer;
-    return PresentPath::WindowSurface;
+    if (v && std::strcmp(v, "surface") == 0) return PresentPath::WindowSurface;
+    return PresentPath::Auto;
 }
 
 SDL_Renderer* CreateBestRenderer(SDL_Window* window, bool& vsync) {
@@ -51,7 +52,8 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
         return false;
     }
     SetIcon();
-    if (path_ == PresentPath::Renderer) {
+    const bool useRenderer = path_ == PresentPath::Renderer || (path_ == PresentPath::Auto && fullScreen_);
+    if (useRenderer) {
         if (!StartRenderer()) return false;
     } else {
         UseNativeWindowPixels();

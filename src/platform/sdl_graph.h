@@ -13,13 +13,13 @@
 
 namespace vx {
 
-enum class PresentPath { WindowSurface, Renderer };
+enum class PresentPath { Auto, WindowSurface, Renderer };
 
 // VENDRIX_RENDER=surface or VENDRIX_RENDER=renderer forces a path; without
-// it the window surface is used. On a machine without a GPU the renderer is
-// software GL, whose threads cost a core for a picture this small, and on
-// one with a GPU the window surface still costs only a few percent of a
-// core at window sizes.
+// it (Auto) a window uses its own surface and full screen uses the renderer.
+// On a machine without a GPU the renderer is software GL, whose threads cost
+// a core for a picture this small, while the window surface costs a few
+// percent at window sizes; scaling up to a whole screen is the GPU's work.
 PresentPath PresentPathFromEnvironment();
 
 class SdlPowerGraph : public GraphDevice {
