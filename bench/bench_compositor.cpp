@@ -25,12 +25,15 @@ Picture Make(int w, int h, Colour (*texel)(int x, int y)) {
     p.Height = p.PatternHeight = h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) p.Pixels.push_back(texel(x, y));
+    p.FindRuns();  // as the loaders do
     return p;
 }
 
 struct Sprite {
     int x, y;
 };
+
+void WriteBenchFont(const Picture& page, int glyphW, int glyphH, const std::string& name, PowerFont& font);
 
 // The pictures and the draw list of one frame, shared by both renderers.
 struct Scene {
@@ -62,25 +65,28 @@ struct Scene {
         WriteFont();
     }
 
-    // A BMFont description and its page, written where the loader reads them.
-    void WriteFont() {
-        const std::string dir = "/tmp/", pageName = "vx_bench_page.tga";
-        std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        for (int v : {page.Width, page.Height}) tga.push_back(v & 255), tga.push_back(v >> 8);
-        tga.push_back(32);
-        tga.push_back(0x28);
-        for (Colour c : page.Pixels) tga.insert(tga.end(), {255, 255, 255, static_cast<uint8_t>(c >> 24)});
-        std::ofstream(dir + pageName, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), tga.size());
-        std::ofstream fnt(dir + "vx_bench.fnt");
-        fnt << "common lineHeight=16 base=13 scaleW=192 scaleH=96 pages=1\npage id=0 file=\"" << pageName << "\"\n";
-        for (int id = 32; id < 128; ++id)
-            fnt << "char id=" << id << " x=" << (id - 32) % kPageColumns * kGlyphW << " y="
-                << (id - 32) / kPageColumns * kGlyphH << " width=" << kGlyphW << " height=" << kGlyphH
-                << " xoffset=0 yoffset=0 xadvance=" << kGlyphW - 1 << " page=0 chnl=15\n";
-        fnt.close();
-        font.LoadFont(dir + "vx_bench.fnt");
-    }
+    void WriteFont() { WriteBenchFont(page, kGlyphW, kGlyphH, "vx_bench", font); }
 };
+
+// A BMFont description and its page, written where the loader reads them.
+void WriteBenchFont(const Picture& page, int glyphW, int glyphH, const std::string& name, PowerFont& font) {
+    const std::string dir = "/tmp/", pageName = name + "_page.tga";
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int v : {page.Width, page.Height}) tga.push_back(v & 255), tga.push_back(v >> 8);
+    tga.push_back(32);
+    tga.push_back(0x28);
+    for (Colour c : page.Pixels) tga.insert(tga.end(), {255, 255, 255, static_cast<uint8_t>(c >> 24)});
+    std::ofstream(dir + pageName, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), tga.size());
+    std::ofstream fnt(dir + name + ".fnt");
+    fnt << "common lineHeight=" << glyphH << " base=" << glyphH - 3 << " scaleW=" << page.Width
+        << " scaleH=" << page.Height << " pages=1\npage id=0 file=\"" << pageName << "\"\n";
+    for (int id = 32; id < 128; ++id)
+        fnt << "char id=" << id << " x=" << (id - 32) % kPageColumns * glyphW
+            << " y=" << (id - 32) / kPageColumns * glyphH << " width=" << glyphW << " height=" << glyphH
+            << " xoffset=0 yoffset=0 xadvance=" << glyphW - 1 << " page=0 chnl=15\n";
+    fnt.close();
+    font.LoadFont(dir + name + ".fnt");
+}
 
 // The list as the game screen draws it, less ClearFrame: the background
 // covers the surface but for its top row and left column.
@@ -94,14 +100,76 @@ void DrawFrame(Surface& s, const Scene& scene, int frame) {
     s.FillRectangle(0, 0, 800, 600, Grey(128), kMultiply);
 }
 
+// The options screen: an opaque tile repeated over the surface, an 800x600
+// keyed picture added on top with holes where the menu shows through, about
+// twenty texts in a larger anti-aliased font at the menu's scales, and the
+// pointer.
+struct OptionsScene {
+    static constexpr int kGlyphW = 26, kGlyphH = 30;
+    Picture back = Make(108, 108, [](int x, int y) { return Rgb(20 + x / 2, 10 + y / 3, 60 + (x ^ y) / 4, 255); });
+    Picture screen = Make(800, 600, [](int x, int y) {
+        const bool hole = (y > 100 && y < 280 && x % 400 > 10 && x % 400 < 390) || (y > 290 && y < 480 && x > 10);
+        return hole ? Colour{0} : Rgb(x / 8, 30, y / 6 + 20, 255);
+    });
+    Picture pointer =
+        Make(40, 40, [](int x, int y) { return x + y < 30 ? Rgb(200, 220, 255, 255) : Rgb(0, 0, 0, 255); });
+    Picture page = Make(kGlyphW * kPageColumns, kGlyphH * 6, [](int x, int y) {
+        const int gx = x % kGlyphW - kGlyphW / 2, gy = y % kGlyphH - kGlyphH / 2;
+        const double d = std::fabs(std::sqrt(double(gx * gx + gy * gy)) - 8);
+        const int c = std::clamp(static_cast<int>(255 * (3.5 - d) / 2), 0, 255);
+        return Rgb(c, c, c, c);
+    });
+    struct Text {
+        std::string text;
+        int x, y, scale;
+    };
+    std::vector<Text> texts = {
+        {"START", 320, 530, 400},
+        {"FADING : ON", 67, 444, 300},
+        {"BORDERLINE : OFF", 437, 444, 300},
+        {"MODE - A", 102, 301, 300},
+        {"MODE - A", 102, 301, 300},
+        {"MODE - B", 327, 301, 300},
+        {"LEVEL  :  0", 22, 371, 260},
+        {"MODE - C", 552, 301, 300},
+        {"HIGH  :  0", 240, 371, 260},
+        {"RANDOM", 636, 371, 260},
+        {"RANDOM", 423, 372, 240},
+        {"MOVE-UP  :  UP", 18, 115, 260},
+        {"MOVE-DOWN  :  DOWN", 18, 155, 260},
+        {"MOVE-LEFT  :  LEFT", 18, 195, 260},
+        {"MOVE-RIGHT  :  RIGHT", 18, 235, 260},
+        {"TURN-LEFT  :  A", 418, 115, 260},
+        {"TURN-RIGHT  :  S", 418, 155, 260},
+        {"PAUSE  :  P", 418, 195, 260},
+        {"NEXT  :  N", 418, 235, 260},
+    };
+    PowerFont font;
+
+    OptionsScene() { WriteBenchFont(page, kGlyphW, kGlyphH, "vx_bench_options", font); }
+};
+
+void DrawOptionsFrame(Surface& s, OptionsScene& scene, int frame) {
+    s.ClearFrame();
+    const int pulse = frame % 108;
+    for (int c = 0; c <= 9; ++c)
+        for (int r = 0; r <= 7; ++r) s.DrawPattern(scene.back, 108 * c + 1 - pulse, 108 * r + 1 - pulse, 0, kBlend);
+    s.DrawPattern(scene.screen, 1, 1, 0, kAdd);
+    for (const OptionsScene::Text& t : scene.texts) {
+        scene.font.Scale = t.scale;
+        scene.font.DrawText(s, t.text, t.x, t.y, Rgb(0, 0, 140));
+    }
+    s.DrawPattern(scene.pointer, 300 + frame % 200, 200, 0, kAdd);
+}
+
 struct SdlScene {
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture *background = nullptr, *tile = nullptr, *arrow = nullptr, *page = nullptr;
 
     SDL_Texture* Upload(const Picture& p, SDL_BlendMode mode) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p.Width,
-                                           p.Height);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p.Width, p.Height);
         SDL_UpdateTexture(t, nullptr, p.Pixels.data(), p.Width * 4);
         SDL_SetTextureBlendMode(t, mode);
         return t;
@@ -175,6 +243,31 @@ void BM_CompositorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositorFrame)->Unit(benchmark::kMicrosecond);
 
+void BM_OptionsFrame(benchmark::State& state) {
+    static OptionsScene scene;
+    if (!scene.font.Loaded()) state.SkipWithError(scene.font.LoadMessage().c_str());
+    Surface s;
+    int frame = 0;
+    for (auto _ : state) {
+        DrawOptionsFrame(s, scene, frame++);
+        benchmark::DoNotOptimize(s.Pixels());
+    }
+}
+BENCHMARK(BM_OptionsFrame)->Unit(benchmark::kMicrosecond);
+
+// While the options screen fades in or out, the whole surface is multiplied.
+void BM_OptionsFadingFrame(benchmark::State& state) {
+    static OptionsScene scene;
+    Surface s;
+    int frame = 0;
+    for (auto _ : state) {
+        DrawOptionsFrame(s, scene, frame++);
+        s.FillRectangle(0, 0, 800, 600, Grey(frame & 255), kMultiply);
+        benchmark::DoNotOptimize(s.Pixels());
+    }
+}
+BENCHMARK(BM_OptionsFadingFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_SdlSoftwareFrame(benchmark::State& state) {
     SdlScene sdl(TheScene());
     int frame = 0;
@@ -213,7 +306,9 @@ int main(int argc, char** argv) {
     SdlScene sdl(TheScene());
     const double ours = NanosecondsPerFrame([&](int f) { DrawFrame(s, TheScene(), f); });
     const double theirs = NanosecondsPerFrame([&](int f) { DrawFrame(sdl, TheScene(), f); });
-    std::printf("compositor %.0f ns/frame, SDL software renderer %.0f ns/frame, ratio %.2f\n", ours, theirs,
-                ours / theirs);
+    std::printf(
+        "compositor %.0f ns/frame, SDL software renderer %.0f ns/frame, "
+        "ratio %.2f\n",
+        ours, theirs, ours / theirs);
     return 0;
 }

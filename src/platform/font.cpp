@@ -147,6 +147,7 @@ bool PowerFont::LoadFont(const std::string& file) {
     RawImage raw;
     if (LoadResult r = ReadPictureFile(FolderOf(file) + pageFile, raw); !r) return fail("page " + r.message);
     PageFromPicture(raw, page_);
+    page_.FindRuns();
     loaded_ = true;
     loadMessage_.clear();
     return true;

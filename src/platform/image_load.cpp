@@ -36,6 +36,7 @@ LoadResult Load(Picture& pic, const std::string& file, int patternWidth, int pat
     pic.PatternWidth = patternWidth;
     pic.PatternHeight = patternHeight;
     pic.Pixels = std::move(raw.Pixels);
+    pic.FindRuns();
     return {};
 }
 

@@ -129,7 +129,9 @@ inline bool Group(Vec dv, Vec sv, Vec tintWide, Vec& r) {
         r = sv;
         return true;
     } else if constexpr (E == kAdd) {
-        r = AddSat8(dv, sv);
+        // Adding nothing to the alpha byte keeps the surface's.
+        r = AddSat8(dv, AndNot(alphaMask, sv));
+        return true;
     } else if constexpr (E == kAddAlpha) {
         r = AddSat8(dv, Narrow(Mul(slo, AlphaOf(slo)), Mul(shi, AlphaOf(shi))));
     } else if constexpr (E == kBlend) {
@@ -156,6 +158,24 @@ bool SpanSimd(Colour* d, const Colour* s, int n, Colour tint) {
     if (n % kPixels && Group<E, Tinted>(lastD, lastS, tintWide, r)) Store(d + n - kPixels, r);
     return true;
 }
+
+// Blending texels that are all opaque: their colour, the surface's alpha.
+inline bool OpaqueSpanSimd(Colour* d, const Colour* s, int n) {
+    if (n < kPixels) return false;
+    const Vec alphaMask = Set32(kAlpha);
+    auto group = [&](Vec dv, Vec sv) { return Or(AndNot(alphaMask, sv), And(alphaMask, dv)); };
+    const Vec last = group(Load(d + n - kPixels), Load(s + n - kPixels));
+    for (int i = 0; i + kPixels <= n; i += kPixels) Store(d + i, group(Load(d + i), Load(s + i)));
+    if (n % kPixels) Store(d + n - kPixels, last);
+    return true;
+}
+
+inline void Fill(Colour* d, size_t n, Colour c) {
+    const Vec v = Set32(c);
+    size_t i = 0;
+    for (; i + kPixels <= n; i += kPixels) Store(d + i, v);
+    for (; i < n; ++i) d[i] = c;
+}
 }  // namespace sse2
 #endif
 
@@ -176,6 +196,16 @@ void CopySpan(Colour* d, const Colour* s, std::ptrdiff_t sourceStride, int n, in
         std::memcpy(d, s, sizeof(Colour) * n);
 }
 
+// Effect 2 untinted where every texel is opaque.
+void OpaqueBlendSpan(Colour* d, const Colour* s, std::ptrdiff_t sourceStride, int n, int rows, Colour) {
+    for (int row = 0; row < rows; ++row, d += Surface::kWidth, s += sourceStride) {
+#if defined(__SSE2__)
+        if (sse2::OpaqueSpanSimd(d, s, n)) continue;
+#endif
+        for (int i = 0; i < n; ++i) d[i] = KeepAlpha(s[i], d[i]);
+    }
+}
+
 using SpanFn = void (*)(Colour* d, const Colour* s, std::ptrdiff_t sourceStride, int n, int rows, Colour tint);
 
 SpanFn PickSpan(int effect, Colour tint) {
@@ -184,6 +214,49 @@ SpanFn PickSpan(int effect, Colour tint) {
                                          Span<4, true>};
     if (effect < kCopy || effect > kMultiply) return nullptr;
     return (tint & kWhite) == kWhite ? kPlain[effect] : kTinted[effect];
+}
+
+// The span routines for one drawing call: the general one, and the one for
+// runs of opaque texels, which may be faster.
+struct Spans {
+    SpanFn any = nullptr, opaque = nullptr;
+    explicit operator bool() const { return any != nullptr; }
+};
+Spans PickSpans(int effect, Colour tint) {
+    const SpanFn any = PickSpan(effect, tint);
+    return {any, effect == kBlend && (tint & kWhite) == kWhite ? OpaqueBlendSpan : any};
+}
+
+// Effects under which a texel of 0 leaves the surface as it was.
+bool SkipsZero(int effect) { return effect == kAdd || effect == kBlend || effect == kAddAlpha; }
+
+// Calls draw(lo, hi, opaque) for the parts of [lo, hi) of row y of `pic`
+// that hold texels other than 0, or once for all of it when the picture has
+// no runs.
+template <typename Draw>
+void ForEachRun(const Picture& pic, bool useRuns, int y, int lo, int hi, Draw draw) {
+    if (!useRuns) {
+        draw(lo, hi, false);
+        return;
+    }
+    const Picture::Run* first = pic.Runs.data() + pic.RowRuns[y];
+    const Picture::Run* last = pic.Runs.data() + pic.RowRuns[y + 1];
+    first = std::upper_bound(first, last, lo, [](int x, const Picture::Run& r) { return x < r.end; });
+    for (; first != last && first->start < hi; ++first)
+        draw(std::max<int>(lo, first->start), std::min<int>(hi, first->end), first->opaque);
+}
+
+// The tinted texel of each coverage of a GreyCoverage picture; texts keep
+// one colour for many glyphs, so the table is kept until the tint changes.
+const Colour* TintedCoverage(Colour tint) {
+    static thread_local Colour table[256];
+    static thread_local Colour tableTint = kWhite;  // never asked for: white draws untinted
+    tint &= kWhite;
+    if (tint != tableTint) {
+        for (uint32_t c = 0; c < 256; ++c) table[c] = TintTexel(c * 0x01010101u, tint);
+        tableTint = tint;
+    }
+    return table;
 }
 
 bool Drawable(const Picture& pic) {
@@ -219,7 +292,50 @@ struct Stepper {
 
 Surface::Surface() : pixels_(static_cast<size_t>(kWidth) * kHeight, kAlpha) {}
 
-void Surface::ClearFrame() { std::fill(pixels_.begin(), pixels_.end(), kAlpha); }
+// Texels of 0 between two runs of a row: fewer than this and the runs are
+// drawn as one.
+constexpr int kShortGap = 16;
+// Rows at least this wide are drawn run by run.
+constexpr int kWideRows = 64;
+
+void Picture::FindRuns() {
+    Runs.clear();
+    RowRuns.clear();
+    GreyCoverage = !Pixels.empty() && std::all_of(Pixels.begin(), Pixels.end(), [](Colour c) {
+        return c == (c & 255) * 0x01010101u;
+    });
+    if (Width <= 0 || Height <= 0 || Width > UINT16_MAX || Pixels.size() < static_cast<size_t>(Width) * Height)
+        return;
+    RowRuns.reserve(static_cast<size_t>(Height) + 1);
+    for (int y = 0; y < Height; ++y) {
+        RowRuns.push_back(static_cast<uint32_t>(Runs.size()));
+        const Colour* line = Pixels.data() + static_cast<size_t>(y) * Width;
+        for (int x = 0; x < Width;) {
+            if (line[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            bool opaque = true;
+            for (; x < Width && line[x] != 0; ++x) opaque &= (line[x] >> 24) == 255;
+            // A short gap costs less to draw over than a second call.
+            const Run run{static_cast<uint16_t>(start), static_cast<uint16_t>(x), opaque};
+            if (Runs.size() > RowRuns.back() && start - Runs.back().end < kShortGap)
+                Runs.back() = {Runs.back().start, run.end, false};
+            else
+                Runs.push_back(run);
+        }
+    }
+    RowRuns.push_back(static_cast<uint32_t>(Runs.size()));
+}
+
+void Surface::ClearFrame() {
+#if defined(__SSE2__)
+    sse2::Fill(pixels_.data(), pixels_.size(), kAlpha);
+#else
+    std::fill(pixels_.begin(), pixels_.end(), kAlpha);
+#endif
+}
 
 void Surface::FillRectangle(int x, int y, int w, int h, Colour colour, int effect) {
     const SpanFn span = PickSpan(effect, kWhite);
@@ -254,8 +370,14 @@ void Surface::DrawLine(int x1, int y1, int x2, int y2, Colour colour, int effect
 
 void Surface::DrawRegion(const Picture& pic, int sx, int sy, int sw, int sh, int x, int y, int dw, int dh,
                          Colour tint, int effect) {
-    const SpanFn span = PickSpan(effect, tint);
-    if (!span || !Drawable(pic) || dw <= 0 || dh <= 0) return;
+    // Stretched drawing gathers its texels anyway, and tinting a grey texel
+    // through the table on the way gives the same colour as the span's own
+    // tint, for less work per texel.
+    const bool stretched = dw != sw || dh != sh;
+    const Colour* tinted =
+        stretched && pic.GreyCoverage && (tint & kWhite) != kWhite ? TintedCoverage(tint) : nullptr;
+    const Spans spans = PickSpans(effect, tinted ? kWhite : tint);
+    if (!spans || !Drawable(pic) || dw <= 0 || dh <= 0) return;
     // Cutting the source keeps the scale of the part that remains.
     const Range cx = Clip(sx, sw, pic.Width), cy = Clip(sy, sh, pic.Height);
     if (cx.Empty() || cy.Empty()) return;
@@ -271,19 +393,52 @@ void Surface::DrawRegion(const Picture& pic, int sx, int sy, int sw, int sh, int
     if (rx.Empty() || ry.Empty()) return;
     const int n = rx.hi - rx.lo;
     const Colour* src = pic.Pixels.data();
-    if (dw == sw && dh == sh) {
-        span(&pixels_[static_cast<size_t>(ry.lo) * kWidth + rx.lo],
-             src + static_cast<size_t>(sy + ry.lo - y) * pic.Width + sx + (rx.lo - x), pic.Width, n, ry.hi - ry.lo,
-             tint);
+    const bool useRuns = SkipsZero(effect) && pic.HasRuns();
+    if (!stretched) {
+        const int left = sx + (rx.lo - x);
+        // On narrow pictures, such as tiles, a row costs less drawn whole
+        // than looked up.
+        if (!useRuns || n < kWideRows) {
+            spans.any(&pixels_[static_cast<size_t>(ry.lo) * kWidth + rx.lo],
+                      src + static_cast<size_t>(sy + ry.lo - y) * pic.Width + left, pic.Width, n, ry.hi - ry.lo, tint);
+            return;
+        }
+        for (int py = ry.lo; py < ry.hi; ++py) {
+            const int line = sy + py - y;
+            Colour* d = &pixels_[static_cast<size_t>(py) * kWidth + rx.lo];
+            const Colour* s = src + static_cast<size_t>(line) * pic.Width;
+            ForEachRun(pic, true, line, left, left + n, [&](int lo, int hi, bool opaque) {
+                (opaque ? spans.opaque : spans.any)(d + (lo - left), s + lo, 0, hi - lo, 1, tint);
+            });
+        }
         return;
     }
+    // Source column of each surface column, and source row of each surface
+    // row, stepped rather than divided: floor((i + offset) * sw / dw).
     int columns[kWidth];
-    for (int i = 0; i < n; ++i) columns[i] = sx + static_cast<int>(int64_t{rx.lo - x + i} * sw / dw);
+    {
+        Stepper column(int64_t{rx.lo - x} * sw, dw);
+        const Stepper step(sw, dw);
+        for (int i = 0; i < n; ++i, column.Add(step)) columns[i] = sx + static_cast<int>(column.q);
+    }
+    Stepper line(int64_t{ry.lo - y} * sh, dh);
+    const Stepper lineStep(sh, dh);
     Colour row[kWidth];
-    for (int py = ry.lo; py < ry.hi; ++py) {
-        const Colour* line = src + static_cast<size_t>(sy + int64_t{py - y} * sh / dh) * pic.Width;
-        for (int i = 0; i < n; ++i) row[i] = line[columns[i]];
-        span(&pixels_[static_cast<size_t>(py) * kWidth + rx.lo], row, 0, n, 1, tint);
+    for (int py = ry.lo; py < ry.hi; ++py, line.Add(lineStep)) {
+        const int ly = sy + static_cast<int>(line.q);
+        const Colour* texels = src + static_cast<size_t>(ly) * pic.Width;
+        Colour* d = &pixels_[static_cast<size_t>(py) * kWidth + rx.lo];
+        ForEachRun(pic, useRuns, ly, columns[0], columns[n - 1] + 1, [&](int lo, int hi, bool opaque) {
+            // The surface columns sampling texels [lo, hi): columns rise.
+            const int i0 = useRuns ? static_cast<int>(std::lower_bound(columns, columns + n, lo) - columns) : 0;
+            const int i1 = useRuns ? static_cast<int>(std::lower_bound(columns + i0, columns + n, hi) - columns) : n;
+            if (i0 >= i1) return;
+            if (tinted)
+                for (int i = i0; i < i1; ++i) row[i] = tinted[texels[columns[i]] >> 24];
+            else
+                for (int i = i0; i < i1; ++i) row[i] = texels[columns[i]];
+            (opaque ? spans.opaque : spans.any)(d + i0, row + i0, 0, i1 - i0, 1, tint);
+        });
     }
 }
 

@@ -45,6 +45,23 @@ struct Picture {
     std::vector<Colour> Pixels;  // Width * Height, row-major, top row first
     bool Empty() const { return Pixels.empty(); }
     void Release() { *this = Picture{}; }
+
+    // Where each row has texels other than 0 (which add and blend leave the
+    // surface unchanged under), so that drawing can skip the rest and copy
+    // runs that are opaque throughout. Worked out by FindRuns from the pixels
+    // as they are then: the loaders call it, and whoever changes Pixels
+    // afterwards must call it again. Without runs every texel is drawn.
+    struct Run {
+        uint16_t start, end;  // texels [start, end) of the row
+        bool opaque;          // every alpha in it is 255
+    };
+    std::vector<Run> Runs;
+    std::vector<uint32_t> RowRuns;  // row y's runs are [RowRuns[y], RowRuns[y + 1])
+    // Every texel is (c, c, c, c), as font pages are: a tinted texel then
+    // depends on c alone.
+    bool GreyCoverage = false;
+    void FindRuns();
+    bool HasRuns() const { return Height > 0 && RowRuns.size() == static_cast<size_t>(Height) + 1; }
 };
 
 // Result of a load: empty message on success.
