@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/surface.h"
 
 namespace vx {
@@ -274,6 +276,69 @@ TEST(Compositor, OnlyPatternZeroIsDrawnAndEmptyPicturesDrawNothing) {
     s.DrawPattern(Picture{}, 10, 10, 0, kCopy);
     s.DrawPatternRotated(Picture{}, 10, 10, 0, 256, Grey(255), 0, kCopy);
     EXPECT_EQ(ChangedPixels(s), 0);
+}
+
+// The runs worked out at load only make drawing faster: every effect, tint,
+// stretch and clipping must give exactly the pixels of drawing every texel.
+TEST(Compositor, RunsAndCoverageTablesChangeNoPixel) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    // Rows of empty, opaque and part-covered stretches with gaps short and
+    // long, as keyed pictures and font pages have; the grey kind is a page.
+    auto make = [&](int w, int h, bool grey) {
+        std::vector<Colour> px;
+        while (px.size() < static_cast<size_t>(w) * h) {
+            const uint32_t kind = next() >> 29, length = 1 + (next() >> 27);
+            for (uint32_t i = 0; i < length; ++i) {
+                const uint32_t r = next() >> 8;
+                const uint32_t c = kind < 3 ? 0 : kind < 5 ? 255 : r & 255;
+                px.push_back(grey ? c * 0x01010101u : c == 0 ? 0 : (r & 0xFFFFFF) | (c << 24));
+            }
+        }
+        px.resize(static_cast<size_t>(w) * h);
+        return MakePicture(w, h, px);
+    };
+    struct Draw {
+        int x, y, dw, dh;  // dw, dh 0: the picture's own size
+    };
+    const Draw kDraws[] = {{5, 7, 0, 0}, {-37, -3, 0, 0}, {760, 590, 0, 0}, {3, 4, 130, 77},
+                           {-20, 580, 300, 40}, {790, 2, 31, 260}, {100, 100, 17, 9}};
+    const Colour kTints[] = {Grey(255), Rgb(0, 0, 140), Rgb(200, 90, 255)};
+    Surface back;
+    for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) back.Pixels()[i] = next();
+    for (bool grey : {false, true})
+        for (int w : {20, 150}) {
+            Picture fast = make(w, 60, grey);
+            fast.FindRuns();
+            ASSERT_TRUE(fast.HasRuns());
+            ASSERT_EQ(fast.GreyCoverage, grey);
+            Picture plain = fast;
+            plain.Runs.clear();
+            plain.RowRuns.clear();
+            plain.GreyCoverage = false;
+            for (const Draw& d : kDraws)
+                for (Colour tint : kTints)
+                    for (int effect = kCopy; effect <= kMultiply; ++effect) {
+                        Surface a = back, b = back;
+                        const int dw = d.dw ? d.dw : w, dh = d.dh ? d.dh : 60;
+                        a.DrawRegion(fast, 0, 0, w, 60, d.x, d.y, dw, dh, tint, effect);
+                        b.DrawRegion(plain, 0, 0, w, 60, d.x, d.y, dw, dh, tint, effect);
+                        // A part of the picture, as glyphs are drawn from a page.
+                        a.DrawRegion(fast, 3, 5, w / 2, 30, d.y, d.x, dw / 2 + 1, dh, tint, effect);
+                        b.DrawRegion(plain, 3, 5, w / 2, 30, d.y, d.x, dw / 2 + 1, dh, tint, effect);
+                        ASSERT_TRUE(std::equal(a.Pixels(), a.Pixels() + Surface::kWidth * Surface::kHeight,
+                                               b.Pixels()))
+                            << "grey " << grey << " width " << w << " at " << d.x << "," << d.y << " " << dw << "x"
+                            << dh << " tint " << tint << " effect " << effect;
+                    }
+        }
+}
+
+TEST(Compositor, ClearFrameMakesEveryPixelOpaqueBlack) {
+    Surface s;
+    FillBack(s);
+    s.ClearFrame();
+    for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) ASSERT_EQ(s.Pixels()[i], Rgb(0, 0, 0, 255));
 }
 
 }  // namespace
