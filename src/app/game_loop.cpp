@@ -37,6 +37,7 @@ int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* ne
     };
     PassPacer pacer(graph.HasVsync());
     double elapsed = 0;
+    unsigned menuPasses = 0;
     while (!form.st.frame.Closed) {
         SDL_Event e;
         while (!form.st.frame.Closed && SDL_PollEvent(&e)) HandleEvent(form, e);
@@ -52,6 +53,10 @@ int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* ne
 
         // The rules switch these flags; the devices follow.
         timer.MayProcess = form.st.frame.MayProcess;
+        // Menus, the name entry and the endings change slowly (fades and a
+        // drifting backdrop): every second state is drawn there, which halves
+        // their cost; the running game is drawn at every tick.
+        timer.MayRender = form.st.frame.ScreenState == screen::Maingame || (++menuPasses & 1) != 0;
         graph.SetFullScreen(form.st.frame.FullScreen);
         timer.Pass(elapsed);
         if (form.st.frame.Closed) break;
