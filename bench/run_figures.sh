@@ -58,9 +58,10 @@ sleep 0.1
 xdotool mouseup 1
 echo "startup START pressed to game window shown: $(ms_until_window 800 600 "$t1") ms"
 EX_WIN=$(e2e_wait_window 800 600)
-grep -h '^vendrix: timing' "$E2E_TMP/vendrix.log" | sed 's/^vendrix: timing /startup (program) /' || true
 
 ex_title_to_options "$EX_WIN"
+# The program's own lines, once the title has been drawn.
+grep -h '^vendrix: timing' "$E2E_TMP/vendrix.log" | sed 's/^vendrix: timing /startup (program) /' || true
 sleep 2  # the fade-in
 cpu_over_span "options screen"
 ex_options_start "$EX_WIN"
