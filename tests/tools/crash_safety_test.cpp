@@ -71,6 +71,14 @@ void SaveBoth(State& st, const Version& v, const std::string& dir, Ui& ui) {
     }
 }
 
+// A thousand kills in the normal build; the sanitizer build forks a far
+// heavier process, and a hundred there still catches a save cut short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 100;
+#else
+constexpr int kKills = 1000;
+#endif
+
 // How many files a killed save left beside the two real ones.
 int CountLeftovers(const std::string& dir) {
     int n = 0;
@@ -103,7 +111,7 @@ TEST(CrashSafety, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<long> delayUs(0, 3 * pairUs + 50);
     int leftovers = 0;
-    for (int kill = 0; kill < 1000; ++kill) {
+    for (int kill = 0; kill < kKills; ++kill) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
@@ -137,7 +145,7 @@ TEST(CrashSafety, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
         leftovers += extra > 0;
     }
     std::cout << "[ crash    ] one save pair takes " << pairUs << " us; " << leftovers
-              << " of 1000 kills left a temporary file behind (reused by the next save)\n";
+              << " of " << kKills << " kills left a temporary file behind (reused by the next save)\n";
     fs::remove_all(dir);
 }
 
