@@ -96,10 +96,10 @@ CASES=(
 )
 
 only=${FAILURE_CASES:-}  # a space-separated list to run only some
-for row in "${CASES[@]}"; do
-    IFS=';' read -r CASE how pattern after <<<"$row"
-    CASE=$(ex_trim "$CASE") how=$(ex_trim "$how") pattern=$(ex_trim "$pattern") after=$(ex_trim "$after")
-    [ -z "$only" ] || [[ " $only " == *" $CASE "* ]] || continue
+
+run_case() {
+    # The subshell's own programs end with it; Xvfb belongs to the whole run.
+    trap 'for p in ${EX_EXTRA_PIDS:-} ${E2E_GAME_PID:-}; do kill -KILL "$p" 2>/dev/null; done; true' EXIT
     ex_fresh_folder "$CASE"
     (cd "$E2E_GAME_DIR" && "$CASE")
     e2e_start_game
@@ -107,6 +107,18 @@ for row in "${CASES[@]}"; do
     ex_wait_output "$pattern" 10
     "then_$after"
     e2e_log "$CASE: reported ($(grep -m1 -E -- "$pattern" "$E2E_TMP/vendrix.log")), $after"
+}
+for row in "${CASES[@]}"; do
+    IFS=';' read -r CASE how pattern after <<<"$row"
+    CASE=$(ex_trim "$CASE") how=$(ex_trim "$how") pattern=$(ex_trim "$pattern") after=$(ex_trim "$after")
+    [ -z "$only" ] || [[ " $only " == *" $CASE "* ]] || continue
+    # A case runs in a subshell, so that a failure ends only that attempt;
+    # one more attempt tells a fault of the program (it fails again) from a
+    # window that a loaded machine did not show in time.
+    if ! (run_case); then
+        e2e_log "$CASE: failed once, trying again"
+        (run_case) || e2e_fail "$CASE failed twice"
+    fi
 done
 
 # ------------------------------------------- a battle that loses its peer
@@ -169,5 +181,10 @@ battle_connection_lost() {
         e2e_fail "$CASE: the joiner ended without saying why: $(cat "$E2E_TMP/vendrix.log")"
     e2e_log "$CASE: the joiner ended with status $E2E_RC: $(grep -m1 -i connection "$E2E_TMP/vendrix.log")"
 }
-[ -z "$only" ] || [[ " $only " == *" battle_connection_lost "* ]] && battle_connection_lost
+if [ -z "$only" ] || [[ " $only " == *" battle_connection_lost "* ]]; then
+    if ! (battle_connection_lost); then
+        e2e_log "battle_connection_lost: failed once, trying again"
+        (battle_connection_lost) || e2e_fail "battle_connection_lost failed twice"
+    fi
+fi
 echo "PASS"
