@@ -113,4 +113,14 @@ uint16_t WaitForInput(InputState& in, InputDevice& dev) {
     }
 }
 
+bool AnyInputDown(const InputSnapshot& snap) {
+    for (int k = 1; k < 256; ++k)
+        if (snap.Keys[k]) return true;
+    if (snap.MouseButtons[0] || snap.MouseButtons[1]) return true;
+    for (const JoystickSnapshot& j : snap.Joysticks)
+        for (uint8_t b : j.Buttons)
+            if (b) return true;
+    return false;
+}
+
 }  // namespace vx

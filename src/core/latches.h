@@ -15,6 +15,9 @@ void ClearLatch(InputState& in, uint16_t code);
 // An action fires when its latch is clear and its input is down.
 inline bool Fires(const InputState& in, uint16_t code) { return !IsLatched(in, code) && IsPressed(in, code); }
 void ReleaseLatches(InputState& in);
+// Any keyboard key, mouse button 0 or 1, or any joystick button is down: what
+// passes a title page or skips an ending.
+bool AnyInputDown(const InputSnapshot& snap);
 void ClearAllLatches(InputState& in);
 // Blocks until something is down (Escape and the mouse excepted) and returns its code.
 uint16_t WaitForInput(InputState& in, InputDevice& dev);

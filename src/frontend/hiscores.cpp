@@ -98,12 +98,6 @@ void savehiscores(State& st, const std::string& programDir, Ui& ui, const ChunkW
     if (!msg.empty()) ui.ShowMessage(msg);
 }
 
-std::string ScoreText(int32_t score) {
-    if (score < 0 || score >= 1000000) return std::to_string(score);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%07d", score);
-    return buf;
-}
 
 namespace {
 

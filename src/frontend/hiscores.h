@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/hooks.h"
+#include "core/score_text.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "frontend/atomic_file.h"
@@ -29,9 +30,6 @@ void savehiscores(State& st, const std::string& programDir, Ui& ui, const ChunkW
 // returns how many records (entries, then line records) were whole.
 std::string EncodeHiScores(const HiScoreState& hi);
 int DecodeHiScores(HiScoreState& hi, const std::string& bytes);
-
-// Seven digits with leading zeros below 1000000.
-std::string ScoreText(int32_t score);
 
 // One tick of the name entry; the caller enters it only with a score not
 // below place 5 of the current mode.

@@ -12,16 +12,6 @@ constexpr int kTitleBright = 252;
 
 }  // namespace
 
-bool AnyInputDown(const InputSnapshot& snap) {
-    for (int k = 1; k < 256; ++k)
-        if (snap.Keys[k]) return true;
-    if (snap.MouseButtons[0] || snap.MouseButtons[1]) return true;
-    for (const JoystickSnapshot& j : snap.Joysticks)
-        for (uint8_t b : j.Buttons)
-            if (b) return true;
-    return false;
-}
-
 void Inittitel(State& st, Services& svc, GameHooks& hooks) {
     StartAudio(st, svc);
     hooks.LoadTitlePictures();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/hooks.h"
+#include "core/latches.h"  // AnyInputDown
 #include "core/services.h"
 #include "core/state.h"
 
@@ -11,8 +12,5 @@ namespace vx {
 // Once per run, from the launcher's START: audio and tunes, title pictures.
 void Inittitel(State& st, Services& svc, GameHooks& hooks);
 void TitelTick(State& st, Services& svc, GameHooks& hooks);
-
-// Any key (scan codes 1..255), mouse button 0 or 1, or joystick button down.
-bool AnyInputDown(const InputSnapshot& snap);
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/score_text.h"
 #include "platform/surface.h"
 
 namespace vx::draw {
@@ -28,11 +29,6 @@ inline std::string Upper(std::string t) {
     return t;
 }
 
-// Scores as the tables show them: seven digits with leading zeros below a million.
-inline std::string ScoreText(int32_t score) {
-    std::string t = std::to_string(score);
-    if (score >= 0 && score < 1000000 && t.size() < 7) t.insert(0, 7 - t.size(), '0');
-    return t;
-}
+using vx::ScoreText;
 
 }  // namespace vx::draw

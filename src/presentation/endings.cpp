@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/latches.h"
 #include "core/service_access.h"
 #include "presentation/draw_util.h"
 
@@ -11,17 +12,6 @@ namespace {
 
 constexpr uint8_t kWaiting = 98;
 constexpr uint8_t kFadeOut = 99;
-
-// Any key, either mouse button or any joystick button skips to the end.
-bool AnyInputDown(const InputSnapshot& in) {
-    for (int k = 1; k <= 255; ++k)
-        if (in.Keys[k]) return true;
-    if (in.MouseButtons[0] || in.MouseButtons[1]) return true;
-    for (const JoystickSnapshot& j : in.Joysticks)
-        for (uint8_t b : j.Buttons)
-            if (b) return true;
-    return false;
-}
 
 void Play(State& st, Services& svc, sfx::Slot slot, int volume = -1) {
     AudioOf(svc).SamplePlayEx(st.sound.SoundEffects[slot], -1, volume);
