@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/command_line.h"
 #include "app/form/form1.h"
 #include "app/game_loop.h"
 #include "app/launcher_view.h"
@@ -15,13 +16,38 @@
 #include "battle/launcher.h"
 #include "battle/trace.h"
 #include "platform/bass_audio.h"
+#include "platform/game_paths.h"
 #include "platform/power_timer.h"
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_ui.h"
 
-int main(int, char**) {
+namespace {
+
+// The data folder: --data, else the executable's own folder or the installed
+// share/vendrix beside it; the current folder plays no part.
+std::string FindDataDir(const vx::CommandLine& cl) {
+    std::error_code ec;
+    if (!cl.DataDir.empty()) {
+        auto abs = std::filesystem::absolute(cl.DataDir, ec);
+        return (ec ? std::filesystem::path(cl.DataDir) : abs).lexically_normal().string();
+    }
+    std::string exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = base;
+        SDL_free(base);
+    } else {
+        exeDir = std::filesystem::current_path(ec).string();
+    }
+    return vx::DataDirBesideExecutable(exeDir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace vx;
+    const CommandLine cl = ParseCommandLine(argc, argv);
+    if (int status = AnswerCommandLine(cl, "vendrix"); status >= 0) return status;
     timing::ProcessStart();
     SdlUi ui;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -29,8 +55,8 @@ int main(int, char**) {
         return 1;
     }
 
-    std::error_code ec;
-    const std::string programDir = std::filesystem::current_path(ec).string();
+    const std::string programDir = FindDataDir(cl);
+    const std::string saveDir = ChooseSaveDir(programDir, ProcessEnvironment());
 
     BattleNet net;
     BassAudio audio;
@@ -43,9 +69,10 @@ int main(int, char**) {
     launcher.Game = &form.st;
     std::string displayChoice;
     launcher.OnStart = [&](const std::string& choice) { displayChoice = choice; };
-    launcher.FormCreate(programDir);
+    launcher.FormCreate(programDir, saveDir);
 
     const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    form.st.frame.SaveDir = saveDir;
     form.FormCreate(programDir, seed);
 
     // The game form's timer runs behind the dialog too: until START its ticks

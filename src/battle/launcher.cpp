@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "battle/launcher_net.h"
+#include "platform/game_paths.h"
+#include "vendrix_version.h"
 
 namespace vx {
 namespace {
@@ -17,10 +19,11 @@ constexpr int kJoinPolls = 39;
 
 }  // namespace
 
-void TForm2::FormCreate(const std::string& programDir) {
+void TForm2::FormCreate(const std::string& programDir, const std::string& saveDir) {
     programDir_ = programDir;
+    saveDir_ = saveDir.empty() ? programDir : saveDir;
     StartPressed = 0;
-    std::string path = programDir_ + "/" + kHostnameFile;
+    std::string path = SavedFileToRead(programDir_, saveDir_, kHostnameFile);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     errno = 0;
@@ -52,7 +55,8 @@ void TForm2::gruppClick() {
 void TForm2::portbarChange() { Label1.Caption = "Port: " + std::to_string(portbar.Position); }
 
 void TForm2::Edit1KeyDown() {
-    std::string path = programDir_ + "/" + kHostnameFile;
+    std::string path = saveDir_ + "/" + kHostnameFile;
+    if (std::string msg = MakeSaveDir(saveDir_, path); !msg.empty()) return Report(msg);
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << Edit1.Text << "\r\n";
@@ -127,7 +131,7 @@ void TForm2::Button1Click() {
 }
 
 std::string TForm2::AboutText() {
-    return "HP: https://vendrix.example.org    Mail: team@vendrix.example.org";
+    return "HP: https://vendrix.example.org    Mail: team@vendrix.example.org\n\nVendrix " VENDRIX_VERSION;
 }
 
 void TForm2::Image1Click() { Report(AboutText()); }

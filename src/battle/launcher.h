@@ -80,7 +80,9 @@ public:
     std::function<void(const std::string& displayChoice)> OnStart;
 
     // The handlers.
-    void FormCreate(const std::string& programDir);
+    // "hostname.dat" is read from `saveDir` when it is there, else from the
+    // program folder, and written to `saveDir` (empty: the program folder).
+    void FormCreate(const std::string& programDir, const std::string& saveDir = {});
     void gruppClick();
     void portbarChange();
     void Edit1KeyDown();
@@ -97,6 +99,7 @@ public:
     std::string DisplayChoice() const { return kDisplayItems[RadioGroup1.ItemIndex]; }
     static std::string AboutText();
     const std::string& ProgramDir() const { return programDir_; }
+    const std::string& SaveDir() const { return saveDir_; }
 
 private:
     void Report(const std::string& text) {
@@ -106,6 +109,7 @@ private:
     LauncherNet* net_;
     Ui* ui_;
     std::string programDir_;
+    std::string saveDir_;
 };
 
 }  // namespace vx

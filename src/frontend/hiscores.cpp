@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "frontend/keyfiles.h"
 #include "frontend/options.h"
+#include "platform/game_paths.h"
 #include "frontend/sound.h"
 
 namespace vx {
@@ -73,10 +75,10 @@ int DecodeHiScores(HiScoreState& hi, const std::string& bytes) {
     return whole;
 }
 
-void ReadHiScores(State& st, const std::string& programDir, Ui& ui) {
+void ReadHiScores(State& st, const std::string& programDir, Ui& ui, const std::string& saveDir) {
     HiScoreState& hi = st.hi;
     SetHiScoreDefaults(hi);
-    const std::string path = programDir + "/" + kHiScoresDat;
+    const std::string path = SavedFileToRead(programDir, saveDir.empty() ? programDir : saveDir, kHiScoresDat);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;  // the first save creates it
 
@@ -93,8 +95,10 @@ void ReadHiScores(State& st, const std::string& programDir, Ui& ui) {
     }
 }
 
-void savehiscores(State& st, const std::string& programDir, Ui& ui, const ChunkWriter& writer) {
-    std::string msg = WriteFileAtomically(programDir + "/" + kHiScoresDat, EncodeHiScores(st.hi), writer);
+void savehiscores(State& st, const std::string& saveDir, Ui& ui, const ChunkWriter& writer) {
+    const std::string path = saveDir + "/" + kHiScoresDat;
+    std::string msg = MakeSaveDir(saveDir, path);
+    if (msg.empty()) msg = WriteFileAtomically(path, EncodeHiScores(st.hi), writer);
     if (!msg.empty()) ui.ShowMessage(msg);
 }
 
@@ -160,7 +164,7 @@ void HiscoreTick(State& st, Services& svc, GameHooks& hooks) {
     if (step == 98) {
         step = 99;
         fr.FadeLevel = 255;
-        savehiscores(st, fr.ProgramDir, UiOf(svc));
+        savehiscores(st, SaveFolder(fr), UiOf(svc));
     }
     if (step == 99) {
         fr.FadeLevel -= 5;

@@ -18,13 +18,15 @@ inline constexpr size_t kHiScoresSize = 126;
 
 void SetHiScoreDefaults(HiScoreState& hi);
 
-// Defaults, then whatever the file holds. A short or unreadable file keeps
-// the defaults for what is missing and is reported once a run; it never
-// stops a game from being set up.
-void ReadHiScores(State& st, const std::string& programDir, Ui& ui);
+// Defaults, then whatever the file holds (the save folder's copy, else the
+// program folder's; an empty `saveDir` means the program folder). A short or
+// unreadable file keeps the defaults for what is missing and is reported
+// once a run; it never stops a game from being set up.
+void ReadHiScores(State& st, const std::string& programDir, Ui& ui, const std::string& saveDir = {});
 
-// Replaces the file whole; a failure is reported and play goes on.
-void savehiscores(State& st, const std::string& programDir, Ui& ui, const ChunkWriter& writer = {});
+// Replaces the file in `saveDir` whole, making the folder on the first save;
+// a failure is reported and play goes on.
+void savehiscores(State& st, const std::string& saveDir, Ui& ui, const ChunkWriter& writer = {});
 
 // The 126 bytes of the file, and the parse of (a prefix of) them; the parse
 // returns how many records (entries, then line records) were whole.

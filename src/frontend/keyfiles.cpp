@@ -5,6 +5,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/game_paths.h"
+
 namespace vx {
 
 namespace {
@@ -66,9 +68,9 @@ std::string ReadKeysDat(InputState& in, const std::string& path) {
 
 }  // namespace
 
-std::string ReadKeyFiles(InputState& in, const std::string& programDir) {
+std::string ReadKeyFiles(InputState& in, const std::string& programDir, const std::string& saveDir) {
     std::string message;
-    const std::string cfg = programDir + "/" + kKeysCfg;
+    const std::string cfg = SavedFileToRead(programDir, saveDir.empty() ? programDir : saveDir, kKeysCfg);
     if (::access(cfg.c_str(), F_OK) == 0) {
         KeyBindings keys = in.Keys;
         message = ReadKeysCfg(keys, cfg);
@@ -89,9 +91,11 @@ std::string EncodeKeysCfg(const KeyBindings& keys) {
     return bytes;
 }
 
-std::string WriteKeysCfg(const InputState& in, const std::string& programDir,
+std::string WriteKeysCfg(const InputState& in, const std::string& saveDir,
                          const ChunkWriter& writer) {
-    return WriteFileAtomically(programDir + "/" + kKeysCfg, EncodeKeysCfg(in.Keys), writer);
+    const std::string path = saveDir + "/" + kKeysCfg;
+    if (std::string msg = MakeSaveDir(saveDir, path); !msg.empty()) return msg;
+    return WriteFileAtomically(path, EncodeKeysCfg(in.Keys), writer);
 }
 
 }  // namespace vx

@@ -101,7 +101,7 @@ void CaptureBinding(State& st, Services& svc, GameHooks& hooks, int index) {
     st.frame.MayProcess = false;
     hooks.RenderNow();
     st.input.Keys.at(index) = WaitForInput(st.input, InputOf(svc));
-    std::string msg = WriteKeysCfg(st.input, st.frame.ProgramDir);
+    std::string msg = WriteKeysCfg(st.input, SaveFolder(st.frame));
     // The new binding holds for this run even when it could not be saved.
     if (!msg.empty()) UiOf(svc).ShowMessage(msg);
     st.frame.MayProcess = true;

@@ -6,6 +6,7 @@
 #include "battle/launcher.h"
 #include "battle/launcher_net.h"
 #include "frontend/temp_dir.h"
+#include "vendrix_version.h"
 
 namespace vx {
 namespace {
@@ -180,6 +181,24 @@ TEST_F(LauncherTest, HostnameRoundTrip) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(LauncherTest, HostnameGoesToTheSaveFolderAndWinsThere) {
+    Put("hostname.dat", "shipped\r\n");
+    const std::string saves = dir + "/saves/vendrix";
+    {
+        TForm2 f(&net, &ui);
+        f.FormCreate(dir, saves);
+        EXPECT_EQ(f.Edit1.Text, "shipped");
+        f.Edit1.Text = "mine";
+        f.Edit1KeyDown();
+    }
+    EXPECT_EQ(Get("hostname.dat"), "shipped\r\n");
+    EXPECT_EQ(Get("saves/vendrix/hostname.dat"), "mine\r\n");
+    TForm2 again(&net, &ui);
+    again.FormCreate(dir, saves);
+    EXPECT_EQ(again.Edit1.Text, "mine");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(LauncherTest, HostnameFileEdgeCases) {
     struct Case {
         const char* content;
@@ -226,6 +245,7 @@ TEST_F(LauncherTest, AboutBox) {
     const std::string& t = ui.messages[0];
     EXPECT_EQ(t.rfind("HP: ", 0), 0u);
     EXPECT_NE(t.find("    Mail: "), std::string::npos);
+    EXPECT_NE(t.find("Vendrix " VENDRIX_VERSION), std::string::npos);
 }
 
 }  // namespace

@@ -97,9 +97,32 @@ TEST_F(KeyFiles, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
     EXPECT_EQ(FileCount(), 1) << "the temporary file was left behind";
 }
 
-TEST_F(KeyFiles, AFolderThatCannotTakeTheFileIsReported) {
+TEST_F(KeyFiles, AFolderThatCannotBeMadeIsReportedByName) {
+    Put("plain", "");
     InputState in;
-    EXPECT_NE(WriteKeysCfg(in, dir + "/no-such-folder"), "");
+    std::string msg = WriteKeysCfg(in, dir + "/plain/saves");
+    EXPECT_NE(msg.find(dir + "/plain/saves"), std::string::npos) << msg;
+}
+
+// The player's copy in the save folder (made on the first save) wins over the
+// shipped one in the program folder, which a save never touches.
+TEST_F(KeyFiles, TheSaveFolderCopyWinsAndTakesTheSaves) {
+    const std::string shipped = Bytes({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8});
+    Put("keys.cfg", shipped);
+    Put("keys.dat", kMinimalDat);
+    const std::string saves = dir + "/home/.local/share/vendrix";
+
+    InputState in;
+    ASSERT_EQ(ReadKeyFiles(in, dir, saves), "");
+    EXPECT_EQ(in.Keys.KeyUp, 1) << "no save yet: the shipped copy is read";
+
+    in.Keys.KeyUp = 30;
+    ASSERT_EQ(WriteKeysCfg(in, saves), "");
+    EXPECT_EQ(Get("keys.cfg"), shipped);
+
+    InputState back;
+    ASSERT_EQ(ReadKeyFiles(back, dir, saves), "");
+    EXPECT_EQ(back.Keys.KeyUp, 30);
 }
 
 }  // namespace

@@ -201,7 +201,9 @@ TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
 }
 
 TEST_F(Options, AFailedKeySaveIsReportedAndTheBindingStays) {
-    r.st.frame.ProgramDir = dir + "/gone";
+    // A plain file where a folder would have to be made: not even root can.
+    Put("plain", "");
+    r.st.frame.ProgramDir = dir + "/plain/gone";
     InputSnapshot key;
     key.Keys[30] = 1;
     r.input.script = {key};

@@ -63,7 +63,7 @@ void TForm1::FormKeyDown(int virtualKey, bool shift) { vx::FormKeyDown(st.input,
 
 // ---------------------------------------------------------------- frame
 
-std::string TForm1::ReadKeyFiles() { return vx::ReadKeyFiles(st.input, st.frame.ProgramDir); }
+std::string TForm1::ReadKeyFiles() { return vx::ReadKeyFiles(st.input, st.frame.ProgramDir, st.frame.SaveDir); }
 
 void TForm1::CloseBattleSocket() {
     if (net_) net_->Close();
@@ -109,8 +109,8 @@ void TForm1::CloseForm() { FormClose(); }
 
 // ------------------------------------------------------------- front end
 
-void TForm1::ReadHiScores() { vx::ReadHiScores(st, st.frame.ProgramDir, UiOf(svc)); }
-void TForm1::SaveHiScores() { vx::savehiscores(st, st.frame.ProgramDir, UiOf(svc)); }
+void TForm1::ReadHiScores() { vx::ReadHiScores(st, st.frame.ProgramDir, UiOf(svc), st.frame.SaveDir); }
+void TForm1::SaveHiScores() { vx::savehiscores(st, SaveFolder(st.frame), UiOf(svc)); }
 void TForm1::Initoptions() { vx::Initoptions(st, svc, *this); }
 void TForm1::TitelTick() { vx::TitelTick(st, svc, *this); }
 void TForm1::OptionsTick() { vx::OptionsTick(st, svc, *this); }
