@@ -29,6 +29,11 @@ void MovePieceAlong(PieceRecord& p, bool alongX, int lo, int hi, int step) {
     for (auto& v : cells) v = static_cast<int8_t>(v + step);
 }
 
+bool GameIsOver(const GameState& g) {
+    return g.GamePhase == phase::Gameover || g.GamePhase == phase::Gameover2 || g.GamePhase == phase::Ende ||
+           g.GamePhase == phase::Ende2;
+}
+
 void SetGarbage(Cell& c) {
     c.Filled = 1;
     c.Tile = kGarbageTile;
@@ -171,7 +176,10 @@ void BattleGameStep(State& st, Services& svc) {
         msg = bt.DisplacedMessage;
     }
 
-    if (msg == "kaputt") {
+    // Once this game is over its end is counted (a loss when both sides
+    // topped out together), and a later "kaputt" must not turn it into a
+    // win on the screen nor start the end phases again.
+    if (msg == "kaputt" && !GameIsOver(st.game)) {
         st.game.GamePhase = phase::Gameover;
         bt.BattleWon = 1;
     }

@@ -56,8 +56,11 @@ void Exchange(State& st, BattleLink* link) {
         }
     }
     bt.CurrentMessage = PopMessage(bt);
-    if (bt.CurrentMessage == "modea") st.game.Mode = 0;
-    if (bt.CurrentMessage == "modec") st.game.Mode = 2;
+    // Only the host picks the mode, and a game keeps the mode it began in.
+    if (!st.frame.IsHost && st.frame.ScreenState != screen::Maingame) {
+        if (bt.CurrentMessage == "modea") st.game.Mode = 0;
+        if (bt.CurrentMessage == "modec") st.game.Mode = 2;
+    }
 }
 
 bool ValidAttack(std::string_view msg) {

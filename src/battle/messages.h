@@ -28,8 +28,9 @@ inline constexpr int kChatLineMax = 56;  // typed text plus the cursor
 // End of every tick: on ticks 1 and 25 of a battle the pending chat goes into
 // OutSlot and one message is sent and whatever arrived is queued (the host
 // sends first, the joiner receives first); then, every tick, the next queued
-// message becomes CurrentMessage and "modea"/"modec" set the mode. `link` may
-// be null (one player, or a battle whose connection is not wired).
+// message becomes CurrentMessage, and on the joiner, outside a running game,
+// "modea"/"modec" set the mode. `link` may be null (one player, or a battle
+// whose connection is not wired).
 void Exchange(State& st, BattleLink* link);
 
 // Cuts a received block at each ";" into the 20 queue slots (earlier

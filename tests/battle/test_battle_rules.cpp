@@ -266,46 +266,97 @@ TEST(BadMessages, AreIgnoredWhole) {
 struct BattleHooks : GameHooks {
     State* st = nullptr;
     Services* svc = nullptr;
+    int optionsEntered = 0;
     void BattleGameStep() override { vx::BattleGameStep(*st, *svc); }
+    void Initoptions() override { ++optionsEntered; }
 };
 
-TEST(GameEnd, KaputtWinsAndAToppedOutSideLoses) {
-    struct Side {
-        BattleRig rig;
-        BattleHooks hooks;
-        Side() {
-            hooks.st = &rig.st;
-            hooks.svc = &rig.svc;
-            rig.st.frame.ScreenState = screen::Maingame;
-            rig.st.frame.TickCount = 10;
+struct Side {
+    BattleRig rig;
+    BattleHooks hooks;
+    Side() {
+        hooks.st = &rig.st;
+        hooks.svc = &rig.svc;
+        rig.st.frame.ScreenState = screen::Maingame;
+        rig.st.frame.TickCount = 10;
+    }
+    void Tick(const char* received) {
+        rig.st.battle.CurrentMessage = received;
+        MaingameTick(rig.st, rig.svc, hooks);
+    }
+    // Ticks with the tick counter running until the game hands over to the
+    // options screen; the number of ticks it took.
+    int TicksToOptions(const char* received) {
+        for (int n = 1; n <= 2000; ++n) {
+            rig.st.frame.TickCount = rig.st.frame.TickCount % 50 + 1;
+            Tick(received);
+            if (hooks.optionsEntered) return n;
         }
-        void Tick(const char* received) {
-            rig.st.battle.CurrentMessage = received;
-            MaingameTick(rig.st, rig.svc, hooks);
-        }
-    };
-    // The opponent's "kaputt" ends a game in any phase and counts a win.
-    Side winner;
-    winner.rig.st.battle.Wins = 255;
-    winner.rig.st.game.GamePhase = phase::Bustaline;
-    winner.Tick("kaputt");
-    EXPECT_EQ(winner.rig.st.game.GamePhase, phase::Gameover);
-    EXPECT_EQ(winner.rig.st.battle.BattleWon, 1);
-    EXPECT_EQ(winner.rig.st.battle.Wins, 0);  // wraps
-    EXPECT_EQ(winner.rig.st.battle.Losses, 0);
-    EXPECT_NE(winner.rig.st.battle.OutSlot, "kaputt");
+        return -1;
+    }
+};
 
-    // Topping out sends "kaputt" and counts a loss; a "kaputt" from an
-    // opponent that topped out in the same half-second counts no win.
-    Side both;
-    both.rig.st.game.GamePhase = phase::Gameover;
-    both.Tick("none");
-    EXPECT_EQ(both.rig.st.battle.OutSlot, "kaputt");
-    EXPECT_EQ(both.rig.st.battle.Losses, 1);
-    both.Tick("kaputt");
-    EXPECT_EQ(both.rig.st.battle.BattleWon, 1);
+TEST(GameEnd, KaputtEndsARunningGameInAnyPhaseAsAWin) {
+    for (const char* ph : {phase::Start, phase::Start2, phase::Move, phase::Pause, phase::Bustaline,
+                           phase::Wrongline, phase::Blockweg, phase::Afterlinecrash}) {
+        Side winner;
+        winner.rig.st.battle.Wins = 255;
+        winner.rig.st.game.GamePhase = ph;
+        winner.Tick("kaputt");
+        EXPECT_EQ(winner.rig.st.game.GamePhase, phase::Gameover) << ph;
+        EXPECT_EQ(winner.rig.st.battle.BattleWon, 1) << ph;
+        EXPECT_EQ(winner.rig.st.battle.Wins, 0) << ph;  // wraps
+        EXPECT_EQ(winner.rig.st.battle.Losses, 0) << ph;
+        EXPECT_NE(winner.rig.st.battle.OutSlot, "kaputt") << ph;
+    }
+}
+
+// A "kaputt" that comes once this side's game is over (both sides topped
+// out in the same half-second, or a peer that keeps sending it) leaves the
+// end as it was: a loss, drawn and heard as a loss, on its usual course.
+TEST(GameEnd, AfterTheEndAKaputtChangesNothing) {
+    struct Case {
+        const char* phase;
+        int step, endTimer;
+    };
+    const Case cases[] = {{phase::Gameover, 5, 0}, {phase::Gameover2, 3, 0}, {phase::Ende, 0, 900},
+                          {phase::Ende2, 0, 900}};
+    for (const Case& c : cases) {
+        Side fed, quiet;
+        for (Side* s : {&fed, &quiet}) {
+            GameState& g = s->rig.st.game;
+            g.GamePhase = c.phase;
+            g.GameOverStep = c.step;
+            g.EndTimer = c.endTimer;
+            s->rig.st.battle.Losses = 1;
+        }
+        fed.Tick("kaputt");
+        quiet.Tick("none");
+        const GameState &f = fed.rig.st.game, &q = quiet.rig.st.game;
+        EXPECT_EQ(f.GamePhase, q.GamePhase) << c.phase;
+        EXPECT_EQ(f.GameOverStep, q.GameOverStep) << c.phase;
+        EXPECT_EQ(f.EndTimer, q.EndTimer) << c.phase;
+        EXPECT_EQ(fed.rig.st.battle.BattleWon, 0) << c.phase;
+        EXPECT_EQ(fed.rig.st.battle.Wins, 0) << c.phase;
+        EXPECT_EQ(fed.rig.st.battle.Losses, 1) << c.phase;
+    }
+}
+
+TEST(GameEnd, ATopOutLosesAndAStreamOfKaputtDoesNotHoldItBack) {
+    Side quiet, both;  // in `both` the opponent topped out too and keeps saying so
+    for (Side* s : {&quiet, &both}) {
+        s->rig.st.game.GamePhase = phase::Gameover;
+        s->Tick("none");
+        EXPECT_EQ(s->rig.st.battle.OutSlot, "kaputt");
+        EXPECT_EQ(s->rig.st.battle.Losses, 1);
+    }
+    const int usual = quiet.TicksToOptions("none");
+    ASSERT_GT(usual, 0);
+    EXPECT_EQ(both.TicksToOptions("kaputt"), usual);
+    EXPECT_EQ(both.rig.st.battle.BattleWon, 0);  // "YOU-LOOSE", as counted
     EXPECT_EQ(both.rig.st.battle.Wins, 0);
     EXPECT_EQ(both.rig.st.battle.Losses, 1);
+    EXPECT_EQ(both.rig.audio.Count(sfx::Gameover2), 1);  // the loser's sound
 }
 
 }  // namespace

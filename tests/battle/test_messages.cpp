@@ -101,20 +101,46 @@ TEST(Exchange, TheLastWriteBeforeAnExchangeWinsTheSlot) {
     }
 }
 
-TEST(Exchange, PendingChatTakesTheSlotAndModeMessagesSetTheMode) {
+TEST(Exchange, PendingChatTakesTheSlot) {
     BattleRig rig;
     ScriptLink link;
-    link.incoming = {"modec;modea;"};
     rig.st.frame.TickCount = 25;
     rig.st.battle.OutSlot = "dobegin";
     rig.st.battle.PendingChat = "messagehi";
     Exchange(rig.st, &link);
     EXPECT_EQ(link.calls.front(), "send messagehi;");
     EXPECT_TRUE(rig.st.battle.PendingChat.empty());
-    EXPECT_EQ(rig.st.game.Mode, 2);
-    rig.st.frame.TickCount = 26;
-    Exchange(rig.st, &link);
-    EXPECT_EQ(rig.st.game.Mode, 0);
+}
+
+// Only the host picks the mode: the joiner follows it outside a running
+// game, and nothing a joiner sends changes the host's.
+TEST(Exchange, ModeMessagesAreTakenByTheJoinerOutsideAGame) {
+    struct Case {
+        bool host;
+        const char* screen;
+        int modeAfterModec, modeAfterModea;  // from mode A, then from mode C
+    };
+    const Case cases[] = {
+        {false, screen::Options, 2, 0},
+        {false, screen::Titel, 2, 0},
+        {false, screen::Maingame, 0, 2},
+        {true, screen::Options, 0, 2},
+        {true, screen::Titel, 0, 2},
+        {true, screen::Maingame, 0, 2},
+    };
+    for (const Case& c : cases) {
+        for (int from : {0, 2}) {
+            BattleRig rig(c.host);
+            ScriptLink link;
+            link.incoming = {from == 0 ? "modec;" : "modea;"};
+            rig.st.frame.ScreenState = c.screen;
+            rig.st.game.Mode = from;
+            rig.st.frame.TickCount = 1;
+            Exchange(rig.st, &link);
+            EXPECT_EQ(rig.st.game.Mode, from == 0 ? c.modeAfterModec : c.modeAfterModea)
+                << (c.host ? "host on " : "joiner on ") << c.screen << " from mode " << from;
+        }
+    }
 }
 
 TEST(Exchange, OnePlayerOnlyAdvancesTheQueue) {
