@@ -1,0 +1,203 @@
+#include "bot/bot_player.h"
+
+#include <algorithm>
+
+#include "frontend/options.h"
+
+namespace vx::bot {
+
+namespace {
+
+constexpr uint16_t kSpace = 57;
+// The middles of the options screen's items the player clicks.
+constexpr int kStartX = 411, kStartY = 559;
+constexpr int kModeAX = 180, kModeCX = 630, kModeY = 323;
+
+struct DirectionKeys {
+    uint16_t softDrop, shiftA, shiftB;
+};
+
+DirectionKeys KeysFor(const KeyBindings& k, int direction) {
+    switch (direction) {
+        case 1: return {k.KeyDown, k.KeyLeft, k.KeyRight};
+        case 2: return {k.KeyLeft, k.KeyUp, k.KeyDown};
+        case 3: return {k.KeyUp, k.KeyLeft, k.KeyRight};
+        default: return {k.KeyRight, k.KeyUp, k.KeyDown};
+    }
+}
+
+}  // namespace
+
+BotPlayer::BotPlayer(const State& st, Strength strength, uint64_t seed)
+    : st_(st), strength_(strength), rng_(seed), weightsAB_(DefaultWeights(0)), weightsC_(DefaultWeights(2)) {}
+
+InputSnapshot BotPlayer::UpdateInput() {
+    ++tick_;
+    movedMouse_ = false;
+    InputSnapshot s;
+    if (st_.frame.ScreenState == screen::Maingame)
+        Game(s);
+    else
+        Menu(s);
+    lastDown_.clear();
+    for (int k = 0; k < 256; ++k)
+        if (s.Keys[k]) lastDown_.push_back(static_cast<uint16_t>(k));
+    return s;
+}
+
+bool BotPlayer::Press(InputSnapshot& s, uint16_t code) {
+    // Joystick bindings have a pad number in the high byte; this player has a keyboard.
+    if (code >= 256) return false;
+    const bool held = std::find(lastDown_.begin(), lastDown_.end(), code) != lastDown_.end();
+    if (!held) {
+        if (lastPressTick_ != 0 && tick_ - lastPressTick_ < static_cast<uint64_t>(strength_.pressGapTicks))
+            return false;
+        lastPressTick_ = tick_;
+    }
+    s.Keys[code] = 0x80;
+    return true;
+}
+
+bool BotPlayer::PointAndClick(InputSnapshot& s, int x, int y) {
+    const MenuState& m = st_.menu;
+    if (m.MouseX != x || m.MouseY != y) {
+        s.MouseMoveX = x - m.MouseX;
+        s.MouseMoveY = y - m.MouseY;
+        movedMouse_ = true;
+        return false;
+    }
+    if (clickHeld_ > 0) {
+        --clickHeld_;
+        s.MouseButtons[0] = 0x80;
+        return false;
+    }
+    if (clickCooldown_ > 0) {
+        --clickCooldown_;
+        return false;
+    }
+    return true;  // pointing at it, free to click
+}
+
+void BotPlayer::Menu(InputSnapshot& s) {
+    const std::string& screen = st_.frame.ScreenState;
+    planned_ = false;
+    quitting_ = false;
+    if (screen == screen::Titel) {
+        s.Keys[kSpace] = 0x80;  // the title pages take a held key
+        return;
+    }
+    if (screen != screen::Options) {
+        // The endings go on at a key press; one now and then, since every
+        // press starts their fade-out again.
+        if (tick_ % 100 == 0) s.Keys[kSpace] = 0x80;
+        return;
+    }
+    const MenuState& m = st_.menu;
+    if (!m.OptionsActive) return;
+    const bool battle = st_.frame.BattleActive != 0;
+    const bool pickMode = battle && st_.frame.IsHost && wantMode >= 0 && st_.game.Mode != wantMode &&
+                          st_.battle.ReadyState != "waiting";
+    const int x = pickMode ? (wantMode >= 2 ? kModeCX : kModeAX) : kStartX;
+    const int y = pickMode ? kModeY : kStartY;
+    if (!PointAndClick(s, x, y)) return;
+    if (stopReadying || st_.frame.FadeLevel < 255) return;
+    if (pickMode) {
+        if (m.HoveredItem != (wantMode >= 2 ? item::Modec : item::Modea)) return;
+    } else {
+        // A click toggles readiness, so only click when not yet waiting.
+        if (m.HoveredItem != item::Start || st_.battle.ReadyState == "waiting") return;
+    }
+    clickHeld_ = 3;
+    clickCooldown_ = 10;
+    s.MouseButtons[0] = 0x80;
+}
+
+void BotPlayer::Plan() {
+    const GameState& g = st_.game;
+    const Board b = Board::From(g.Field);
+    const PieceModel model(g.ActivePiece.Kind, g.Direction);
+    SearchRequest r;
+    r.mode = g.Mode;
+    r.kind = g.ActivePiece.Kind;
+    r.direction = g.Direction;
+    r.start = model.FromRecord(g.ActivePiece);
+    r.nextKind = g.ShowNext ? g.NextPiece.Kind : 0;
+    r.lookahead = strength_.lookahead;
+    r.battle = st_.frame.BattleActive != 0;
+    r.weights = g.Mode >= 2 ? &weightsC_ : &weightsAB_;
+    const std::vector<Placement> ranked = search_.Rank(b, r);
+    target_ = r.start;
+    if (ranked.empty()) return;
+    size_t pick = 0;
+    if (strength_.mistakePercent > 0 && static_cast<int>(rng_() % 100) < strength_.mistakePercent)
+        pick = rng_() % std::min<size_t>(ranked.size(), strength_.mistakeSpread);
+    target_ = ranked[pick].target;
+}
+
+void BotPlayer::Game(InputSnapshot& s) {
+    const GameState& g = st_.game;
+    const bool battle = st_.frame.BattleActive != 0;
+    if (quitAtLines > 0 && !battle && g.Lines >= quitAtLines) quitting_ = true;
+    if (quitting_) {
+        // Escape pauses, a second press gives the game up.
+        if (tick_ % 4 == 0) s.Keys[st_.input.EscapeCode] = 0x80;
+        return;
+    }
+    // A lock in the last tick brought a new piece in; it enters with its
+    // direction keys latched, so everything is let go first.
+    if (g.LockedThisTick || g.GamePhase != phase::Move) {
+        if (g.LockedThisTick || g.GamePhase == phase::Start || g.GamePhase == phase::Start2) {
+            planned_ = false;
+            waitTicks_ = strength_.reactionTicks;
+            replans_ = 0;
+        }
+        return;
+    }
+    if (waitTicks_ > 0) {
+        --waitTicks_;
+        return;
+    }
+    if (!planned_) {
+        Plan();
+        planned_ = true;
+    }
+    const KeyBindings& k = st_.input.Keys;
+    const DirectionKeys dk = KeysFor(k, g.Direction);
+    const Board b = Board::From(g.Field);
+    const PieceModel model(g.ActivePiece.Kind, g.Direction);
+    const PieceState now = model.FromRecord(g.ActivePiece);
+    if (CellKey(model.CellsOf(now)) == CellKey(model.CellsOf(target_))) {
+        Press(s, dk.softDrop);
+        return;
+    }
+    std::vector<Action> path;
+    if (!search_.Path(b, model, now, target_, path)) {
+        // Gravity or garbage got in the way: choose again from here, a few times.
+        if (replans_ < 3) {
+            ++replans_;
+            Plan();
+        } else {
+            Press(s, dk.softDrop);
+        }
+        return;
+    }
+    const Action first = path.front();
+    if (first == Action::Advance) {
+        // Drop only once nothing is left to do on the way down.
+        if (std::all_of(path.begin(), path.end(), [](Action a) { return a == Action::Advance; }))
+            Press(s, dk.softDrop);
+        return;
+    }
+    uint16_t key = 0;
+    switch (first) {
+        case Action::ShiftA: key = dk.shiftA; break;
+        case Action::ShiftB: key = dk.shiftB; break;
+        case Action::TurnLeft: key = k.KeyTurnLeft; break;
+        default: key = k.KeyTurnRight; break;
+    }
+    // A key still down from the last tick would not act again: let it go first.
+    if (std::find(lastDown_.begin(), lastDown_.end(), key) != lastDown_.end()) return;
+    Press(s, key);
+}
+
+}  // namespace vx::bot

@@ -1,0 +1,65 @@
+// The computer player: an input device that looks at what a person sees on
+// the screen (the field, the active piece, the preview when shown, the menus)
+// before each tick and presses keys and the mouse as a person would, within
+// a reaction time and a key rate set by its strength.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "bot/evaluate.h"
+#include "bot/search.h"
+#include "bot/strength.h"
+#include "core/services.h"
+#include "core/state.h"
+
+namespace vx::bot {
+
+class BotPlayer : public InputDevice {
+public:
+    BotPlayer(const State& st, Strength strength, uint64_t seed);
+
+    InputSnapshot UpdateInput() override;
+
+    // The options screen moves its pointer while drawing: the runner draws a
+    // frame after a tick whose snapshot carried a move.
+    bool MovedMouse() const { return movedMouse_; }
+
+    // Set by the program.
+    bool stopReadying = false;  // no more games: leave START alone
+    int wantMode = -1;          // the host picks this mode (0 A, 2 C) before it gets ready
+    int quitAtLines = 0;        // a one-player game is given up at this many lines (0: never)
+    void SetWeights(int mode, const Weights& w) { (mode >= 2 ? weightsC_ : weightsAB_) = w; }
+
+    Search& search() { return search_; }
+
+private:
+    void Menu(InputSnapshot& s);
+    void Game(InputSnapshot& s);
+    bool PointAndClick(InputSnapshot& s, int x, int y);
+    void Plan();
+    // Presses `code` when the key rate allows; true when it went down.
+    bool Press(InputSnapshot& s, uint16_t code);
+
+    const State& st_;
+    Strength strength_;
+    std::mt19937_64 rng_;
+    Search search_;
+    Weights weightsAB_, weightsC_;
+
+    uint64_t tick_ = 0;
+    bool movedMouse_ = false;
+    std::vector<uint16_t> lastDown_;  // keys down in the previous snapshot
+    uint64_t lastPressTick_ = 0;
+    int clickHeld_ = 0, clickCooldown_ = 0;
+
+    // The piece under way.
+    int waitTicks_ = 0;
+    bool planned_ = false;
+    PieceState target_{};
+    int replans_ = 0;
+    bool quitting_ = false;
+};
+
+}  // namespace vx::bot

@@ -1,0 +1,42 @@
+// How the computer player judges a field after a placement: a weighted sum
+// of a few features. The weights come from simulated games (docs/BOT.md).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "bot/board.h"
+
+namespace vx::bot {
+
+enum Feature {
+    kLines,        // lines the placement clears
+    kScore,        // base score of the clear, in hundreds
+    kWrong,        // a wrong line (modes A and B)
+    kHoles,        // free cells no piece can reach any more
+    kCovered,      // modes A, B: sides from which a free centre cell is blocked; C: cells above holes
+    kHeightSum,    // the stacks as each entry side sees them
+    kHeightMax,
+    kBumpiness,
+    kIntrusion,    // how far stacks reach into the entry arms (squared)
+    kWells,        // deep one-cell gaps
+    kTransitions,  // free/filled changes along the lines
+    kAttack,       // garbage lines sent (battles only)
+    kFeatureCount
+};
+
+using Weights = std::array<double, kFeatureCount>;
+
+extern const char* const kFeatureNames[kFeatureCount];
+
+// The tuned weights for modes A/B (four directions) and for mode C.
+const Weights& DefaultWeights(int mode);
+// "w0,w1,..." to weights; false when the text does not hold all of them.
+bool ParseWeights(const std::string& text, Weights& w);
+std::string FormatWeights(const Weights& w);
+
+using FeatureValues = std::array<double, kFeatureCount>;
+FeatureValues Features(const Board& b, const ClearResult& clear, int mode);
+double Evaluate(const Board& b, const ClearResult& clear, int mode, const Weights& w, bool battle);
+
+}  // namespace vx::bot

@@ -1,0 +1,142 @@
+#include "bot/search.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/pieces.h"
+
+namespace vx::bot {
+
+namespace {
+
+constexpr Action kMoves[] = {Action::ShiftA, Action::ShiftB, Action::TurnLeft, Action::TurnRight, Action::Advance};
+constexpr double kTopOut = -1e9;
+
+}  // namespace
+
+// Kinds 1, 2 and 7 have two layouts each, so the same cells can be reached
+// in two orientations; one placement per set of cells is enough.
+uint64_t CellKey(const Cells& c) {
+    std::array<uint16_t, 4> k{};
+    for (int i = 0; i < 4; ++i) k[i] = static_cast<uint16_t>(c.x[i] * 32 + c.y[i]);
+    std::sort(k.begin(), k.end());
+    return (uint64_t(k[0]) << 48) | (uint64_t(k[1]) << 32) | (uint64_t(k[2]) << 16) | k[3];
+}
+
+bool EntryBlocked(const Board& b, int kind, int direction) {
+    for (int k = 1; k <= 7; ++k) {
+        if (kind != 0 && k != kind) continue;
+        for (const CellXY& c : EntryLayout(k, direction))
+            if (b.Filled(c.x, c.y)) return true;
+    }
+    return false;
+}
+
+int Search::Explore(const Board& b, const PieceModel& m, PieceState start, uint64_t stopAt) {
+    ++generation_;
+    queue_.clear();
+    finals_.clear();
+    if (!m.Fits(b, start)) return -1;
+    std::vector<uint64_t> keys;
+    seen_[Index(start)] = generation_;
+    queue_.push_back(start);
+    for (size_t head = 0; head < queue_.size(); ++head) {
+        const PieceState s = queue_[head];
+        if (stopAt && CellKey(m.CellsOf(s)) == stopAt) return Index(s);
+        for (Action a : kMoves) {
+            PieceState n;
+            if (!m.Apply(b, s, a, n)) {
+                if (a == Action::Advance) {
+                    const uint64_t key = CellKey(m.CellsOf(s));
+                    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                        keys.push_back(key);
+                        finals_.push_back(s);
+                    }
+                }
+                continue;
+            }
+            const int i = Index(n);
+            if (seen_[i] == generation_) continue;
+            seen_[i] = generation_;
+            parent_[i] = static_cast<uint16_t>(Index(s));
+            via_[i] = static_cast<uint8_t>(a);
+            queue_.push_back(n);
+        }
+    }
+    return -1;
+}
+
+const std::vector<PieceState>& Search::Reach(const Board& b, const PieceModel& m, PieceState start) {
+    Explore(b, m, start, 0);
+    return finals_;
+}
+
+bool Search::Path(const Board& b, const PieceModel& m, PieceState start, PieceState target, std::vector<Action>& path) {
+    path.clear();
+    const int from = Index(start);
+    int i = Explore(b, m, start, CellKey(m.CellsOf(target)));
+    if (i < 0) return false;
+    for (; i != from; i = parent_[i]) path.push_back(static_cast<Action>(via_[i]));
+    std::reverse(path.begin(), path.end());
+    return true;
+}
+
+double Search::BestFollowUp(const Board& b, const SearchRequest& r, int kind, int direction) {
+    const PieceModel m(kind, direction);
+    const std::vector<PieceState> finals = Reach(b, m, m.Entry());
+    if (finals.empty()) return kTopOut;
+    double best = kTopOut;
+    for (PieceState s : finals) {
+        Board after = b;
+        const Cells cells = m.CellsOf(s);
+        Board locked = b;
+        for (int i = 0; i < 4; ++i) locked.Set(cells.x[i], cells.y[i]);
+        if (EntryBlocked(locked, 0, NextDirection(direction, r.mode))) continue;
+        const ClearResult c = LockAndClear(after, cells, direction, r.mode);
+        ++evaluated;
+        best = std::max(best, Evaluate(after, c, r.mode, *r.weights, r.battle));
+    }
+    return best;
+}
+
+std::vector<Placement> Search::Rank(const Board& b, const SearchRequest& r) {
+    const PieceModel m(r.kind, r.direction);
+    const std::vector<PieceState> finals = Reach(b, m, r.start);
+    const int nextDir = NextDirection(r.direction, r.mode);
+    std::vector<Placement> out;
+    std::vector<Board> boards;
+    std::vector<double> gains;
+    for (PieceState s : finals) {
+        const Cells cells = m.CellsOf(s);
+        Board locked = b;
+        for (int i = 0; i < 4; ++i) locked.Set(cells.x[i], cells.y[i]);
+        Board after = b;
+        const ClearResult c = LockAndClear(after, cells, r.direction, r.mode);
+        ++evaluated;
+        double v = Evaluate(after, c, r.mode, *r.weights, r.battle);
+        // The next piece comes in before the lines go: its entry must be free now.
+        if (EntryBlocked(locked, r.nextKind, nextDir)) v += kTopOut;
+        out.push_back({s, v});
+        boards.push_back(after);
+        // What the clear itself earned, kept when the follow-up replaces the field's value.
+        const FeatureValues f = Features(after, c, r.mode);
+        gains.push_back((*r.weights)[kLines] * f[kLines] + (*r.weights)[kScore] * f[kScore] +
+                        (*r.weights)[kWrong] * f[kWrong] + (r.battle ? (*r.weights)[kAttack] * f[kAttack] : 0));
+    }
+    if (r.lookahead && r.nextKind != 0) {
+        // Only the most promising few get the deeper look: it costs a search each.
+        constexpr size_t kDeep = 6;
+        std::vector<size_t> order(out.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t c) { return out[a].value > out[c].value; });
+        for (size_t k = 0; k < order.size() && k < kDeep; ++k) {
+            const size_t i = order[k];
+            if (out[i].value <= kTopOut / 2) continue;
+            out[i].value = gains[i] + BestFollowUp(boards[i], r, r.nextKind, nextDir) + 1e6;
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Placement& a, const Placement& c) { return a.value > c.value; });
+    return out;
+}
+
+}  // namespace vx::bot

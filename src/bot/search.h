@@ -1,0 +1,64 @@
+// The placement search: every final position the active piece can reach
+// from where it is (shifts and turns along its path, gravity in between),
+// each scored by the field it leaves; at the top strength the next piece's
+// best answer is added.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "bot/board.h"
+#include "bot/evaluate.h"
+
+namespace vx::bot {
+
+struct Placement {
+    PieceState target;
+    double value = 0;
+};
+
+struct SearchRequest {
+    int mode = 0;
+    int kind = 1, direction = 1;
+    PieceState start;
+    int nextKind = 0;        // 0 when the preview is hidden
+    bool lookahead = false;  // also place the next piece
+    bool battle = false;
+    const Weights* weights = nullptr;
+};
+
+class Search {
+public:
+    // Final positions reachable from `start`, one per distinct set of cells.
+    const std::vector<PieceState>& Reach(const Board& b, const PieceModel& m, PieceState start);
+    // The inputs of a shortest way from `start` to a state with the cells of
+    // `target`; false when it cannot be reached any more.
+    bool Path(const Board& b, const PieceModel& m, PieceState start, PieceState target, std::vector<Action>& path);
+    // Every reachable placement, best first.
+    std::vector<Placement> Rank(const Board& b, const SearchRequest& r);
+
+    // Placements scored since construction (for the benchmark and the CPU figures).
+    uint64_t evaluated = 0;
+
+private:
+    static int Index(PieceState s) { return (s.x * 32 + s.y) * 5 + s.shape; }
+    // Breadth first from `start`; stops at the first state with the cells `stopAt` (0: never).
+    int Explore(const Board& b, const PieceModel& m, PieceState start, uint64_t stopAt);
+    double BestFollowUp(const Board& b, const SearchRequest& r, int kind, int direction);
+
+    static constexpr int kStates = 32 * 32 * 5;
+    std::array<uint32_t, kStates> seen_{};  // generation stamp
+    std::array<uint16_t, kStates> parent_{};
+    std::array<uint8_t, kStates> via_{};
+    uint32_t generation_ = 0;
+    std::vector<PieceState> queue_, finals_;
+};
+
+// The four cells as one number, the same for every order of them.
+uint64_t CellKey(const Cells& c);
+
+// Would a new piece of `kind` (0: any kind) entering in `direction` collide?
+bool EntryBlocked(const Board& b, int kind, int direction);
+
+}  // namespace vx::bot

@@ -1,0 +1,106 @@
+// One side of a battle, through the launcher's Host or Join and the real
+// connection, in real time or --speed times faster.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "session.h"
+
+namespace vx::botprog {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The launcher's part until START has run: host or join, its 10 ms poll, and
+// the game form's ticks behind the dialog as the program has them.
+bool Handshake(const Options& o, Session& s) {
+    TForm2& l = s.launcher;
+    l.grupp.ItemIndex = 1;
+    l.gruppClick();
+    l.portbar.Position = o.position;
+    l.portbarChange();
+    const bool host = o.role == Options::Role::Host;
+    if (host) {
+        l.Button2Click();
+        if (!l.Timer.Enabled) {
+            std::fprintf(stderr, "vendrix-bot: cannot host: %s\n", l.status.Caption.c_str());
+            return false;
+        }
+    } else {
+        l.Edit1.Text = o.hostName;
+    }
+    // A joiner gives up after a while; a host waits as long as it is told to.
+    const int timeoutS = o.timeoutS ? o.timeoutS : host ? 0 : 15;
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutS);
+    auto next = Clock::now();
+    for (int polls = 0; !l.StartPressed; ++polls) {
+        if (timeoutS && Clock::now() > deadline) {
+            std::fprintf(stderr, "vendrix-bot: no connection: %s\n", l.status.Caption.c_str());
+            return false;
+        }
+        // The host may not listen yet: try again, as a person would press Join again.
+        if (!host && !l.Timer.Enabled) l.Button3Click();
+        l.TimerTimer();
+        if (polls % 2 == 1) s.Tick();
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunBattle(const Options& o) {
+    Session s(o);
+    if (!s.ok) return 1;
+    if (o.role == Options::Role::Host) s.player.wantMode = o.mode < 0 ? 0 : o.mode;
+    if (!Handshake(o, s)) return 1;
+
+    const State& st = s.form.st;
+    const auto tick = std::chrono::microseconds(static_cast<long>(20000 / o.speed));
+    int games = 0;
+    bool inGame = false;
+    int winsBefore = 0;
+    Clock::time_point lingerUntil{};
+    auto next = Clock::now();
+    for (;;) {
+        std::string reason;
+        if (s.net.ConnectionLost(reason)) {
+            // Without --games the other side ends the run, and that is the end asked for.
+            if (o.games == 0 || games >= o.games) return 0;
+            std::fprintf(stderr, "vendrix-bot: %s after %d games\n", reason.c_str(), games);
+            return 1;
+        }
+        s.Tick();
+        if (st.frame.Closed) {
+            std::fprintf(stderr, "vendrix-bot: the game closed after %d games\n", games);
+            return 1;
+        }
+        const bool nowInGame = st.frame.ScreenState == screen::Maingame;
+        if (!inGame && nowInGame) winsBefore = st.battle.Wins;
+        if (inGame && !nowInGame) {
+            ++games;
+            const bool won = st.battle.Wins != winsBefore;
+            std::printf("game %d: %s lines %d score %d\n", games, won ? "win" : "loss", st.game.Lines,
+                        st.game.Score);
+            std::fflush(stdout);
+            if (o.games && games >= o.games) {
+                s.player.stopReadying = true;
+                // Long enough for the other side to see its last game out.
+                lingerUntil = Clock::now() + std::chrono::milliseconds(static_cast<long>(3000 / o.speed) + 500);
+            }
+        }
+        inGame = nowInGame;
+        if (o.games && games >= o.games && Clock::now() > lingerUntil) break;
+
+        next += tick;
+        const auto now = Clock::now();
+        if (next < now - std::chrono::milliseconds(200)) next = now;  // far behind: no racing to catch up
+        std::this_thread::sleep_until(next);
+    }
+    s.form.FormClose();
+    return 0;
+}
+
+}  // namespace vx::botprog

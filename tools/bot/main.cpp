@@ -1,0 +1,23 @@
+// vendrix-bot: a computer player. It runs the real game form, rules and
+// battle connection headless (no window, no sound) and presses the keys
+// itself, as a person with a quick hand would.
+//
+//   vendrix-bot --join NAME [--position N] [--level 1|2|3] [--games N] [--speed F]
+//   vendrix-bot --host [--position N] [--mode a|c] [--level L] [--games N] [--speed F]
+//   vendrix-bot --solo --mode a|b|c [--level L] [--start-level N] [--games N] [--seed S]
+//
+// Battles print "game K: win|loss lines L score S" per game, solo runs
+// "game K: lines L score S" and a summary line. Status 0 when done, 1 on a
+// connection error (reason on stderr), 2 on bad arguments.
+#include <cstdio>
+
+#include "runner.h"
+
+int main(int argc, char** argv) {
+    vx::botprog::Options o;
+    if (!vx::botprog::Parse(argc, argv, o)) {
+        std::fputs(vx::botprog::kUsage, stderr);
+        return 2;
+    }
+    return o.role == vx::botprog::Options::Role::Solo ? vx::botprog::RunSolo(o) : vx::botprog::RunBattle(o);
+}

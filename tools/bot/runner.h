@@ -1,0 +1,48 @@
+// The parts of vendrix-bot: its options, and the two ways it plays (alone,
+// as fast as the rules run, or one side of a battle in real time).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bot/evaluate.h"
+
+namespace vx::botprog {
+
+struct Options {
+    enum class Role { Solo, Host, Join } role = Role::Solo;
+    std::string hostName;
+    int position = 47;
+    int mode = -1;         // 0 A, 1 B, 2 C; -1 unset
+    int level = 3;         // strength
+    int startLevel = 0;
+    int games = 0;         // 0: until the connection closes (solo: 1)
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    double speed = 1.0;
+    int quitAtLines = 0;   // solo: give a game up at this many lines
+    std::string weights;   // "w0,w1,..." instead of the tuned ones
+    std::string dataDir;   // default: the program's own folder
+    int timeoutS = 0;      // 0: none
+};
+
+// Parses the command line; false on anything it does not know.
+bool Parse(int argc, char** argv, Options& o);
+extern const char* const kUsage;
+
+// A private folder for what the game form saves (keys, high scores), so
+// that the player's own files are never touched; removed on destruction.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+int RunSolo(const Options& o);
+int RunBattle(const Options& o);
+
+}  // namespace vx::botprog

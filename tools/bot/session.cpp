@@ -1,0 +1,35 @@
+#include "session.h"
+
+namespace vx::botprog {
+
+Session::Session(const Options& o)
+    : form(&silence, nullptr, &ui, nullptr, &net),
+      player(form.st, bot::StrengthFor(o.level), o.seed * 2654435761u + 17),
+      launcher(&net, &ui) {
+    if (scratch.path().empty()) {
+        std::fprintf(stderr, "vendrix-bot: cannot make a scratch folder\n");
+        return;
+    }
+    form.svc.input = &player;
+    if (!o.weights.empty()) {
+        bot::Weights w;
+        if (!bot::ParseWeights(o.weights, w)) {
+            std::fprintf(stderr, "vendrix-bot: --weights needs %d numbers\n", int(bot::kFeatureCount));
+            return;
+        }
+        player.SetWeights(o.mode < 0 ? 0 : o.mode, w);
+    }
+    form.st.frame.SaveDir = scratch.path();
+    launcher.Game = &form.st;
+    launcher.OnStart = [this](const std::string& choice) { form.StartSequence(choice); };
+    launcher.FormCreate(o.dataDir);
+    form.FormCreate(o.dataDir, o.seed);
+    ok = ui.reports == 0;
+}
+
+void Session::Tick() {
+    form.PowerTimerProcess();
+    if (player.MovedMouse()) form.PowerTimerRender(form.Screen);
+}
+
+}  // namespace vx::botprog

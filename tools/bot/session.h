@@ -1,0 +1,40 @@
+// One headless copy of the game with the computer at its keys: the game
+// form, the launcher and the battle connection as the program has them.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "app/form/form1.h"
+#include "battle/battle_net.h"
+#include "battle/launcher.h"
+#include "bot/bot_player.h"
+#include "runner.h"
+
+namespace vx::botprog {
+
+class StderrUi : public Ui {
+public:
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(stderr, "vendrix-bot: %s\n", text.c_str());
+        ++reports;
+    }
+    int reports = 0;
+};
+
+struct Session {
+    explicit Session(const Options& o);
+    // One logic tick, and a frame when the options pointer moved.
+    void Tick();
+
+    ScratchDir scratch;
+    BattleNet net;
+    AudioOps silence;
+    StderrUi ui;
+    TForm1 form;
+    bot::BotPlayer player;
+    TForm2 launcher;
+    bool ok = false;  // set up without a message
+};
+
+}  // namespace vx::botprog

@@ -1,0 +1,68 @@
+// One-player games as fast as the rules run.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "session.h"
+
+namespace vx::botprog {
+
+namespace {
+
+// Nothing reaches the high-score tables or the line records, so a game
+// never stops at the name entry and no file is written after set-up.
+void FillScoreTables(TForm1& form) {
+    for (auto& table : form.st.hi.HiScores) table.fill(INT_MAX);
+    form.st.hi.LineRecords.fill(INT_MAX);
+    form.SaveHiScores();
+}
+
+}  // namespace
+
+int RunSolo(const Options& o) {
+    Session s(o);
+    if (!s.ok) return 1;
+    FillScoreTables(s.form);
+    GameState& g = s.form.st.game;
+    g.Mode = static_cast<uint8_t>(o.mode);
+    g.StartLevel = o.startLevel;
+    s.player.quitAtLines = o.quitAtLines;
+    s.launcher.grupp.ItemIndex = 0;
+    s.launcher.gruppClick();
+    s.launcher.Button1Click();
+
+    const int games = std::max(1, o.games);
+    std::vector<int> lines;
+    long long scoreSum = 0;
+    bool inGame = false;
+    // A game that never ends would be a fault of the player or the rules.
+    const long long kTickLimit = 50LL * 60 * 60 * 24;
+    for (long long ticks = 0; static_cast<int>(lines.size()) < games; ++ticks) {
+        if (ticks > kTickLimit || s.form.st.frame.Closed) {
+            std::fprintf(stderr, "vendrix-bot: stopped after %d games (%lld ticks, screen %s)\n", int(lines.size()), ticks, s.form.st.frame.ScreenState.c_str());
+            return 1;
+        }
+        s.Tick();
+        const bool nowInGame = s.form.st.frame.ScreenState == screen::Maingame;
+        if (inGame && !nowInGame) {
+            lines.push_back(g.Lines);
+            scoreSum += g.Score;
+            std::printf("game %d: lines %d score %d\n", int(lines.size()), g.Lines, g.Score);
+            std::fflush(stdout);
+        }
+        inGame = nowInGame;
+    }
+    std::vector<int> sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (int l : lines) mean += l;
+    mean /= lines.size();
+    std::printf("summary: games %d lines mean %.1f min %d median %d max %d score mean %lld\n", games, mean,
+                sorted.front(), sorted[sorted.size() / 2], sorted.back(), scoreSum / games);
+    std::fprintf(stderr, "vendrix-bot: %llu placements scored\n",
+                 static_cast<unsigned long long>(s.player.search().evaluated));
+    return 0;
+}
+
+}  // namespace vx::botprog
