@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz clean
+.PHONY: all deps build run test test-fast test-asan bench fuzz clean install package
 
 all: build
 
@@ -16,7 +16,16 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd $(BUILD)/game && ./vendrix
+	$(BUILD)/game/vendrix
+
+# Installs the programs, data, desktop entry, icons and manual page under
+# PREFIX (DESTDIR is honoured for staging); `make package` builds a .deb.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Everything: the normal build with its window tests, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
