@@ -1,7 +1,6 @@
 #include "battle/battle_net.h"
 
 #include <cstdlib>
-#include <string_view>
 
 #include "battle/launcher.h"
 
@@ -11,29 +10,6 @@ namespace {
 
 constexpr int kHostFoundCountdown = -10000;
 constexpr int kJoinPolls = 39;  // the join fails when the counter exceeds this
-// Connections that have not answered yet; more at once is not a joiner.
-constexpr std::size_t kMaxPending = 8;
-// A connection that does not even read its greetings is not a joiner either.
-constexpr std::size_t kMaxUnsent = 64 * 1024;
-
-// TCP is a stream: two greetings sent 10 ms apart may arrive as one block,
-// so a block made only of repetitions of the text counts as that text.
-bool RepeatsOf(std::string_view text, std::string_view unit) {
-    if (text.empty() || text.size() % unit.size() != 0) return false;
-    for (std::size_t i = 0; i < text.size(); i += unit.size())
-        if (text.substr(i, unit.size()) != unit) return false;
-    return true;
-}
-
-// "Initialize", possibly after greetings still in flight and before the
-// first battle bytes; `rest` gets those bytes.
-bool IsInitialize(std::string_view text, std::string& rest) {
-    const std::string_view greeting = kGreeting;
-    while (text.starts_with(greeting)) text.remove_prefix(greeting.size());
-    if (!text.starts_with(kInitialize)) return false;
-    rest = std::string(text.substr(std::string_view(kInitialize).size()));
-    return true;
-}
 
 }  // namespace
 
@@ -69,6 +45,7 @@ void BattleNet::Connect(const std::string& host, int position) {
 void BattleNet::Disconnect() {
     connector_.Cancel();
     joining_.reset();
+    hostTexts_.Clear();
 }
 
 void BattleNet::Close() {
@@ -78,49 +55,67 @@ void BattleNet::Close() {
     carry_.clear();
 }
 
-void BattleNet::HostPoll(PollResult& r) {
-    while (auto c = listener_.Accept()) {
-        if (pending_.size() < kMaxPending) pending_.push_back(std::move(c));
+// Connections already greeted are read before newcomers are let in, so an
+// answer that has arrived cannot be pushed out by a crowd behind it.
+bool BattleNet::AnswerArrived() {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        PendingPeer& p = pending_[i];
+        if (p.answer.Take(p.conn->Receive(kReceiveLimit)).repeats == 0) continue;
+        p.conn->Send(kInitialize);
+        peer_ = std::move(p.conn);
+        // Only the first connection to answer is kept; every other one is
+        // closed now, and the closed listener turns later ones away.
+        StopListening();
+        return true;
     }
-    for (std::size_t i = 0; i < pending_.size();) {
-        net::TcpConnection& c = *pending_[i];
-        const std::string text = c.Receive(kReceiveLimit);
-        if (RepeatsOf(text, kAnswer)) {
-            c.Send(kInitialize);
-            peer_ = std::move(pending_[i]);
-            // Only the first connection to answer is kept; every other one
-            // is closed now, and the closed listener turns later ones away.
-            StopListening();
-            r.status = "starting...";
-            r.start = true;
-            r.isHost = true;
-            return;
-        }
-        c.Send(kGreeting);
-        if (c.Broken() || c.Unsent() > kMaxUnsent) {
-            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));  // wait for the next one
-        } else {
-            ++i;
-        }
+    return false;
+}
+
+void BattleNet::AcceptNewcomers() {
+    while (auto c = listener_.Accept()) {
+        if (pending_.size() >= kMaxPending) pending_.erase(pending_.begin());
+        pending_.push_back(PendingPeer{std::move(c)});
     }
 }
 
+// A peer that never reads is found by the time limit: the kernels on both
+// sides take seconds of greetings before anything backs up here.
+void BattleNet::GreetPending() {
+    std::erase_if(pending_, [this](PendingPeer& p) {
+        p.conn->Send(kGreeting);
+        return p.conn->Broken() || ++p.polls > answerPolls_;
+    });
+}
+
+void BattleNet::HostPoll(PollResult& r) {
+    if (AnswerArrived()) {
+        r.status = "starting...";
+        r.start = true;
+        r.isHost = true;
+        return;
+    }
+    AcceptNewcomers();
+    GreetPending();
+}
+
 void BattleNet::JoinPoll(PollResult& r, int& joinCountdown) {
-    if (auto c = connector_.Poll()) joining_ = std::move(c);
+    if (auto c = connector_.Poll()) {
+        joining_ = std::move(c);
+        hostTexts_.Clear();
+    }
     if (!joining_) return;
-    const std::string text = joining_->Receive(kReceiveLimit);
-    std::string rest;
-    if (RepeatsOf(text, kGreeting)) {
-        r.status = "Host found!!";
-        joinCountdown = kHostFoundCountdown;
-        joining_->Send(kAnswer);
-    } else if (IsInitialize(text, rest)) {
+    HandshakeReader::Result got = hostTexts_.Take(joining_->Receive(kReceiveLimit));
+    if (got.last) {
         peer_ = std::move(joining_);
-        carry_ = std::move(rest);
+        carry_ = std::move(got.after);
         connector_.Cancel();
         r.status = "starting...";
         r.start = true;
         r.isHost = false;
+    } else if (got.repeats > 0) {
+        r.status = "Host found!!";
+        joinCountdown = kHostFoundCountdown;
+        joining_->Send(kAnswer);
     }
 }
 

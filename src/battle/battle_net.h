@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/handshake_text.h"
 #include "battle/launcher_net.h"
 #include "battle/messages.h"
 #include "platform/socket.h"
@@ -22,6 +23,13 @@ inline constexpr int kDefaultPortBase = 47000;
 // What one receive keeps between two exchanges; a peer sends about a
 // kilobyte at most, anything beyond is a flood and thrown away.
 inline constexpr std::size_t kReceiveLimit = 64 * 1024;
+// How long the host waits for a connection to answer its greetings, in
+// polls of 10 ms; a joiner answers within a round trip.
+inline constexpr int kAnswerPolls = 300;
+// Connections that have not answered yet; when a newcomer finds them all
+// taken, the one that has waited longest gives way. Room for a crowd of
+// idle connections, so that a joiner among them is greeted and can answer.
+inline constexpr std::size_t kMaxPending = 64;
 
 // Ports below 1024 need root, so the launcher's position 1..99 is an offset
 // from a base: VENDRIX_PORT_BASE when it holds a usable number (0 makes the
@@ -31,7 +39,8 @@ int TcpPortFor(int position, int portBase);
 
 class BattleNet : public LauncherNet, public BattleLink {
 public:
-    explicit BattleNet(int portBase = PortBaseFromEnvironment()) : portBase_(portBase) {}
+    explicit BattleNet(int portBase = PortBaseFromEnvironment(), int answerPolls = kAnswerPolls)
+        : portBase_(portBase), answerPolls_(answerPolls) {}
 
     // LauncherNet
     std::string Listen(int position) override;
@@ -59,6 +68,8 @@ public:
     bool ConnectionLost(std::string& reason);
     bool Connected() const { return peer_ != nullptr; }
     bool Listening() const { return listener_.IsOpen(); }
+    // Accepted connections that have not answered yet.
+    std::size_t Pending() const { return pending_.size(); }
     // Closes everything (the game form's close, the launcher's close).
     void Close();
 
@@ -66,11 +77,22 @@ private:
     void HostPoll(PollResult& r);
     void JoinPoll(PollResult& r, int& joinCountdown);
 
+    struct PendingPeer {
+        std::unique_ptr<net::TcpConnection> conn;
+        HandshakeReader answer{kAnswer};
+        int polls = 0;  // since it was accepted
+    };
+    bool AnswerArrived();
+    void AcceptNewcomers();
+    void GreetPending();
+
     int portBase_;
+    int answerPolls_;
     net::TcpListener listener_;
-    std::vector<std::unique_ptr<net::TcpConnection>> pending_;  // accepted, not yet answered
+    std::vector<PendingPeer> pending_;  // accepted, not yet answered; the longest waiting first
     net::TcpConnector connector_;
     std::unique_ptr<net::TcpConnection> joining_;
+    HandshakeReader hostTexts_{kGreeting, kInitialize};
     std::unique_ptr<net::TcpConnection> peer_;  // the one connection of the battle
     std::string carry_;  // battle bytes that arrived together with "Initialize"
 };

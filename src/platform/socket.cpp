@@ -147,7 +147,9 @@ int ListenOn(int family, uint16_t port, std::string& why, int& err) {
         a->sin_port = htons(port);
         len = sizeof *a;
     }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&ss), len) < 0 || ::listen(fd, 8) < 0) {
+    // A crowd of connections arriving between two accepts must not fill the
+    // queue and make the kernel drop a real joiner's attempt.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&ss), len) < 0 || ::listen(fd, SOMAXCONN) < 0) {
         err = errno;
         why = ErrnoText(err);
         ::close(fd);
