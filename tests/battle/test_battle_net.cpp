@@ -6,6 +6,7 @@
 
 #include "battle/battle_net.h"
 #include "battle/battle_options.h"
+#include "battle/battle_rules.h"
 #include "battle/launcher.h"
 #include "battle_fixture.h"
 #include "core/game.h"
@@ -489,6 +490,68 @@ TEST(Connection, BothPlayersGetTheHostsPieces) {
     EXPECT_EQ(hostKinds, joinerKinds);
     for (int n = 1; n <= 1100; ++n)  // the 997th piece is entry 1 again
         ASSERT_EQ(hostKinds[n - 1], host.st.battle.PieceSequence[(n - 1) % 996 + 1]) << n;
+}
+
+// A running battle game on one side, ticked as the frame ticks it; it tops
+// out at a given tick, where piece control would.
+struct GameSide : GameHooks {
+    BattleRig rig;
+    BattleNet& net;
+    int topOutAt;
+    bool tookKaputt = false;
+    GameSide(bool host, BattleNet& n, int topOut) : rig(host), net(n), topOutAt(topOut) {
+        rig.st.frame.ScreenState = screen::Maingame;
+    }
+    void BattleGameStep() override {
+        vx::BattleGameStep(rig.st, rig.svc);
+        if (rig.st.frame.TickCount == topOutAt && rig.st.game.GamePhase == phase::Move)
+            rig.st.game.GamePhase = phase::Gameover;
+    }
+    void Tick(int tick) {
+        rig.st.frame.TickCount = tick;
+        if (tick == 2 || tick == 26) rig.st.battle.OutSlot = "none";
+        MaingameTick(rig.st, rig.svc, *this);
+        vx::Exchange(rig.st, &net);
+        tookKaputt = tookKaputt || rig.st.battle.CurrentMessage == "kaputt";
+    }
+};
+
+// Each side shows what it counts: both topping out before either hears of
+// the other is a loss on both, and each side's late "kaputt" changes nothing.
+TEST(Connection, GameEndsAgreeWithWhatEachSideCounts) {
+    struct Case {
+        int hostTopsOut, joinerTopsOut;  // tick of the first second, 0: never
+        bool hostWins, joinerWins;
+    };
+    const Case cases[] = {
+        {5, 5, false, false},
+        {3, 20, false, false},
+        {5, 0, false, true},
+        {0, 12, true, false},
+    };
+    for (const Case& c : cases) {
+        Pair pair;
+        ASSERT_TRUE(pair.started);
+        GameSide host(true, pair.host, c.hostTopsOut), joiner(false, pair.joiner, c.joinerTopsOut);
+        for (int n = 0; n < 150; ++n) {
+            const int tick = n % 50 + 1;
+            host.Tick(tick);
+            if (tick == 25 || tick == 1) Pause(1);
+            joiner.Tick(tick);
+            if (tick == 25 || tick == 1) Pause(1);
+        }
+        const std::string name = std::to_string(c.hostTopsOut) + "/" + std::to_string(c.joinerTopsOut);
+        for (GameSide* side : {&host, &joiner}) {
+            const bool wins = side == &host ? c.hostWins : c.joinerWins;
+            const BattleState& b = side->rig.st.battle;
+            EXPECT_NE(side->rig.st.game.GamePhase, phase::Move) << name;
+            EXPECT_EQ(b.BattleWon, wins ? 1 : 0) << name;
+            EXPECT_EQ(b.Wins, wins ? 1 : 0) << name;
+            EXPECT_EQ(b.Losses, wins ? 0 : 1) << name;
+            const int otherTopsOut = side == &host ? c.joinerTopsOut : c.hostTopsOut;
+            EXPECT_EQ(side->tookKaputt, otherTopsOut != 0) << name;
+        }
+    }
 }
 
 TEST(PortRule, BaseFromTheEnvironment) {
