@@ -1,0 +1,104 @@
+// The computer player at the keys of a real game form: it keeps to its key
+// rate, and the program's one-player games repeat for a seed.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/form/form1.h"
+#include "bot/bot_player.h"
+#include "frontend/temp_dir.h"
+
+namespace vx::bot {
+namespace {
+
+// Passes the player's snapshots on and keeps the ticks of their new key presses.
+class PressLog : public InputDevice {
+public:
+    PressLog(BotPlayer& bot, const State& st) : bot_(bot), st_(st) {}
+    InputSnapshot UpdateInput() override {
+        InputSnapshot s = bot_.UpdateInput();
+        ++tick;
+        int fresh = 0;
+        for (int k = 0; k < 256; ++k) fresh += s.Keys[k] && !last_[k];
+        last_ = s.Keys;
+        if (st_.frame.ScreenState == screen::Maingame && fresh > 0) {
+            maxPerTick = std::max(maxPerTick, fresh);
+            if (lastPress) minGap = std::min(minGap, tick - lastPress);
+            lastPress = tick;
+            ++presses;
+        }
+        return s;
+    }
+    long tick = 0, lastPress = 0, minGap = 1 << 30;
+    int maxPerTick = 0, presses = 0;
+
+private:
+    BotPlayer& bot_;
+    const State& st_;
+    std::array<uint8_t, 256> last_{};
+};
+
+class KeyRate : public test::TempDirTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
+    const Strength strength = StrengthFor(GetParam());
+    AudioOps silence;
+    Ui ui;
+    TForm1 form(&silence, nullptr, &ui);
+    BotPlayer bot(form.st, strength, 11);
+    PressLog log(bot, form.st);
+    form.svc.input = &log;
+    form.st.frame.SaveDir = dir;
+    form.FormCreate(VX_GAME_DIR, 5);
+    form.st.game.Mode = 0;
+    form.StartSequence("Window Half");
+    int lines = 0;
+    for (int t = 0; t < 20000 && !form.st.frame.Closed; ++t) {
+        form.PowerTimerProcess();
+        if (bot.MovedMouse()) form.PowerTimerRender(form.Screen);
+        lines = std::max(lines, form.st.game.Lines);
+    }
+    ASSERT_GT(log.presses, 50) << "the player should have played";
+    EXPECT_GT(lines, 0) << "and cleared lines";
+    EXPECT_EQ(log.maxPerTick, 1);
+    EXPECT_GE(log.minGap, strength.pressGapTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, KeyRate, ::testing::Values(1, 2, 3));
+
+std::string RunBot(const std::string& args, int& status) {
+    const std::string cmd = std::string(VX_BOT_PROGRAM) + " " + args + " --data " VX_GAME_DIR " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    status = p ? pclose(p) : -1;
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+TEST(Solo, TheSameSeedGivesTheSameGames) {
+    int status = 0;
+    const std::string args = "--solo --mode a --level 2 --games 2 --quit-at-lines 25 --seed ";
+    const std::string a = RunBot(args + "4", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(a.find("game 2: lines "), std::string::npos) << a;
+    EXPECT_NE(a.find("summary: games 2"), std::string::npos) << a;
+    EXPECT_EQ(RunBot(args + "4", status), a);
+    EXPECT_NE(RunBot(args + "9", status), a);
+}
+
+TEST(Program, BadArgumentsGiveTheUsageAndStatus2) {
+    for (const char* args : {"", "--solo", "--solo --mode d", "--host --mode b", "--join", "--join x --mode a",
+                             "--host --position 100", "--solo --mode a --level 4", "--host --speed 0",
+                             "--solo --mode c --games", "--host --frobnicate 1"}) {
+        int status = 0;
+        RunBot(args, status);
+        EXPECT_EQ(status, 2) << args;
+    }
+}
+
+}  // namespace
+}  // namespace vx::bot
