@@ -11,6 +11,8 @@ public:
     explicit Rng(uint64_t seed = 1) { Seed(seed); }
 
     void Seed(uint64_t seed) { state_ = seed; }
+    // What Seed takes back to this point of the sequence (a replay keeps it).
+    uint64_t SeedNow() const { return state_; }
 
     // Uniform integer in 0..n-1; 0 when n <= 0 (the game's random(n)).
     int32_t Random(int32_t n) {

@@ -1,13 +1,16 @@
 // vendrix-sim SCENARIO.json: plays one scripted game headless and prints the
-// state after the ticks the scenario asks for, one JSON object per line.
+// state after the ticks the scenario asks for, one JSON object per line;
+// with --replay it checks a recorded game instead.
 #include <fstream>
 #include <iostream>
 
+#include "replay_check.h"
 #include "scenario.h"
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--replay") return vx::sim::CheckReplay(argv[2], std::cout, std::cerr);
     if (argc != 2) {
-        std::cerr << "usage: vendrix-sim SCENARIO.json\n";
+        std::cerr << "usage: vendrix-sim SCENARIO.json | vendrix-sim --replay FILE\n";
         return 2;
     }
     std::ifstream file(argv[1]);

@@ -126,7 +126,9 @@ char TileChar(const Cell& c) {
     return static_cast<char>('a' + std::min(c.Tile - 10, 25));
 }
 
-ojson DumpLine(int tick, const State& st, const SimHooks& hooks) {
+}  // namespace
+
+ojson DumpLine(int tick, const State& st, const std::optional<std::string>& sent) {
     const GameState& g = st.game;
     const BattleState& b = st.battle;
     ojson o;
@@ -144,7 +146,7 @@ ojson DumpLine(int tick, const State& st, const SimHooks& hooks) {
     o["NextPiece"] = Piece(g.NextPiece);
     o["Queue"] = {g.Queue1, g.Queue2, g.Queue3};
     o["OutSlot"] = b.OutSlot;
-    o["Sent"] = hooks.sent ? ojson(*hooks.sent) : ojson(nullptr);
+    o["Sent"] = sent ? ojson(*sent) : ojson(nullptr);
     o["FallTimer"] = g.FallTimer;
     o["PhaseStep"] = g.PhaseStep;
     o["PhaseValue"] = g.PhaseValue;
@@ -165,6 +167,8 @@ ojson DumpLine(int tick, const State& st, const SimHooks& hooks) {
     o["Field"] = field;
     return o;
 }
+
+namespace {
 
 // The game form's set-up defaults, without reading any file.
 void FormDefaults(State& st) {
@@ -232,7 +236,7 @@ void RunScenario(const Scenario& sc, std::ostream& out) {
         PowerTimerProcess(st, svc, hooks);
 
         const bool left = st.frame.ScreenState != screen::Maingame;
-        if (dumps.count(t) || left) out << DumpLine(t, st, hooks).dump() << '\n';
+        if (dumps.count(t) || left) out << DumpLine(t, st, hooks.sent).dump() << '\n';
         if (left) break;
     }
 }

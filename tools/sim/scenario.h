@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "core/state.h"
 
 namespace vx::sim {
 
@@ -45,5 +48,9 @@ Scenario ParseScenario(const nlohmann::json& j);
 
 // Plays the scenario and writes one line per dumped tick to `out`.
 void RunScenario(const Scenario& sc, std::ostream& out);
+
+// The state after `tick` as one JSON object (`sent`: what the tick's
+// exchange sent, if anything).
+nlohmann::ordered_json DumpLine(int tick, const State& st, const std::optional<std::string>& sent);
 
 }  // namespace vx::sim

@@ -14,6 +14,8 @@
 #include "presentation/draw_screen.h"
 #include "presentation/endings.h"
 #include "presentation/gfx_sets.h"
+#include "replay/keep.h"
+#include "vendrix_version.h"
 
 namespace vx {
 
@@ -46,6 +48,7 @@ void TForm1::StartSequence(const std::string& displayChoice) {
 void TForm1::PowerTimerProcess() {
     if (st.frame.Closed) return;
     vx::PowerTimerProcess(st, svc, *this);
+    if (recorder_.AfterTick(st)) KeepReplay();
 }
 
 void TForm1::PowerTimerRender(Surface& s) {
@@ -56,6 +59,7 @@ void TForm1::PowerTimerRender(Surface& s) {
 
 void TForm1::FormClose() {
     if (st.frame.Closed) return;
+    KeepUnfinishedGame();
     vx::FormClose(st, svc, *this);
 }
 
@@ -82,6 +86,10 @@ void TForm1::UnloadFonts() {
 // --------------------------------------------------------- presentation
 
 bool TForm1::LoadGfxSet(int number) {
+    // Initgame has drawn the set and nothing else yet: the state the game
+    // is set up from, as a replay must restore it.
+    if (!ReplayDir.empty() && !ReplayLink)
+        recorder_.BeginGame(replay::CaptureStart(st, rng.SeedNow(), shake_.SeedNow(), number, VENDRIX_VERSION));
     std::string error;
     bool ok = vx::LoadGfxSet(st, assets, number, error);
     if (!ok) Report(error);
@@ -126,6 +134,47 @@ void TForm1::ModebendTick() { vx::ModebendTick(st, svc, *this); }
 void TForm1::TakeMultistones() { vx::TakeMultistones(st); }
 void TForm1::BattleGameStep() { vx::BattleGameStep(st, svc); }
 void TForm1::BattleOptionsStep() { vx::BattleOptionsStep(st, svc); }
-void TForm1::Exchange() { vx::Exchange(st, net_); }
+namespace {
+
+// Passes the connection through and hands what arrived to the recorder.
+class RecordingLink : public BattleLink {
+public:
+    RecordingLink(BattleLink& link, replay::Recorder& rec) : link_(link), rec_(rec) {}
+    void Send(const std::string& text) override { link_.Send(text); }
+    std::string Receive() override {
+        std::string text = link_.Receive();
+        rec_.Received(text);
+        return text;
+    }
+
+private:
+    BattleLink& link_;
+    replay::Recorder& rec_;
+};
+
+}  // namespace
+
+void TForm1::Exchange() {
+    BattleLink* link = ReplayLink ? ReplayLink : net_;
+    if (link && recorder_.Recording()) {
+        RecordingLink rec(*link, recorder_);
+        vx::Exchange(st, &rec);
+    } else {
+        vx::Exchange(st, link);
+    }
+}
+
+// ---------------------------------------------------------------- replays
+
+void TForm1::KeepUnfinishedGame() {
+    if (recorder_.Cut(st)) KeepReplay();
+}
+
+void TForm1::KeepReplay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    Report(replay::SaveReplay(ReplayDir, recorder_.Take(), local));
+}
 
 }  // namespace vx

@@ -14,10 +14,12 @@
 #include "platform/graph_device.h"
 #include "platform/surface.h"
 #include "presentation/assets.h"
+#include "replay/recorder.h"
 
 namespace vx {
 
 class BattleNet;
+class BattleLink;
 
 class TForm1 : public GameHooks {
 public:
@@ -72,7 +74,22 @@ public:
     void BattleOptionsStep() override;
     void Exchange() override;
 
+    // --- replays
+    // Every game played is kept here ("" keeps none: the tests and tools
+    // that do not ask for it).
+    std::string ReplayDir;
+    // While a replay is watched, its recorded battle text stands in for the
+    // connection, and nothing is recorded.
+    BattleLink* ReplayLink = nullptr;
+    // The program ends without its close steps (a lost connection) during a
+    // game: keep what was played.
+    void KeepUnfinishedGame();
+    uint64_t ShakeSeed() const { return shake_.SeedNow(); }
+    void SeedShake(uint64_t seed) { shake_.Seed(seed); }
+
 private:
+    void KeepReplay();
+    replay::Recorder recorder_;
     void Report(const std::string& error);
 
     GraphDevice* graph_;

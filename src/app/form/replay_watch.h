@@ -1,0 +1,33 @@
+// A recorded game played again on a game form: drawn and heard through the
+// form as it was played, its input and battle text taken from the replay.
+// No window code here; the program's replay mode drives it tick by tick.
+#pragma once
+
+#include <string>
+
+#include "app/form/form1.h"
+#include "replay/format.h"
+#include "replay/runner.h"
+
+namespace vx {
+
+class ReplayWatch {
+public:
+    ReplayWatch(TForm1& form, replay::Replay rep) : form_(form), rep_(std::move(rep)), runner_(rep_) {}
+
+    // After the form's start (title-time and options-time loading): the
+    // recorded game is set up in place of the menus. False when its set-up
+    // failed (the form has reported why).
+    bool Begin();
+    // One logic tick; false once the game is over.
+    bool Step();
+    const replay::Difference& First() const { return runner_.First(); }
+    int64_t Tick() const { return runner_.Tick(); }
+
+private:
+    TForm1& form_;
+    replay::Replay rep_;  // before runner_, which reads it
+    replay::Runner runner_;
+};
+
+}  // namespace vx

@@ -1,0 +1,306 @@
+#include "replay/format.h"
+
+#include <cstring>
+#include <limits>
+
+#include "replay/bytes.h"
+
+namespace vx::replay {
+
+namespace {
+
+constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
+constexpr size_t kMagicSize = 8;
+
+// The field in column order as runs of equal cells: mostly walls and empty
+// space, so a few dozen bytes.
+void PutField(ByteWriter& w, const FieldArray& f) {
+    int i = 0;
+    while (i < 1024) {
+        const Cell c = f[i / 32][i % 32];
+        int n = 1;
+        while (i + n < 1024) {
+            const Cell& d = f[(i + n) / 32][(i + n) % 32];
+            if (d.Filled != c.Filled || d.Tile != c.Tile) break;
+            ++n;
+        }
+        w.Uint(static_cast<uint64_t>(n));
+        w.U8(c.Filled);
+        w.U8(c.Tile);
+        i += n;
+    }
+}
+
+bool GetField(ByteReader& r, FieldArray& f) {
+    int i = 0;
+    while (i < 1024) {
+        uint64_t n = 0;
+        uint8_t filled = 0, tile = 0;
+        if (!r.Uint(n) || !r.U8(filled) || !r.U8(tile)) return false;
+        if (n == 0 || n > static_cast<uint64_t>(1024 - i) || filled > 1) {
+            r.Fail();
+            return false;
+        }
+        for (uint64_t k = 0; k < n; ++k, ++i) f[i / 32][i % 32] = Cell{filled, tile};
+    }
+    return true;
+}
+
+bool KnownClearKind(const std::string& kind) {
+    for (const char* k : clear::Kinds)
+        if (kind == k) return true;
+    return false;
+}
+
+void PutStart(ByteWriter& w, const Start& s) {
+    w.Text(s.ProgramVersion);
+    w.Uint(s.RngState);
+    w.Uint(s.ShakeState);
+    w.Int(s.GfxSet);
+    w.Text(s.GfxSetName);
+    w.Int(s.Mode);
+    w.Int(s.StartLevel);
+    w.Int(s.Level);
+    w.Int(s.High);
+    w.Int(s.Fading);
+    w.Int(s.Borderline);
+    w.Int(s.MusicChoice);
+    w.Int(s.GfxSetChoice);
+    w.Int(s.BattleActive);
+    w.Int(s.IsHost);
+    w.Int(s.TickCount);
+    for (uint16_t k : s.Keys) w.Uint(k);
+    w.Uint(s.EscapeCode);
+    PutField(w, s.Field);
+    w.Int(s.SoftDropCount);
+    w.Text(s.ClearKind);
+    for (int32_t v : {s.BannerTimer, s.PreviewFade, s.DecorFadeA, s.DecorFadeB, s.DecorPosA[0], s.DecorPosA[1],
+                      s.DecorPosB[0], s.DecorPosB[1], s.DimAmount})
+        w.Int(v);
+    w.Int(s.DimFalling);
+    if (s.BattleActive) {
+        for (int i = 1; i <= 1000; ++i) w.U8(static_cast<uint8_t>(s.PieceSequence[i]));
+        w.Int(s.SequenceIndex);
+        for (int i = 1; i <= 20; ++i) w.Text(s.MessageQueue[i]);
+        w.Text(s.CurrentMessage);
+        w.Text(s.OutSlot);
+        w.Text(s.PendingChat);
+        for (int32_t h : s.OppHeights) w.Int(h);
+        w.Int(s.Wins);
+        w.Int(s.Losses);
+    }
+}
+
+bool GetStart(ByteReader& r, Start& s) {
+    r.Text(s.ProgramVersion, kMaxName);
+    r.Uint(s.RngState);
+    r.Uint(s.ShakeState);
+    r.IntIn(s.GfxSet, 1, 999);
+    r.Text(s.GfxSetName, kMaxName);
+    r.IntIn(s.Mode, 0, 2);
+    r.IntIn(s.StartLevel, 0, 9);
+    r.IntIn(s.Level, 0, 9);
+    r.IntIn(s.High, 0, 5);
+    r.IntIn(s.Fading, 0, 1);
+    r.IntIn(s.Borderline, 0, 1);
+    r.IntIn(s.MusicChoice, 0, 4);
+    r.IntIn(s.GfxSetChoice, 0, 999);
+    r.IntIn(s.BattleActive, 0, 1);
+    r.IntIn(s.IsHost, 0, 1);
+    r.IntIn(s.TickCount, 0, 50);
+    for (uint16_t& k : s.Keys) {
+        uint64_t v = 0;
+        if (!r.Uint(v) || v > 0xFFFF) return false;
+        k = static_cast<uint16_t>(v);
+    }
+    uint64_t esc = 0;
+    if (!r.Uint(esc) || esc > 0xFFFF) return false;
+    s.EscapeCode = static_cast<uint16_t>(esc);
+    if (!GetField(r, s.Field)) return false;
+    r.IntIn(s.SoftDropCount, kI32Min, kI32Max);
+    if (!r.Text(s.ClearKind, kMaxName) || !KnownClearKind(s.ClearKind)) return false;
+    for (int32_t* v : {&s.BannerTimer, &s.PreviewFade, &s.DecorFadeA, &s.DecorFadeB, &s.DecorPosA[0],
+                       &s.DecorPosA[1], &s.DecorPosB[0], &s.DecorPosB[1], &s.DimAmount})
+        r.IntIn(*v, kI32Min, kI32Max);
+    r.IntIn(s.DimFalling, 0, 1);
+    if (s.BattleActive) {
+        for (int i = 1; i <= 1000; ++i) {
+            uint8_t kind = 0;
+            if (!r.U8(kind) || kind < 1 || kind > 7) return false;
+            s.PieceSequence[i] = static_cast<int8_t>(kind);
+        }
+        r.IntIn(s.SequenceIndex, 1, 1000);
+        for (int i = 1; i <= 20; ++i) r.Text(s.MessageQueue[i], kMaxReceived);
+        r.Text(s.CurrentMessage, kMaxReceived);
+        r.Text(s.OutSlot, kMaxReceived);
+        r.Text(s.PendingChat, kMaxReceived);
+        for (int32_t& h : s.OppHeights) r.IntIn(h, 0, 30);
+        r.IntIn(s.Wins, 0, 255);
+        r.IntIn(s.Losses, 0, 255);
+    }
+    return r.Ok();
+}
+
+void PutEvent(ByteWriter& w, const Event& e) {
+    w.U8(e.What);
+    switch (e.What) {
+    case Event::Key: w.Uint(static_cast<uint64_t>(e.A * 2 + e.B)); break;
+    case Event::PadCount: w.Uint(static_cast<uint64_t>(e.A)); break;
+    case Event::PadButton: w.Uint(static_cast<uint64_t>(e.A * 256 + e.B)); break;
+    case Event::PadAxis:
+        w.Uint(static_cast<uint64_t>(e.A));
+        w.Int(e.B);
+        break;
+    case Event::Received: w.Text(e.Text); break;
+    case Event::Check:
+        w.Int(e.A);
+        w.Int(e.B);
+        break;
+    }
+}
+
+bool GetEvent(ByteReader& r, Event& e) {
+    uint8_t kind = 0;
+    uint64_t v = 0;
+    if (!r.U8(kind)) return false;
+    e.What = static_cast<Event::Kind>(kind);
+    switch (kind) {
+    case Event::Key:
+        if (!r.Uint(v) || v > 511) return false;
+        e.A = static_cast<int64_t>(v / 2);
+        e.B = static_cast<int64_t>(v % 2);
+        return true;
+    case Event::PadCount:
+        if (!r.Uint(v) || v > 3) return false;
+        e.A = static_cast<int64_t>(v);
+        return true;
+    case Event::PadButton:
+        if (!r.Uint(v) || v >= 3 * 256) return false;
+        e.A = static_cast<int64_t>(v / 256);
+        e.B = static_cast<int64_t>(v % 256);
+        return true;
+    case Event::PadAxis:
+        if (!r.Uint(v) || v > 5) return false;
+        e.A = static_cast<int64_t>(v);
+        return r.IntIn(e.B, -32768, 32767);
+    case Event::Received: return r.Text(e.Text, kMaxReceived);
+    case Event::Check: return r.IntIn(e.A, kI32Min, kI32Max) && r.IntIn(e.B, kI32Min, kI32Max);
+    default: return false;
+    }
+}
+
+void PutEnd(ByteWriter& w, const End& e) {
+    w.Int(e.Ticks);
+    w.Int(e.LeftGame);
+    w.Text(e.NextScreen);
+    w.Int(e.Score);
+    w.Int(e.Lines);
+    w.Int(e.Level);
+    for (int32_t c : e.ClearCounts) w.Int(c);
+}
+
+bool GetEnd(ByteReader& r, End& e) {
+    r.IntIn(e.Ticks, 0, kMaxTicks);
+    r.IntIn(e.LeftGame, 0, 1);
+    r.Text(e.NextScreen, kMaxName);
+    r.IntIn(e.Score, kI32Min, kI32Max);
+    r.IntIn(e.Lines, kI32Min, kI32Max);
+    r.IntIn(e.Level, kI32Min, kI32Max);
+    for (int32_t& c : e.ClearCounts) r.IntIn(c, 0, kI32Max);
+    return r.Ok();
+}
+
+}  // namespace
+
+std::string Encode(const Replay& rep) {
+    ByteWriter w;
+    w.Raw(std::string_view(kMagic, kMagicSize));
+    w.Uint(kFormatVersion);
+    PutStart(w, rep.start);
+    w.Uint(rep.events.size());
+    int64_t last = 0;
+    for (const Event& e : rep.events) {
+        w.Uint(static_cast<uint64_t>(e.Tick - last));
+        last = e.Tick;
+        PutEvent(w, e);
+    }
+    PutEnd(w, rep.end);
+    w.Fixed32(Crc32(w.Bytes()));
+    return w.Bytes();
+}
+
+bool Decode(std::string_view bytes, Replay& rep, std::string& error, bool checkSum) {
+    rep = Replay{};
+    if (bytes.size() < kMagicSize || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0) {
+        error = bytes.size() < kMagicSize && std::string_view(kMagic).starts_with(bytes)
+                    ? "not a replay file (cut short in its first bytes)"
+                    : "not a replay file";
+        return false;
+    }
+    ByteReader r(bytes.substr(kMagicSize));
+    uint64_t version = 0;
+    if (!r.Uint(version)) {
+        error = "the replay is cut short";
+        return false;
+    }
+    if (version != kFormatVersion) {
+        error = "the replay has format version " + std::to_string(version) + ", " +
+                (version < kFormatVersion ? "older" : "newer") + " than this program's version " +
+                std::to_string(kFormatVersion) + ": it cannot be played";
+        return false;
+    }
+    const auto fail = [&](const char* what) {
+        error = r.CutShort() ? std::string("the replay is cut short")
+                    : std::string("the replay is corrupt (") + what + " at byte " +
+                          std::to_string(r.Pos() + kMagicSize) + ")";
+        return false;
+    };
+    if (!GetStart(r, rep.start)) return fail("start of game");
+    uint64_t count = 0;
+    // Every event takes at least two bytes, which bounds a lying count.
+    if (!r.Uint(count) || count > bytes.size() / 2) return fail("event count");
+    rep.events.resize(count);
+    int64_t tick = 0;
+    for (Event& e : rep.events) {
+        uint64_t delta = 0;
+        if (!r.Uint(delta) || delta > static_cast<uint64_t>(kMaxTicks)) return fail("event tick");
+        tick += static_cast<int64_t>(delta);
+        e.Tick = tick;
+        if (tick > kMaxTicks || !GetEvent(r, e)) return fail("event");
+    }
+    if (!GetEnd(r, rep.end)) return fail("end of game");
+    if (tick > rep.end.Ticks) return fail("event after the end");
+    const size_t bodyEnd = r.Pos() + kMagicSize;
+    uint32_t stored = 0;
+    if (!r.Fixed32(stored)) {
+        error = "the replay is cut short";
+        return false;
+    }
+    if (!r.AtEnd()) {
+        error = "the replay is corrupt (bytes after its end)";
+        return false;
+    }
+    if (checkSum && stored != Crc32(bytes.substr(0, bodyEnd))) {
+        error = "the replay is corrupt (its checksum does not match)";
+        return false;
+    }
+    return true;
+}
+
+uint32_t Crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+}  // namespace vx::replay

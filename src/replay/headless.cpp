@@ -1,0 +1,37 @@
+#include "replay/headless.h"
+
+#include "battle/battle_options.h"
+#include "battle/battle_rules.h"
+#include "frontend/hiscores.h"
+
+namespace vx::replay {
+
+void HeadlessHooks::ReadHiScores() { SetHiScoreDefaults(st_.hi); }
+void HeadlessHooks::TakeMultistones() { vx::TakeMultistones(st_); }
+void HeadlessHooks::BattleGameStep() { vx::BattleGameStep(st_, svc_); }
+void HeadlessHooks::Exchange() { vx::Exchange(st_, runner_.Link()); }
+
+Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks) {
+    Rng rng;
+    AudioOps audio;
+    Ui ui;
+    Runner runner(rep);
+    Services svc{&rng, &audio, runner.Input(), &ui};
+    HeadlessHooks hooks(st, svc, runner);
+    for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = 1;
+    st.frame.ProgramDir = ".";
+    st.frame.GfxSetCount = 1;
+    st.frame.GfxSetNames[1] = rep.start.GfxSetName;
+
+    Outcome out;
+    out.started = runner.Begin(st, svc, hooks);
+    if (!out.started) return out;
+    while ((maxTicks < 0 || runner.Tick() < maxTicks) && runner.Step(st, svc, hooks)) {
+    }
+    if (maxTicks < 0 || runner.Tick() < maxTicks) runner.CompareEnd(st);
+    out.first = runner.First();
+    out.ticks = runner.Tick();
+    return out;
+}
+
+}  // namespace vx::replay

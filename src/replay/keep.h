@@ -1,0 +1,49 @@
+// Where replays go and which stay: one file a game in the "replays" folder,
+// named by date and time, mode and score; the best of each mode and the
+// newest 100 are kept, older ones removed.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "replay/format.h"
+
+namespace vx::replay {
+
+inline constexpr int kKeepNewest = 100;
+inline constexpr const char* kExtension = ".vxr";
+
+// What a replay's file name tells.
+struct Entry {
+    std::string name;   // "20261218-193012-modea-0012345.vxr", maybe "...-0012345-2.vxr"
+    std::string stamp;  // "20261218-193012"
+    int serial = 1;     // the "-2" of a second game in the same second
+    std::string mode;   // "modea", "modeb", "modec", "battle-modea", "battle-modec"
+    int score = 0;
+    bool best = false;  // the highest score of its mode (the oldest of equals)
+};
+
+// The file name of a replay finished at local time `when`, `serial` 1 for
+// the first game of that second.
+std::string FileName(const Replay& r, const std::tm& when, int serial = 1);
+
+// False for a name this program did not write.
+bool ParseName(const std::string& name, Entry& e);
+
+// Marks the best of each mode; returns the names to remove: everything that
+// is neither among the newest kKeepNewest nor the best of its mode.
+std::vector<std::string> KeepRule(std::vector<Entry>& entries);
+
+// The replays in `dir`, newest first, the best of each mode marked.
+std::vector<Entry> ListReplays(const std::string& dir);
+
+// Writes `r` into `dir` (made when missing) with the atomic write, then
+// removes what the keep rule lets go. Returns "" or the message to report;
+// `written` gets the file's path.
+std::string SaveReplay(const std::string& dir, const Replay& r, const std::tm& when, std::string* written = nullptr);
+
+// The replay folder inside a save folder.
+std::string ReplayFolder(const std::string& saveDir);
+
+}  // namespace vx::replay

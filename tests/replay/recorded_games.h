@@ -1,0 +1,139 @@
+// Real games for the replay tests: a game form over the generated game data,
+// started as the options screen starts it (inside a tick) and played by a
+// seeded, hasty player until the game leaves its screen. The form keeps
+// every game in a replay folder of its own.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "app/form/form1.h"
+#include "bot/bot_player.h"
+#include "core/game.h"
+#include "frontend/atomic_file.h"
+#include "replay/format.h"
+
+namespace vx::test {
+
+// Holds a random arrow or turn key for a few ticks at a time; the drop key
+// of the piece's direction comes up often, so games end soon.
+class HastyPlayer : public InputDevice {
+public:
+    explicit HastyPlayer(uint64_t seed) : rng_(seed) {}
+    // Extra keys for a tick (say Escape), by the player's tick count.
+    std::function<void(int tick, InputSnapshot&)> script;
+
+    InputSnapshot UpdateInput() override {
+        static const uint16_t keys[] = {200, 208, 203, 205, 184, 157};
+        InputSnapshot s;
+        if (hold_ <= 0) {
+            key_ = keys[rng_() % 6];
+            hold_ = 1 + static_cast<int>(rng_() % 12);
+            gap_ = static_cast<int>(rng_() % 4);
+        }
+        if (gap_ > 0) --gap_; else { s.Keys[key_] = 0x80; --hold_; }
+        if (script) script(tick_, s);
+        ++tick_;
+        return s;
+    }
+
+private:
+    std::mt19937_64 rng_;
+    uint16_t key_ = 0;
+    int hold_ = 0, gap_ = 0, tick_ = 0;
+};
+
+// The options screen reduced to its START: the game is set up inside a
+// tick, as the fade-out after START does it.
+class GameForm : public TForm1 {
+public:
+    explicit GameForm(InputDevice* in) : TForm1(nullptr, in, nullptr) {}
+    bool startGame = false;
+    void OptionsTick() override {
+        if (!startGame) return;
+        startGame = false;
+        st.frame.ScreenState = screen::None;
+        st.game.Level = st.frame.BattleActive ? 0 : st.game.StartLevel;
+        Initgame(st, svc, *this);
+    }
+    void Initoptions() override { st.frame.ScreenState = screen::Options; }
+};
+
+struct GameSetup {
+    int mode = 0, level = 0, high = 0;
+    uint64_t seed = 1;
+    std::function<void(int tick, InputSnapshot&)> script;
+    int maxTicks = 60000;
+    bool closeAfterMax = false;  // end the program during the game at maxTicks
+    int botQuitAtLines = -1;     // >= 0: the computer player plays (and quits there; 0 never)
+};
+
+// The computer player, with the script's keys added.
+class ScriptedBot : public InputDevice {
+public:
+    ScriptedBot(const State& st, uint64_t seed) : bot(st, bot::StrengthFor(3), seed) {}
+    bot::BotPlayer bot;
+    std::function<void(int tick, InputSnapshot&)> script;
+    InputSnapshot UpdateInput() override {
+        InputSnapshot s = bot.UpdateInput();
+        if (script) script(tick_, s);
+        ++tick_;
+        return s;
+    }
+
+private:
+    int tick_ = 0;
+};
+
+// Plays one game on a fresh form whose replays go to `replayDir`; returns
+// the file written (empty when none was) and the form's final state.
+inline std::string PlayAndRecord(const GameSetup& g, const std::string& replayDir, State* finalState = nullptr) {
+    HastyPlayer hasty(g.seed * 7 + 3);
+    hasty.script = g.script;
+    GameForm form(&hasty);
+    ScriptedBot bot(form.st, g.seed);
+    if (g.botQuitAtLines >= 0) {
+        bot.script = g.script;
+        bot.bot.quitAtLines = g.botQuitAtLines;
+        form.svc.input = &bot;
+    }
+    form.ReplayDir = replayDir;
+    form.st.frame.SaveDir = replayDir;
+    form.FormCreate(VX_GAME_DIR, g.seed);
+    form.st.game.Mode = static_cast<uint8_t>(g.mode);
+    form.st.game.StartLevel = g.level;
+    form.st.game.High = g.high;
+    form.st.frame.ScreenState = screen::Options;
+    form.startGame = true;
+    for (int t = 0; t < g.maxTicks + 2; ++t) {
+        form.PowerTimerProcess();
+        if (t > 0 && form.st.frame.ScreenState != screen::Maingame) break;
+    }
+    if (g.closeAfterMax) form.FormClose();
+    if (finalState) *finalState = form.st;
+    std::string newest;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(replayDir, ec))
+        if (e.path().extension() == ".vxr" && e.path().string() > newest) newest = e.path().string();
+    return newest;
+}
+
+// The field as text, for comparing two fields in one assertion.
+inline std::string FieldText(const FieldArray& f) {
+    std::string t;
+    for (const auto& column : f)
+        for (const Cell& c : column) t += c.Filled ? static_cast<char>('A' + c.Tile % 26) : '.';
+    return t;
+}
+
+inline replay::Replay ReadReplay(const std::string& path) {
+    std::string bytes, error;
+    replay::Replay r;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    EXPECT_TRUE(replay::Decode(bytes, r, error)) << path << ": " << error;
+    return r;
+}
+
+}  // namespace vx::test
