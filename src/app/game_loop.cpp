@@ -48,6 +48,7 @@ int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* ne
             // The other side has gone: the battle is over and so is this run,
             // without the close steps (there is nobody left to tell).
             std::fprintf(stderr, "vendrix: %s\n", reason.c_str());
+            form.KeepUnfinishedGame();
             return 0;
         }
 

@@ -8,9 +8,11 @@
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "app/computer_opponent.h"
 #include "app/form/form1.h"
 #include "app/game_loop.h"
 #include "app/launcher_view.h"
+#include "app/replay_player.h"
 #include "app/startup_timing.h"
 #include "battle/battle_net.h"
 #include "battle/launcher.h"
@@ -21,6 +23,7 @@
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_ui.h"
+#include "replay/keep.h"
 
 namespace {
 
@@ -57,6 +60,11 @@ int main(int argc, char** argv) {
 
     const std::string programDir = FindDataDir(cl);
     const std::string saveDir = ChooseSaveDir(programDir, ProcessEnvironment());
+    if (!cl.ReplayFile.empty()) {
+        const int status = RunReplayWindow(cl.ReplayFile, programDir, saveDir, ui);
+        SDL_Quit();
+        return status;
+    }
 
     BattleNet net;
     BassAudio audio;
@@ -70,9 +78,12 @@ int main(int argc, char** argv) {
     std::string displayChoice;
     launcher.OnStart = [&](const std::string& choice) { displayChoice = choice; };
     launcher.FormCreate(programDir, saveDir);
+    ComputerOpponent opponent(programDir);
+    launcher.Opponent = &opponent;
 
     const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     form.st.frame.SaveDir = saveDir;
+    form.ReplayDir = replay::ReplayFolder(saveDir);
     form.FormCreate(programDir, seed);
 
     // The game form's timer runs behind the dialog too: until START its ticks

@@ -41,9 +41,12 @@ run_pair() {
     local pos=$((1 + RANDOM % 99)) seed=$((RANDOM))
     echo "soak: $GAMES games, port base $VENDRIX_PORT_BASE position $pos, seed $seed, tick ${TICK_US}us" >&2
     local common=(--games "$GAMES" --tick-us "$TICK_US" --data "$GAME_DIR" --seed "$seed" --timeout 290)
-    "$SOAK" host "$pos" "${common[@]}" --out "$TMP/host.txt" --trace "$TMP/host.trace" 2>"$TMP/host.err" &
+    rm -rf "$TMP/host.replays" "$TMP/join.replays"
+    "$SOAK" host "$pos" "${common[@]}" --out "$TMP/host.txt" --trace "$TMP/host.trace" \
+        --replays "$TMP/host.replays" 2>"$TMP/host.err" &
     HOST_PID=$!
-    "$SOAK" join localhost "$pos" "${common[@]}" --out "$TMP/join.txt" --trace "$TMP/join.trace" 2>"$TMP/join.err" &
+    "$SOAK" join localhost "$pos" "${common[@]}" --out "$TMP/join.txt" --trace "$TMP/join.trace" \
+        --replays "$TMP/join.replays" 2>"$TMP/join.err" &
     JOIN_PID=$!
     HOST_RC=0 JOIN_RC=0
     wait "$HOST_PID" || HOST_RC=$?
@@ -99,5 +102,15 @@ for f in host join; do
     if [ "$RSS_GROWTH_KB" -ge 0 ] && [ -n "$first" ] && [ $((last - first)) -gt "$RSS_GROWTH_KB" ]; then
         fail "$f: resident memory grew from ${first} kB after game 5 to ${last} kB after game $GAMES"
     fi
+done
+# Each side kept a replay of every game, and each plays again headless to
+# the score, lines and clears it recorded, the received battle text included.
+for f in host join; do
+    n=$(find "$TMP/$f.replays" -name '*.vxr' | wc -l)
+    [ "$n" = "$GAMES" ] || fail "$f kept $n replays for $GAMES games"
+    for r in "$TMP/$f.replays"/*.vxr; do
+        "$BUILD_DIR/vendrix-sim" --replay "$r" >/dev/null 2>"$TMP/sim.err" ||
+            fail "$f: $(basename "$r") does not re-play: $(cat "$TMP/sim.err")"
+    done
 done
 echo "PASS: $GAMES games; host $hw wins $hl losses, joiner $jw wins $jl losses ($both lost by both)"

@@ -11,6 +11,7 @@
 //     --data DIR    the game folder (.)
 //     --out FILE    results: a line per game, then "end ..." (stdout)
 //     --trace FILE  the battle trace: screens, messages, pieces taken
+//     --replays DIR keep a replay of every game in DIR
 //     --seed S      the game's generator and the player's
 //     --timeout S   give up after S seconds (600)
 //
@@ -43,7 +44,7 @@ struct Options {
     int games = 50;
     int tickUs = 20000;
     std::string dataDir = ".";
-    std::string out, trace;
+    std::string out, trace, replays;
     uint64_t seed = 1;
     int timeoutS = 600;
 };
@@ -86,6 +87,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (flag == "--data") o.dataDir = val;
         else if (flag == "--out") o.out = val;
         else if (flag == "--trace") o.trace = val;
+        else if (flag == "--replays") o.replays = val;
         else return false;
     }
     return i == argc;
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
         std::fprintf(stderr, "usage: vendrix-soak host PORTPOS | join HOST PORTPOS  [--games N] [--tick-us U] "
-                             "[--data DIR] [--out FILE] [--trace FILE] [--seed S] [--timeout S]\n");
+                             "[--data DIR] [--out FILE] [--trace FILE] [--replays DIR] [--seed S] [--timeout S]\n");
         return 2;
     }
     std::ofstream outFile;
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
     vx::AudioOps silence;
     StderrUi ui;
     vx::TForm1 form(&silence, nullptr, &ui, nullptr, &net);
+    form.ReplayDir = o.replays;
     vx::soak::ScriptedPlayer player(form.st, o.seed * 2654435761u + (o.host ? 1 : 2));
     form.svc.input = &player;
     vx::TForm2 launcher(&net, &ui);
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
     for (;;) {
         std::string reason;
         if (net.ConnectionLost(reason)) {
+            form.KeepUnfinishedGame();
             // The other side ends the run once both have played all games.
             out << "end games " << games << " wins " << int(st.battle.Wins) << " losses "
                 << int(st.battle.Losses) << " reports " << ui.reports << " peer-closed\n";
