@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A recorded game watched in the window: `vendrix --replay FILE` opens the
+# 800x600 game window without the launcher and plays the game; Space pauses
+# (the picture stands still), the right arrow held plays it faster, and the
+# program ends by itself with status 0. A damaged file is refused with
+# status 2 and a message, without a window.
+# Usage: test_replay_window.sh GAME_DIR BUILD_DIR
+. "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2"
+SOAK="$E2E_BUILD_DIR/vendrix-soak"
+[ -x "$SOAK" ] || e2e_fail "no $SOAK (build the vendrix-soak target)"
+
+# A real game to watch: one battle game between two headless players.
+export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000))
+pos=$((1 + RANDOM % 99))
+common=(--games 1 --tick-us 2000 --data "$E2E_GAME_DIR" --seed 3 --timeout 120)
+"$SOAK" host "$pos" "${common[@]}" --replays "$E2E_TMP/rh" --out /dev/null 2>"$E2E_TMP/host.err" &
+host=$!
+"$SOAK" join localhost "$pos" "${common[@]}" --replays "$E2E_TMP/rj" --out /dev/null 2>"$E2E_TMP/join.err" ||
+    e2e_fail "the joiner could not play: $(cat "$E2E_TMP/join.err")"
+wait "$host" || e2e_fail "the host could not play: $(cat "$E2E_TMP/host.err")"
+REPLAY=$(ls "$E2E_TMP"/rj/*.vxr | head -n 1)
+[ -f "$REPLAY" ] || e2e_fail "no replay was kept"
+
+brightness() { convert "$1" -format '%[fx:mean]' info:; }
+
+e2e_start_game --replay "$REPLAY"
+win=$(e2e_wait_window 800 600)
+sleep 5  # past the fade-in and the countdown
+e2e_shot replay-playing
+awk -v b="$(brightness "$E2E_SHOTS/replay-playing.png")" 'BEGIN { exit !(b > 0.02) }' ||
+    e2e_fail "the replay window stays dark"
+
+e2e_key space
+sleep 0.5
+e2e_shot replay-paused-1
+sleep 1
+e2e_shot replay-paused-2
+diff=$(compare -metric AE "$E2E_SHOTS/replay-paused-1.png" "$E2E_SHOTS/replay-paused-2.png" null: 2>&1 || true)
+[ "${diff%% *}" = 0 ] || e2e_fail "the picture moved while paused ($diff pixels)"
+e2e_key space
+
+# Held right arrow: four times as fast, so the game is over well before its
+# real length (the game from the soak lasts about 25 s).
+xdotool keydown Right
+e2e_wait_exit 40
+xdotool keyup Right
+[ "$E2E_RC" = 0 ] || e2e_fail "the replay ended with status $E2E_RC: $(cat "$E2E_TMP/vendrix.log")"
+
+# One byte changed in the middle: refused, with the reason on stderr.
+cp "$REPLAY" "$E2E_TMP/damaged.vxr"
+size=$(stat -c %s "$REPLAY")
+printf '\x7f' | dd of="$E2E_TMP/damaged.vxr" bs=1 seek=$((size / 2)) conv=notrunc status=none
+e2e_start_game --replay "$E2E_TMP/damaged.vxr"
+e2e_wait_exit 10
+[ "$E2E_RC" = 2 ] || e2e_fail "a damaged replay ended with status $E2E_RC"
+grep -q "Cannot play the replay" "$E2E_TMP/vendrix.log" || e2e_fail "no message for a damaged replay: $(cat "$E2E_TMP/vendrix.log")"
+e2e_log "PASS: watched, paused, fast-forwarded to its end; a damaged replay refused"
