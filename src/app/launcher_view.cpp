@@ -9,6 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/power_timer.h"
@@ -251,8 +252,9 @@ private:
         ImGui::PushFont(fonts_.bold12);
         ImGui::SetCursorPos(at(200, 60));
         ImGui::BeginDisabled(!f_.Button2.Enabled);
-        if (ImGui::Button((f_.Button2.Caption + "##Button2").c_str(), ImVec2(85, 59))) f_.Button2Click();
+        if (ImGui::Button((f_.Button2.Caption + "##Button2").c_str(), ImVec2(85, 28))) f_.Button2Click();
         ImGui::EndDisabled();
+        ComputerOpponent(at);
         ImGui::SetCursorPos(at(30, 94));
         ImGui::BeginDisabled(!f_.Button3.Enabled);
         if (ImGui::Button((f_.Button3.Caption + "##Button3").c_str(), ImVec2(85, 25))) f_.Button3Click();
@@ -268,6 +270,24 @@ private:
         dl->AddText(ImVec2((s0.x + s1.x - ts.x) / 2, (s0.y + s1.y - ts.y) / 2), ImGui::GetColorU32(ImGuiCol_Text),
                     text.c_str());
         dl->PopClipRect();
+    }
+
+    // "vs Computer" under Host, with the opponent's strength beside it.
+    template <typename At>
+    void ComputerOpponent(At at) {
+        ImGui::SetCursorPos(at(172, 94));
+        ImGui::BeginDisabled(!f_.ButtonBot.Enabled);
+        if (ImGui::Button((f_.ButtonBot.Caption + "##ButtonBot").c_str(), ImVec2(96, 25))) f_.ButtonBotClick();
+        ImGui::EndDisabled();
+        ImGui::PopFont();
+        ImGui::SetCursorPos(at(272, 96));
+        ImGui::BeginDisabled(!f_.botStrength.Enabled);
+        ImGui::SetNextItemWidth(40);
+        const int n = static_cast<int>(std::size(TForm2::kStrengthItems));
+        ImGui::Combo("##botStrength", &f_.botStrength.ItemIndex, TForm2::kStrengthItems, n);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("Strength of the computer: 1 beginner .. 3 strong");
+        ImGui::EndDisabled();
+        ImGui::PushFont(fonts_.bold12);
     }
 
     TForm2& f_;

@@ -50,6 +50,8 @@ void TForm2::gruppClick() {
     portbar.Enabled = two;
     Edit1.Enabled = two;
     Button3.Enabled = two;
+    ButtonBot.Enabled = two;
+    botStrength.Enabled = two;
 }
 
 void TForm2::portbarChange() { Label1.Caption = "Port: " + std::to_string(portbar.Position); }
@@ -76,6 +78,8 @@ void TForm2::Button2Click() {
             }
         }
         Button3.Enabled = false;
+        ButtonBot.Enabled = false;
+        botStrength.Enabled = false;
         Button2.Caption = "Stop";
         grupp.Enabled = false;
         Edit1.Enabled = false;
@@ -83,7 +87,10 @@ void TForm2::Button2Click() {
         Timer.Enabled = true;
     } else {
         if (net_) net_->StopListening();
+        StopOpponent();
         Button3.Enabled = true;
+        ButtonBot.Enabled = true;
+        botStrength.Enabled = true;
         Edit1.Enabled = true;
         Button2.Caption = "Host";
         grupp.Enabled = true;
@@ -102,6 +109,14 @@ void TForm2::Button3Click() {
 
 void TForm2::TimerTimer() {
     if (!Timer.Enabled) return;
+    std::string why;
+    if (opponentRunning_ && Opponent && Opponent->Ended(why)) {
+        // Nobody is coming: stop hosting and say why, the dialog stays usable.
+        opponentRunning_ = false;
+        if (Button2.Caption == "Stop") Button2Click();
+        status.Caption = "Computer opponent failed: " + why;
+        return;
+    }
     if (net_) {
         net_->TimerTimer(*this);
         return;
@@ -111,6 +126,29 @@ void TForm2::TimerTimer() {
     if (Button2.Caption == "Host") {
         if (++JoinCountdown > kJoinPolls) JoinFailed();
     }
+}
+
+void TForm2::ButtonBotClick() {
+    if (!Opponent) {
+        status.Caption = "No computer opponent here";
+        return;
+    }
+    Button2Click();  // host as usual
+    if (!Timer.Enabled) return;  // the status line says why not
+    const std::string err = Opponent->Start(portbar.Position, botStrength.ItemIndex + 1);
+    if (!err.empty()) {
+        Button2Click();
+        status.Caption = "No computer opponent: " + err;
+        return;
+    }
+    opponentRunning_ = true;
+    status.Caption = "Computer opponent (" + std::string(kStrengthItems[botStrength.ItemIndex]) +
+                     ") coming on Port " + std::to_string(portbar.Position) + " ...";
+}
+
+void TForm2::StopOpponent() {
+    if (opponentRunning_ && Opponent) Opponent->Stop();
+    opponentRunning_ = false;
 }
 
 void TForm2::JoinFailed() {
@@ -137,6 +175,7 @@ std::string TForm2::AboutText() {
 void TForm2::Image1Click() { Report(AboutText()); }
 
 void TForm2::FormClose() {
+    if (!StartPressed) StopOpponent();
     if (StartPressed || !net_) return;
     net_->Disconnect();
     net_->StopListening();

@@ -15,6 +15,18 @@ namespace vx {
 
 class LauncherNet;
 
+// A computer opponent that joins the game this launcher hosts; the program
+// plugs in one that starts vendrix-bot as a child process.
+class OpponentStarter {
+public:
+    virtual ~OpponentStarter() = default;
+    // Starts it for port position `position` at `strength` 1..3; "" or why not.
+    virtual std::string Start(int position, int strength) = 0;
+    // It has ended (before the battle began, that is a failure); `why` says how.
+    virtual bool Ended(std::string& why) = 0;
+    virtual void Stop() = 0;
+};
+
 struct LauncherControl {
     bool Enabled = true;
     std::string Caption;
@@ -63,6 +75,11 @@ public:
     LauncherEdit Edit1;
     LauncherControl Button2{false, "Host"};
     LauncherControl Button3{false, "Join"};
+    // "vs Computer": hosts and starts the computer opponent at the chosen strength.
+    LauncherControl ButtonBot{false, "vs Computer"};
+    LauncherRadioGroup botStrength{false, 1};  // index 0..2 for strengths 1..3
+    static constexpr const char* kStrengthItems[3] = {"1", "2", "3"};
+    OpponentStarter* Opponent = nullptr;
     LauncherControl status{true, "................."};
     struct {
         bool Enabled = false;
@@ -95,6 +112,7 @@ public:
 
     // A failed join: back to the two-player idle state.
     void JoinFailed();
+    void ButtonBotClick();
 
     std::string DisplayChoice() const { return kDisplayItems[RadioGroup1.ItemIndex]; }
     static std::string AboutText();
@@ -106,8 +124,11 @@ private:
         if (ui_) ui_->ShowMessage(text);
     }
 
+    void StopOpponent();
+
     LauncherNet* net_;
     Ui* ui_;
+    bool opponentRunning_ = false;
     std::string programDir_;
     std::string saveDir_;
 };

@@ -11,7 +11,10 @@ const char* const kFeatureNames[kFeatureCount] = {"lines",      "score",     "wr
                                                   "intrusion",  "wells",     "transitions", "attack"};
 
 const Weights& DefaultWeights(int mode) {
-    static const Weights kCross = {2.0, 0.5, -40.0, -6.0, -1.0, -0.3, -1.0, -0.6, -2.0, -0.8, -0.5, 2.0};
+    // Mode A: the mean of a cross-entropy search over seeded solo games
+    // (tools/bot/tune.py, docs/BOT.md); mode C: the hand-set start, which
+    // already reached the search's line cap in every game.
+    static const Weights kCross = {1.91, 0.39, -51.6, -7.47, -0.432, -0.504, -0.891, -0.486, -0.718, -1.08, -0.37, 1.3};
     static const Weights kSingle = {1.5, 0.3, 0.0, -8.0, -1.0, -0.5, -1.0, -0.4, -2.0, -0.8, -0.6, 2.0};
     return mode >= 2 ? kSingle : kCross;
 }

@@ -35,6 +35,7 @@ bool Handshake(const Options& o, Session& s) {
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutS);
     auto next = Clock::now();
     for (int polls = 0; !l.StartPressed; ++polls) {
+        if (StopRequested()) return false;
         if (timeoutS && Clock::now() > deadline) {
             std::fprintf(stderr, "vendrix-bot: no connection: %s\n", l.status.Caption.c_str());
             return false;
@@ -65,6 +66,7 @@ int RunBattle(const Options& o) {
     Clock::time_point lingerUntil{};
     auto next = Clock::now();
     for (;;) {
+        if (StopRequested()) break;
         std::string reason;
         if (s.net.ConnectionLost(reason)) {
             // Without --games the other side ends the run, and that is the end asked for.

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
         std::fputs(vx::botprog::kUsage, stderr);
         return 2;
     }
+    vx::botprog::CatchStopSignals();
     return o.role == vx::botprog::Options::Role::Solo ? vx::botprog::RunSolo(o) : vx::botprog::RunBattle(o);
 }

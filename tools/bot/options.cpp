@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -5,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/game_paths.h"
 #include "runner.h"
 
 namespace vx::botprog {
@@ -71,9 +73,24 @@ bool Parse(int argc, char** argv, Options& o) {
     if (o.dataDir.empty()) {
         std::error_code ec;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        o.dataDir = ec ? "." : exe.parent_path().string();
+        o.dataDir = ec ? "." : DataDirBesideExecutable(exe.parent_path().string());
     }
     return true;
+}
+
+namespace {
+volatile sig_atomic_t stopSignal = 0;
+void OnStopSignal(int) { stopSignal = 1; }
+}  // namespace
+
+bool StopRequested() { return stopSignal != 0; }
+
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
 }
 
 ScratchDir::ScratchDir() {

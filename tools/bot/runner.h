@@ -42,6 +42,10 @@ private:
     std::string path_;
 };
 
+// SIGTERM or SIGINT arrived: the runs stop at their next tick and clean up.
+bool StopRequested();
+void CatchStopSignals();
+
 int RunSolo(const Options& o);
 int RunBattle(const Options& o);
 

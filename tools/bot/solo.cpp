@@ -39,7 +39,7 @@ int RunSolo(const Options& o) {
     // A game that never ends would be a fault of the player or the rules.
     const long long kTickLimit = 50LL * 60 * 60 * 24;
     for (long long ticks = 0; static_cast<int>(lines.size()) < games; ++ticks) {
-        if (ticks > kTickLimit || s.form.st.frame.Closed) {
+        if (ticks > kTickLimit || s.form.st.frame.Closed || StopRequested()) {
             std::fprintf(stderr, "vendrix-bot: stopped after %d games (%lld ticks, screen %s)\n", int(lines.size()), ticks, s.form.st.frame.ScreenState.c_str());
             return 1;
         }
