@@ -51,8 +51,8 @@ TEST_F(FormTest, CreateReadsTheGameFolder) {
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(form.st.frame.ProgramDir, dir);
     EXPECT_EQ(form.st.frame.GfxSetCount, 1);
-    EXPECT_EQ(form.st.input.KeyNames[200], "UP ARROW");
-    EXPECT_EQ(form.st.input.PadNames[230], "STICK RIGHT");
+    EXPECT_EQ(form.st.input.KeyNames[200], "UP");
+    EXPECT_EQ(form.st.input.PadNames[230], "RT");
     EXPECT_EQ(form.st.frame.ScreenState, screen::Nothing);
 }
 
@@ -146,9 +146,9 @@ TEST(KeysDat, NamesEveryCodeTheGameCanSee) {
             EXPECT_TRUE(names.insert(in.KeyNames[code]).second) << in.KeyNames[code] << " twice";
         }
     }
-    EXPECT_EQ(in.KeyNames[1], "ESCAPE");
-    EXPECT_EQ(in.KeyNames[157], "RIGHT CTRL");
-    EXPECT_EQ(in.KeyNames[184], "RIGHT ALT");
+    EXPECT_EQ(in.KeyNames[1], "ESC");
+    EXPECT_EQ(in.KeyNames[157], "R-CTRL");
+    EXPECT_EQ(in.KeyNames[184], "R-ALT");
     for (int b = 0; b < 128; ++b) EXPECT_FALSE(in.PadNames[b].empty()) << "button " << b;
     for (int d : {200, 210, 220, 230}) EXPECT_FALSE(in.PadNames[d].empty()) << "stick " << d;
 }

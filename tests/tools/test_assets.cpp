@@ -19,6 +19,7 @@
 
 #include "core/names.h"
 #include "core/state.h"
+#include "game_data.h"
 #include "platform/surface.h"
 #include "platform/wav.h"
 #include "presentation/gfx_sets.h"
@@ -27,8 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kGame = VX_GAME_DIR;
-const std::string kGfx = kGame + "/gfx";
+const std::string& kGame = vx::test::kGameDir;
+const std::string& kGfx = vx::test::kGfxDir;
 
 std::vector<uint8_t> ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -126,13 +127,7 @@ TEST(GeneratedFonts, MenuItemsFillTheirPointingAreas) {
     }
 }
 
-std::vector<std::string> SetFolders() {
-    std::vector<std::string> sets;
-    for (const auto& e : fs::directory_iterator(kGfx))
-        if (e.is_directory()) sets.push_back(e.path().filename().string());
-    std::sort(sets.begin(), sets.end());
-    return sets;
-}
+using vx::test::SetFolders;
 
 TEST(GeneratedSets, AtLeastThreeSetsPassTheSetReader) {
     const std::vector<std::string> sets = SetFolders();

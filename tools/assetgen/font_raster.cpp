@@ -4,9 +4,11 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "byte_file.h"
 #include "tga_writer.h"
@@ -35,7 +37,8 @@ struct TrueTypeFont::Impl {
 };
 
 TrueTypeFont::TrueTypeFont(Face face, int pixelWidth, int pixelHeight, int tracking)
-    : impl_(std::make_unique<Impl>()), pixelHeight_(pixelHeight), tracking_(tracking) {
+    : impl_(std::make_unique<Impl>()), face_(face), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight),
+      tracking_(tracking) {
     std::string path = FacePath(face);
     if (FT_Init_FreeType(&impl_->library) != 0) throw std::runtime_error("FreeType did not start");
     if (FT_New_Face(impl_->library, path.c_str(), 0, &impl_->face) != 0)
@@ -59,9 +62,17 @@ std::string TrueTypeFont::FamilyName() const {
     return name;
 }
 
-GlyphBitmap TrueTypeFont::Render(unsigned char ch) const {
+TrueTypeFont TrueTypeFont::Resized(int scale) const {
+    auto scaled = [scale](int v) { return (v * scale + 128) / 256; };
+    TrueTypeFont f(face_, scaled(pixelWidth_), scaled(pixelHeight_), scaled(tracking_));
+    if (spaceAdvance_ >= 0) f.SetSpaceAdvance(scaled(spaceAdvance_));
+    return f;
+}
+
+GlyphBitmap TrueTypeFont::Render(uint32_t codePoint) const {
     GlyphBitmap g;
     FT_Face face = impl_->face;
+    const uint32_t ch = codePoint;
     if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0) return g;
     const FT_Bitmap& bm = face->glyph->bitmap;
     g.width = static_cast<int>(bm.width);
@@ -106,10 +117,86 @@ void TrueTypeFont::DrawOutlined(Canvas& canvas, const std::string& text, int x, 
     DrawText(canvas, text, x, baseline, colour);
 }
 
-void WriteBitmapFont(const std::string& dir, const std::string& name, const TrueTypeFont& font) {
-    constexpr int kFirst = 32, kLast = 126, kGap = 2;
+namespace {
+
+// What the game draws for v at `scale`: v * scale / 256, truncated.
+int Scaled(int v, int scale) { return v * scale / 256; }
+
+// The stored value whose drawn size comes closest to `target`.
+int Preimage(int target, int scale) {
+    int best = target * 256 / scale;
+    for (int v = best - 3; v <= best + 3; ++v)
+        if (std::abs(Scaled(v, scale) - target) < std::abs(Scaled(best, scale) - target)) best = v;
+    return best;
+}
+
+// One texel per source pixel of a glyph that the game stretches from
+// `stored` to `drawn` pixels: each stored pixel holds the mean of the
+// drawn pixels that sample it (the game samples floor(j * stored / drawn)).
+std::vector<uint8_t> Precompensate(const GlyphBitmap& ideal, int w, int h) {
+    std::vector<int> sum(static_cast<size_t>(w) * h), count(sum.size());
+    for (int l = 0; l < ideal.height; ++l)
+        for (int j = 0; j < ideal.width; ++j) {
+            const size_t at = static_cast<size_t>(l * h / ideal.height) * w + j * w / ideal.width;
+            sum[at] += ideal.coverage[static_cast<size_t>(l) * ideal.width + j];
+            count[at] += 1;
+        }
+    std::vector<uint8_t> out(sum.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = count[i] ? static_cast<uint8_t>((sum[i] + count[i] / 2) / count[i]) : 0;
+    return out;
+}
+
+struct StoredGlyph {
+    int id;
+    GlyphBitmap bitmap;  // as stored on the page
+    int xoffset, yoffset, xadvance;
+};
+
+StoredGlyph StoreGlyph(int id, uint32_t codePoint, const TrueTypeFont& font, const TrueTypeFont& drawnSize,
+                       const BitmapFontLayout& layout) {
+    const int scale = layout.drawnScale;
+    const TrueTypeFont* from = &font;
+    for (auto [letter, other] : layout.borrowed)
+        if (static_cast<uint32_t>(static_cast<unsigned char>(letter)) == codePoint) from = other;
+    StoredGlyph out{id, from->Render(codePoint), 0, 0, 0};
+    out.xoffset = out.bitmap.left;
+    out.yoffset = font.Ascender() - out.bitmap.top;
+    out.xadvance = out.bitmap.advance;
+    const GlyphBitmap ideal = scale == 256 ? GlyphBitmap{} : drawnSize.Render(codePoint);
+    const int w = Preimage(ideal.width, scale), h = Preimage(ideal.height, scale);
+    // A size the stretch cannot reach exactly keeps the glyph as rendered.
+    if (ideal.width > 0 && ideal.height > 0 && Scaled(w, scale) == ideal.width && Scaled(h, scale) == ideal.height) {
+        GlyphBitmap& g = out.bitmap;
+        g.width = w;
+        g.height = h;
+        g.coverage = Precompensate(ideal, w, h);
+        out.xoffset = Preimage(ideal.left, scale);
+        out.yoffset = Preimage(drawnSize.Ascender() - ideal.top, scale);
+        out.xadvance = Preimage(ideal.advance, scale);
+    }
+    for (auto [letter, pixels] : layout.tighter)
+        if (static_cast<uint32_t>(static_cast<unsigned char>(letter)) == codePoint) {
+            out.xoffset -= pixels / 2;
+            out.xadvance -= pixels;
+        }
+    out.xoffset += layout.shiftRight;
+    out.yoffset -= layout.shiftUp;
+    return out;
+}
+
+}  // namespace
+
+void WriteBitmapFont(const std::string& dir, const std::string& name, const TrueTypeFont& font,
+                     const BitmapFontLayout& layout) {
+    constexpr int kGap = 2;
+    // The name entry stores the umlaut keys as these codes.
+    constexpr std::pair<int, uint32_t> kUmlauts[] = {{222, 0xC4}, {192, 0xD6}, {186, 0xDC}};
+    const TrueTypeFont drawnSize = font.Resized(layout.drawnScale);
+    std::vector<StoredGlyph> stored;
+    for (int c = 32; c <= 126; ++c) stored.push_back(StoreGlyph(c, static_cast<uint32_t>(c), font, drawnSize, layout));
+    for (auto [id, codePoint] : kUmlauts) stored.push_back(StoreGlyph(id, codePoint, font, drawnSize, layout));
     std::vector<GlyphBitmap> glyphs;
-    for (int c = kFirst; c <= kLast; ++c) glyphs.push_back(font.Render(static_cast<unsigned char>(c)));
+    for (const StoredGlyph& g : stored) glyphs.push_back(g.bitmap);
 
     // Shelf packing in character order: rows as tall as their tallest glyph.
     const int pageWidth = font.PixelHeight() > 40 ? 512 : 256;
@@ -145,10 +232,10 @@ void WriteBitmapFont(const std::string& dir, const std::string& name, const True
     fnt << "page id=0 file=\"" << name << ".tga\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const GlyphBitmap& g = glyphs[i];
-        fnt << "char id=" << (kFirst + static_cast<int>(i)) << " x=" << gx[i] << " y=" << gy[i]
-            << " width=" << g.width << " height=" << g.height << " xoffset=" << g.left
-            << " yoffset=" << (font.Ascender() - g.top) << " xadvance=" << g.advance << " page=0 chnl=15\n";
+        const StoredGlyph& g = stored[i];
+        fnt << "char id=" << g.id << " x=" << gx[i] << " y=" << gy[i] << " width=" << g.bitmap.width
+            << " height=" << g.bitmap.height << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
+            << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
     }
     WriteTextFile(dir + "/" + name + ".fnt", fnt.str());
     WriteTga(dir + "/" + name + ".tga", page);

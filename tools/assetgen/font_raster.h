@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -36,7 +37,11 @@ public:
     // Display fonts look better with a tighter word gap than the face's own.
     void SetSpaceAdvance(int pixels) { spaceAdvance_ = pixels; }
 
-    GlyphBitmap Render(unsigned char ch) const;
+    // The glyph of a Unicode code point (the bytes of the game's texts are
+    // their own code points, 32..126).
+    GlyphBitmap Render(uint32_t codePoint) const;
+    // The same face and proportions at scale/256 of this size.
+    TrueTypeFont Resized(int scale) const;
     int Ascender() const { return ascender_; }
     int LineHeight() const { return lineHeight_; }
     std::string FamilyName() const;
@@ -53,11 +58,34 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    Face face_;
+    int pixelWidth_ = 0;
     int ascender_ = 0, lineHeight_ = 0, pixelHeight_ = 0, tracking_ = 0, spaceAdvance_ = -1;
 };
 
+struct BitmapFontLayout {
+    // The Scale the game draws the font with most. The glyphs are rendered
+    // at that size and stored so that the game's nearest-texel stretch
+    // gives back that raster, instead of doubling or dropping a row of
+    // every stroke.
+    int drawnScale = 256;
+    // Moves every glyph right of the pen by this many pixels (unscaled)
+    // without changing any advance, so that a text keeps its width and
+    // spacing but starts further in.
+    int shiftRight = 0;
+    // Letters whose side bearings are taken in by this many pixels in all
+    // (half each side), for a face whose letters are uneven in width.
+    std::vector<std::pair<char, int>> tighter;
+    // Moves every glyph up by this many pixels (unscaled).
+    int shiftUp = 0;
+    // Letters drawn from another face, as a letter without a descender.
+    std::vector<std::pair<char, const TrueTypeFont*>> borrowed;
+};
+
 // Writes `<dir>/<name>.fnt` (BMFont text description) and its page
-// `<dir>/<name>.tga`: white glyphs whose alpha is their coverage, ASCII 32..126.
-void WriteBitmapFont(const std::string& dir, const std::string& name, const TrueTypeFont& font);
+// `<dir>/<name>.tga`: white glyphs whose alpha is their coverage, ASCII 32..126,
+// and the game's own umlaut codes 222, 192, 186 drawn as Ä, Ö and Ü.
+void WriteBitmapFont(const std::string& dir, const std::string& name, const TrueTypeFont& font,
+                     const BitmapFontLayout& layout = {});
 
 }  // namespace vx::assetgen

@@ -14,23 +14,38 @@ namespace vx::assetgen {
 
 namespace {
 
-// The menu font: tall, condensed capitals sized so that every item at its
-// scale fills the area the mouse can point at.
+// The menu font: tall capitals, as wide as the rocket ending needs to join
+// "CONGR", "ATULA" and "TIONS" into one word at Scale 270, with narrow
+// spaces so that a key name has room behind its label. Its glyphs sit to
+// the right of the pen so that "START", drawn left of its pointing area,
+// lands inside it.
 TrueTypeFont MenuFont() {
-    TrueTypeFont f(Face::SansBold, 23, 33);
-    f.SetSpaceAdvance(6);
+    TrueTypeFont f(Face::SansBold, 30, 33);
+    f.SetSpaceAdvance(3);
     return f;
+}
+
+// The face's wide letters that the word does not use, the digits and the
+// punctuation are drawn in closer, so that every item fits its area.
+// The items leave no room below the capitals: the J (the joystick
+// bindings' first letter) is one that sits on the line.
+BitmapFontLayout MenuFontLayout() {
+    static const TrueTypeFont kPlainJ(Face::MonoBold, 22, 33);
+    BitmapFontLayout layout{256, 7, {{'M', 5}, {'W', 5}, {':', 6}, {'-', 3}, {'F', 4}, {'D', 2}, {'E', 3},
+                                     {'I', 2}, {'S', 3}, {'V', 4}, {'H', 3}}, 0, {{'J', &kPlainJ}}};
+    for (char d = '0'; d <= '9'; ++d) layout.tighter.push_back({d, 3});
+    return layout;
 }
 
 struct Box {
     int x1, y1, x2, y2;  // the item's pointing area (exclusive bounds)
 };
 
-// Pointing areas of the options items, widened where the text grows with
-// the key names.
+// The pointing areas of the options items (exclusive bounds): each panel
+// covers exactly the pixels that take a click.
 constexpr Box kKeyItems[] = {
-    {17, 119, 404, 147}, {17, 160, 404, 188}, {17, 199, 404, 228}, {17, 240, 404, 269},
-    {417, 119, 790, 147}, {417, 160, 790, 188}, {417, 199, 790, 228}, {417, 240, 790, 269},
+    {17, 119, 326, 147}, {17, 160, 390, 188}, {17, 199, 358, 228}, {17, 240, 385, 269},
+    {417, 119, 754, 147}, {417, 160, 780, 188}, {417, 199, 679, 228}, {417, 240, 657, 269},
 };
 constexpr Box kModeItems[] = {{100, 307, 261, 339}, {325, 307, 485, 339}, {551, 307, 709, 339}};
 constexpr Box kValueItems[] = {{21, 374, 158, 405}, {238, 374, 361, 405}, {419, 374, 596, 405}, {635, 374, 790, 405}};
@@ -41,11 +56,12 @@ const Rgba kPanel = RgbaOf(150, 162, 205);
 const Rgba kPanelEdge = RgbaOf(70, 90, 170);
 const Rgba kCaption = RgbaOf(120, 160, 255);
 
-void ItemPanel(Canvas& c, const Box& b, int margin, Rgba fill) {
-    double x = b.x1 - margin, y = b.y1 - margin, w = b.x2 - b.x1 + 2 * margin, h = b.y2 - b.y1 + 2 * margin;
-    c.RoundRect(x - 2, y - 2, w + 4, h + 4, 8, kPanelEdge);
-    c.RoundRect(x, y, w, h, 6, fill);
-    c.RoundRect(x + 2, y + 2, w - 4, (h - 4) * 0.4, 5, RgbaOf(255, 255, 255, 40));
+// A panel on the pixels strictly inside the box: an edge, then the fill.
+void ItemPanel(Canvas& c, const Box& b, Rgba fill) {
+    const double x = b.x1 + 1, y = b.y1 + 1, w = b.x2 - b.x1 - 1, h = b.y2 - b.y1 - 1;
+    c.RoundRect(x, y, w, h, 6, kPanelEdge);
+    c.RoundRect(x + 2, y + 2, w - 4, h - 4, 4, fill);
+    c.RoundRect(x + 3, y + 3, w - 6, (h - 6) * 0.4, 3, RgbaOf(255, 255, 255, 40));
 }
 
 void GroupFrame(Canvas& c, int x, int y, int w, int h, const std::string& caption, const TrueTypeFont& font) {
@@ -57,17 +73,14 @@ void GroupFrame(Canvas& c, int x, int y, int w, int h, const std::string& captio
 }
 
 Canvas OptionsBack() {
-    // A calm, seamless tile: dark blue with a faint cross motif in the middle.
+    // A calm, seamless tile: dark blue with soft waves and nothing sharp,
+    // since the panels are added onto it and would show any detail.
     Canvas c(108, 108, RgbaOf(14, 18, 46));
     for (int y = 0; y < 108; ++y)
         for (int x = 0; x < 108; ++x) {
             double v = 0.5 + 0.5 * std::cos(x * 2 * 3.14159265358979 / 108) * std::cos(y * 2 * 3.14159265358979 / 108);
             c.Blend(x, y, RgbaOf(40, 50, 110), 0.5 * v);
         }
-    for (int j = -1; j <= 1; ++j)
-        for (int i = -1; i <= 1; ++i)
-            if (i == 0 || j == 0) DrawBlock(c, 42 + 8 * i, 42 + 8 * j, 24 - 16 + 8, RgbaOf(36, 46, 100));
-    c.Frame(0, 0, 108, 108, 1, RgbaOf(22, 28, 66));
     return c;
 }
 
@@ -77,15 +90,16 @@ Canvas OptionsScreen() {
     TrueTypeFont heading(Face::SansBold, 30, 34);
     heading.DrawText(c, "OPTIONS", 790 - heading.TextWidth("OPTIONS"), 44, RgbaOf(130, 150, 230));
     GroupFrame(c, 8, 98, 786, 184, "CONTROLS", caption);
-    for (const Box& b : kKeyItems) ItemPanel(c, b, 3, kPanel);
+    for (const Box& b : kKeyItems) ItemPanel(c, b, kPanel);
     GroupFrame(c, 8, 292, 786, 128, "GAME", caption);
-    for (const Box& b : kModeItems) ItemPanel(c, b, 4, kPanel);
-    for (const Box& b : kValueItems) ItemPanel(c, b, 3, kPanel);
+    for (const Box& b : kModeItems) ItemPanel(c, b, kPanel);
+    for (const Box& b : kValueItems) ItemPanel(c, b, kPanel);
     caption.DrawText(c, "GRAPHICS", kValueItems[2].x1, 367, kCaption);
     caption.DrawText(c, "MUSIC", kValueItems[3].x1, 367, kCaption);
-    for (const Box& b : kSwitchItems) ItemPanel(c, b, 4, kPanel);
-    ItemPanel(c, kStartItem, 6, RgbaOf(170, 190, 235));
-    caption.DrawText(c, "CLICK TO CHANGE  -  RIGHT BUTTON STEPS BACK  -  ESC QUITS", 200, 596, RgbaOf(90, 110, 190));
+    for (const Box& b : kSwitchItems) ItemPanel(c, b, kPanel);
+    ItemPanel(c, kStartItem, RgbaOf(170, 190, 235));
+    // Below the chat lines of a battle, clear of every item.
+    caption.DrawText(c, "CLICK TO CHANGE  -  RIGHT BUTTON STEPS BACK  -  ESC QUITS", 18, 78, RgbaOf(90, 110, 190));
     return FromScreen(c);
 }
 
@@ -95,10 +109,10 @@ Canvas HiscoresScreen() {
     TrueTypeFont rank = MenuFont();
     heading.DrawOutlined(c, "HIGH SCORES", 400 - heading.TextWidth("HIGH SCORES") / 2, 70, RgbaOf(150, 170, 250),
                          RgbaOf(20, 30, 90), 2);
-    ItemPanel(c, Box{272, 118, 468, 166}, 4, kPanel);  // the mode heading
+    ItemPanel(c, Box{260, 114, 488, 170}, kPanel);  // the mode heading
     for (int n = 1; n <= 5; ++n) {
         int y = 130 + 50 * n;
-        ItemPanel(c, Box{200, y + 9, 560, y + 52}, 2, n % 2 ? kPanel : Shade(kPanel, 0.9));
+        ItemPanel(c, Box{198, y - 1, 562, y + 49}, n % 2 ? kPanel : Shade(kPanel, 0.9));
         std::string place = std::to_string(n) + ".";
         rank.DrawText(c, place, 150, y + 40, RgbaOf(130, 150, 240));
     }
@@ -122,7 +136,7 @@ Canvas MousePointer() {
 }  // namespace
 
 void MakeSharedFonts(const std::string& gfxDir) {
-    WriteBitmapFont(gfxDir, "optfont", MenuFont());
+    WriteBitmapFont(gfxDir, "optfont", MenuFont(), MenuFontLayout());
     WriteBitmapFont(gfxDir, "opttext", TrueTypeFont(Face::SansBold, 15, 17));
     WriteBitmapFont(gfxDir, "launchtext", TrueTypeFont(Face::MonoBold, 40, 44));
 }

@@ -1,6 +1,7 @@
 // The rocket launch: the night launch site with its countdown board, the
 // part of the launch pad drawn over the rising rocket, the two rockets and
 // three flame frames.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -34,7 +35,7 @@ Canvas LaunchSite() {
     c.FillRect(0, 560, 801, 41, RgbaOf(30, 32, 36));
     c.FillRect(0, 558, 801, 2, RgbaOf(70, 70, 76));
     // The service tower beside the rocket's path.
-    const double tx = 300, tw = 44, top = 250;
+    const double tx = 300, tw = 44, top = 272;
     c.Line(tx, 558, tx, top, 4, RgbaOf(150, 60, 40));
     c.Line(tx + tw, 558, tx + tw, top, 4, RgbaOf(150, 60, 40));
     for (double y = 558; y > top; y -= 22) {
@@ -81,10 +82,13 @@ Canvas Rocket(int length, bool stages) {
             c.FillRect(10, static_cast<int>(y), 30, 4, RgbaOf(60, 60, 70));
             c.FillRect(10, static_cast<int>(y) + 40, 30, 10, RgbaOf(220, 40, 40));
         }
-    TrueTypeFont f(Face::SansBold, 10, 11);
+    // The name runs down the body between the window and the fins' nozzle,
+    // closer set on the short rocket so that all of it shows.
+    const int pitch = std::min(12, static_cast<int>(bodyBottom - 80) / 7);
+    TrueTypeFont f(Face::SansBold, pitch - 2, pitch - 1);
     const std::string name = "VENDRIX";
     for (size_t i = 0; i < name.size(); ++i)
-        f.DrawTextCentred(c, std::string(1, name[i]), 25, 90 + 12 * static_cast<int>(i), RgbaOf(30, 40, 120));
+        f.DrawTextCentred(c, std::string(1, name[i]), 25, 80 + pitch + pitch * static_cast<int>(i), RgbaOf(30, 40, 120));
     // Fins and the nozzle.
     c.Polygon({10, bodyBottom - 40, 0, bodyBottom + 12, 10, bodyBottom}, RgbaOf(200, 40, 40));
     c.Polygon({40, bodyBottom - 40, 50, bodyBottom + 12, 40, bodyBottom}, RgbaOf(150, 20, 20));

@@ -96,25 +96,31 @@ void Panels(Canvas& c, const SetTheme& t) {
     for (int i = 0; i < 3; ++i) c.RoundRect(618 + 45 * i, 145, 44, 24, 3, Shade(t.fieldBack, 1.4));
 }
 
+// Where the clear banners grow (around (155, 152), up to x 23..290,
+// y 118..192): kept dark and plain, since the banners are added onto it.
+void BannerWell(Canvas& c, const SetTheme& t) {
+    c.RoundRect(9, 105, 289, 94, 7, Shade(t.panelEdge, 0.35));
+    c.RoundRect(11, 107, 285, 90, 6, RgbaOf(4, 5, 8));
+}
+
+// Labels only where they read right in a battle too: there the score, the
+// record and the high-score table give way to "2 Player Battle" and the
+// wins and losses, which name themselves, as the score and the table do.
 void Captions(Canvas& c, const SetTheme& t) {
     TrueTypeFont small(t.labelFace, 12, 13);
-    TrueTypeFont title(t.labelFace, 40, 46);
-    small.DrawText(c, "SCORE", 66, 56, t.label);
+    TrueTypeFont title(t.labelFace, 24, 26);
     small.DrawText(c, "LEVEL", 562, 76, t.label);
     small.DrawText(c, "NEXT", 540, 129, t.label);
     small.DrawText(c, "COMING", 620, 138, t.label);
-    small.DrawText(c, "BEST", 28, 430, t.label);
     small.DrawText(c, "LINES", 512, 432, t.label);
-    small.DrawText(c, "TOP", 24, 500, t.label);
-    small.DrawText(c, "FIVE", 24, 516, t.label);
     static const char* kCounts[8] = {"SINGLE", "DOUBLE", "TRIPLE", "FOURER", "Q-DOUBLE", "Q-TRIPLE", "VENDRIX", "QM"};
     for (int i = 0; i < 8; ++i) {
         int x = i < 4 ? 508 : 646, y = 473 + 20 * (i % 4) + 15;
         small.DrawText(c, kCounts[i], x, y, Shade(t.label, 0.85));
     }
-    // The game's name in the empty corner above the record panel.
-    title.DrawOutlined(c, "VENDRIX", 160 - title.TextWidth("VENDRIX") / 2, 168, t.text, Shade(t.frame, 0.3), 2);
-    small.DrawText(c, "FOUR WAYS IN", 160 - small.TextWidth("FOUR WAYS IN") / 2, 190, t.label);
+    // The game's name in the strip above the level panel, clear of the banners.
+    title.DrawOutlined(c, "VENDRIX", 530, 29, t.text, Shade(t.frame, 0.3), 2);
+    small.DrawText(c, "FOUR WAYS IN", 540 + title.TextWidth("VENDRIX"), 28, t.label);
 }
 
 }  // namespace
@@ -124,6 +130,7 @@ Canvas MakeBackground(const SetTheme& theme) {
     Backdrop(screen, theme);
     Cross(screen, theme);
     Panels(screen, theme);
+    BannerWell(screen, theme);
     Captions(screen, theme);
     Canvas picture = screen.Crop(1, 1, 800, 600);
     picture.FlattenOnto(RgbaOf(0, 0, 0));

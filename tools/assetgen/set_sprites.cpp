@@ -40,11 +40,17 @@ Canvas MakeBanner(const SetTheme& theme, int clearIndex) {
 }
 
 Canvas MakeArrow(const SetTheme& theme) {
+    // Points down, the way a piece from the top travels: two soft chevrons
+    // in a glow, symmetric, so that the small drifting copies read as
+    // sparks of the set rather than as a pointer.
     Canvas c(50, 50);
-    // Points down: the way a piece from the top travels.
-    c.Polygon({15, 3, 35, 3, 35, 24, 46, 24, 25, 47, 4, 24, 15, 24}, Shade(theme.bannerEdge, 0.5));
-    c.Polygon({18, 6, 32, 6, 32, 27, 40, 27, 25, 43, 10, 27, 18, 27}, theme.bannerEdge);
-    c.Polygon({20, 8, 25, 8, 25, 40, 14, 28, 20, 28}, Mix(theme.bannerEdge, RgbaOf(255, 255, 255), 0.5));
+    c.Glow(25, 25, 24, Mix(theme.bannerEdge, RgbaOf(0, 0, 0), 0.4));
+    for (int i = 0; i < 2; ++i) {
+        const double y = 9 + 16 * i;
+        c.Polygon({6, y, 25, y + 13, 44, y, 44, y + 7, 25, y + 20, 6, y + 7}, theme.bannerEdge);
+        c.Polygon({10, y + 2, 25, y + 12, 40, y + 2, 40, y + 4, 25, y + 15, 10, y + 4},
+                  Mix(theme.bannerEdge, RgbaOf(255, 255, 255), 0.5));
+    }
     c.FlattenToKey();
     return c;
 }

@@ -1,0 +1,223 @@
+// The generated fonts and pictures against the places the screens draw
+// at: every text, drawn with the real font at its scale and place, keeps
+// its ink inside the panel or pointing area it belongs to and inside the
+// screen; and the box where the clear banners grow is dark and calm in
+// every set's background, so that a banner added onto it reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "game_data.h"
+#include "frontend/keyfiles.h"
+#include "platform/surface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string& kGame = vx::test::kGameDir;
+const std::string& kGfx = vx::test::kGfxDir;
+
+struct Box {
+    int x1, y1, x2, y2;  // exclusive on every side, as the pointing areas are
+};
+constexpr Box kScreen = {-1, -1, 800, 600};
+
+// The ink of a text drawn at (x, y): the smallest box holding every pixel
+// it changes (as inclusive pixel bounds).
+struct Ink {
+    int left = 800, top = 600, right = -1, bottom = -1;
+};
+
+Ink InkOf(const vx::PowerFont& font, const std::string& text, int x, int y) {
+    vx::Surface s;
+    s.ClearFrame();
+    font.DrawText(s, text, x, y, vx::Rgb(255, 255, 255));
+    Ink ink;
+    for (int py = 0; py < vx::Surface::kHeight; ++py)
+        for (int px = 0; px < vx::Surface::kWidth; ++px)
+            if ((s.At(px, py) & 0xFFFFFF) != 0) {
+                ink.left = std::min(ink.left, px);
+                ink.right = std::max(ink.right, px);
+                ink.top = std::min(ink.top, py);
+                ink.bottom = std::max(ink.bottom, py);
+            }
+    return ink;
+}
+
+using vx::test::SetFolders;
+
+// The display name of a binding that is widest in `font` at its scale:
+// any key of keys.dat, or any joystick input of joysticks 1 to 3.
+std::string WidestBindingName(const vx::PowerFont& font) {
+    vx::InputState in;
+    EXPECT_EQ(vx::ReadKeyFiles(in, kGame), "");
+    std::string widest;
+    auto consider = [&](const std::string& name) {
+        if (font.TextWidth(name) > font.TextWidth(widest)) widest = name;
+    };
+    for (const std::string& n : in.KeyNames) consider(n);
+    for (int j = 1; j <= 3; ++j)
+        for (const std::string& n : in.PadNames)
+            if (!n.empty()) consider("J" + std::to_string(j) + " - " + n);
+    return widest;
+}
+
+enum class FontOf { Menu, SetPanel, SetCounter };
+
+struct Fit {
+    FontOf font;
+    int scale;
+    std::string text;  // "@" stands for the widest binding name
+    int x, y;
+    Box box;
+};
+
+// Three-letter names of the game's umlaut codes: Ä, Ö and Ü.
+const std::string kUmlauts = "\xDE\xC0\xBA";
+
+const std::vector<Fit> kFits = {
+    // The options screen: each item in its pointing area, with its widest value.
+    {FontOf::Menu, 400, "START", 320, 530, {330, 537, 493, 582}},
+    {FontOf::Menu, 300, "FADING : OFF", 67, 444, {68, 451, 295, 482}},
+    {FontOf::Menu, 300, "BORDERLINE : OFF", 437, 444, {438, 450, 765, 482}},
+    {FontOf::Menu, 300, "MODE - A", 102, 301, {100, 307, 261, 339}},
+    {FontOf::Menu, 300, "MODE - B", 327, 301, {325, 307, 485, 339}},
+    {FontOf::Menu, 300, "MODE - C", 552, 301, {551, 307, 709, 339}},
+    {FontOf::Menu, 260, "LEVEL  :  8", 22, 371, {21, 374, 158, 405}},
+    {FontOf::Menu, 260, "HIGH  :  5", 240, 371, {238, 374, 361, 405}},
+    {FontOf::Menu, 260, "RANDOM", 636, 371, {635, 374, 790, 405}},
+    {FontOf::Menu, 260, "TYPE-B", 650, 371, {635, 374, 790, 405}},
+    {FontOf::Menu, 260, "NONE", 665, 371, {635, 374, 790, 405}},
+    {FontOf::Menu, 240, "RANDOM", 423, 372, {419, 374, 596, 405}},
+    {FontOf::Menu, 260, "MOVE-UP  :  @", 18, 115, {17, 119, 326, 147}},
+    {FontOf::Menu, 260, "MOVE-DOWN  :  @", 18, 155, {17, 160, 390, 188}},
+    {FontOf::Menu, 260, "MOVE-LEFT  :  @", 18, 195, {17, 199, 358, 228}},
+    {FontOf::Menu, 260, "MOVE-RIGHT  :  @", 18, 235, {17, 240, 385, 269}},
+    {FontOf::Menu, 260, "TURN-LEFT  :  @", 418, 115, {417, 119, 754, 147}},
+    {FontOf::Menu, 260, "TURN-RIGHT  :  @", 418, 155, {417, 160, 780, 188}},
+    {FontOf::Menu, 260, "PAUSE  :  @", 418, 195, {417, 199, 679, 228}},
+    {FontOf::Menu, 260, "NEXT  :  @", 418, 235, {417, 240, 657, 269}},
+    // Readiness texts: between the switches and START.
+    {FontOf::Menu, 250, "P2-READY..", 320, 500, {0, 482, 800, 537}},
+    {FontOf::Menu, 250, "WAITING...", 320, 500, {0, 482, 800, 537}},
+    {FontOf::Menu, 450, "PRESS-KEY", 250, 250, kScreen},
+    // High scores and the name entry: the name column ends where the score starts.
+    {FontOf::Menu, 400, "MODE-B", 284, 110, {260, 114, 488, 170}},
+    {FontOf::Menu, 400, kUmlauts, 210, 230, {199, 229, 346, 278}},
+    {FontOf::Menu, 400, "MWM", 210, 430, {199, 429, 346, 478}},
+    {FontOf::Menu, 400, "9999999", 346, 430, {345, 429, 561, 478}},
+    {FontOf::Menu, 200, "ENTER-YOUR-NAME", 270, 480, kScreen},
+    // The endings.
+    {FontOf::Menu, 270, "TIONS", 465, 175, kScreen},
+    {FontOf::Menu, 210, "SORRY-FOR-THAT-BAD-PIC", 210, 225, kScreen},
+    {FontOf::Menu, 220, "SKWEEKIN-RAT-IS-NO-GOOD-TOOTHBRUSH", 90, 123, kScreen},
+    {FontOf::Menu, 220, "BETTER-PAUSE-EVERY-5-HOURS", 170, 123, kScreen},
+    // The game screen of every set: counters at their largest in their panels.
+    {FontOf::SetCounter, 270, "99999999", 74, 63, {50, 30, 244, 104}},
+    {FontOf::SetCounter, 270, "99", 650, 49, {545, 37, 733, 95}},
+    {FontOf::SetCounter, 270, "9999", 590, 409, {497, 397, 725, 449}},
+    {FontOf::SetCounter, 270, "9999", 113, 409, {15, 399, 303, 449}},
+    {FontOf::SetPanel, 255, "Mode B  Hi 5", 140, 420, {15, 399, 303, 449}},
+    {FontOf::SetPanel, 255, "2 Player Battle", 120, 420, {15, 399, 303, 449}},
+    {FontOf::SetPanel, 255, kUmlauts, 76, 553, {15, 461, 130, 581}},
+    {FontOf::SetPanel, 255, "WWW", 76, 553, {15, 461, 130, 581}},
+    {FontOf::SetPanel, 255, "9999999", 130, 553, {129, 461, 239, 581}},
+    {FontOf::SetPanel, 255, "Losses : 255", 76, 513, {15, 461, 239, 581}},
+    {FontOf::SetPanel, 255, "999", 604, 533, {600, 461, 646, 581}},
+    {FontOf::SetPanel, 255, "999", 734, 533, {730, 461, 793, 581}},
+    {FontOf::SetPanel, 320, "YOU-LOOSE", 399, 280, kScreen},  // centred by the drawing
+    {FontOf::SetPanel, 320, "GAMEOVER", 399, 280, kScreen},
+    {FontOf::SetPanel, 320, "ESC to QUIT", 320, 305, kScreen},
+};
+
+void ExpectInside(const vx::PowerFont& font, const Fit& fit, const std::string& text) {
+    int x = fit.x;
+    if (text == "YOU-LOOSE" || text == "GAMEOVER") x = 399 - font.TextWidth(text) / 2;
+    const Ink ink = InkOf(font, text, x, fit.y);
+    SCOPED_TRACE("\"" + text + "\" at scale " + std::to_string(fit.scale));
+    ASSERT_GE(ink.right, ink.left) << "draws nothing";
+    EXPECT_GT(ink.left, fit.box.x1);
+    EXPECT_LT(ink.right, fit.box.x2);
+    EXPECT_GT(ink.top, fit.box.y1);
+    EXPECT_LT(ink.bottom, fit.box.y2);
+    // A text running off the screen would be cut, not seen to overflow.
+    EXPECT_LE(x + font.TextWidth(text), 800);
+}
+
+TEST(LayoutFit, EveryTextStaysInsideItsPanelOrPointingArea) {
+    vx::PowerFont menu;
+    ASSERT_TRUE(menu.LoadFont(kGfx + "/optfont.fnt"));
+    menu.Scale = 260;
+    const std::string widest = WidestBindingName(menu);
+    for (const std::string& set : SetFolders()) {
+        SCOPED_TRACE(set);
+        // The set's own name on the options screen (its first nine letters).
+        std::string shown = set.substr(0, 9);
+        for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        menu.Scale = 240;
+        ExpectInside(menu, {FontOf::Menu, 240, shown, 423, 372, {419, 374, 596, 405}}, shown);
+        vx::PowerFont panel, counter;
+        ASSERT_TRUE(panel.LoadFont(kGfx + "/" + set + "/panel.fnt"));
+        ASSERT_TRUE(counter.LoadFont(kGfx + "/" + set + "/counter.fnt"));
+        for (const Fit& fit : kFits) {
+            vx::PowerFont& font = fit.font == FontOf::Menu ? menu : fit.font == FontOf::SetPanel ? panel : counter;
+            font.Scale = fit.scale;
+            std::string text = fit.text;
+            if (const size_t at = text.find('@'); at != std::string::npos) text.replace(at, 1, widest);
+            ExpectInside(font, fit, text);
+        }
+    }
+}
+
+// The rocket ending writes the word in three parts at x 205, 340 and 465:
+// the font must close the word up, each gap 0 to 12 pixels.
+TEST(LayoutFit, CongratulationsReadsAsOneWord) {
+    vx::PowerFont menu;
+    ASSERT_TRUE(menu.LoadFont(kGfx + "/optfont.fnt"));
+    menu.Scale = 270;
+    const struct {
+        const char* part;
+        int x, next;
+    } parts[] = {{"CONGR", 205, 340}, {"ATULA", 340, 465}};
+    for (const auto& p : parts) {
+        const int gap = InkOf(menu, p.part == std::string("CONGR") ? "A" : "T", p.next, 175).left -
+                        InkOf(menu, p.part, p.x, 175).right - 1;
+        EXPECT_GE(gap, 0) << p.part;
+        EXPECT_LE(gap, 12) << p.part;
+    }
+}
+
+// The banner of a clear grows around (155, 152) to about x 23..290,
+// y 118..192 and is added onto the background: that box must be dark and
+// without features in every set.
+TEST(LayoutFit, BannerBoxIsDarkAndCalmInEverySet) {
+    for (const std::string& set : SetFolders()) {
+        SCOPED_TRACE(set);
+        vx::Picture back;
+        ASSERT_TRUE(vx::LoadImage(back, kGfx + "/" + set + "/back.tga", 800, 600, 1024, 1024).ok);
+        double sum = 0, sumSq = 0;
+        int brightest = 0, n = 0;
+        for (int sy = 118; sy <= 192; ++sy)
+            for (int sx = 23; sx <= 290; ++sx) {
+                const vx::Colour c = back.Pixels[static_cast<size_t>(sy - 1) * back.Width + (sx - 1)];
+                const int v = std::max({static_cast<int>(c & 255), static_cast<int>((c >> 8) & 255),
+                                        static_cast<int>((c >> 16) & 255)});
+                brightest = std::max(brightest, v);
+                sum += v;
+                sumSq += double(v) * v;
+                ++n;
+            }
+        const double mean = sum / n, spread = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
+        EXPECT_LT(brightest, 70);
+        EXPECT_LT(spread, 6.0);
+    }
+}
+
+}  // namespace

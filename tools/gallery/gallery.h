@@ -1,0 +1,32 @@
+// vendrix-gallery: every screen state drawn by the game's own drawing code
+// over a real game folder, one PNG each, so that the data can be judged as a
+// player sees it without playing to each state.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "presentation/assets.h"
+
+namespace vx::gallery {
+
+// One picture: the file name (without ".png") and how to set the state
+// for it. The state handed in is a fresh copy of the loaded base state.
+struct Shot {
+    std::string name;
+    std::function<void(State&)> setUp;
+};
+
+// The shared screens: title pages, high scores and name entry, endings.
+std::vector<Shot> SharedShots();
+// The options screen of one set chosen (set `number` of the list).
+std::vector<Shot> OptionsShots(int number);
+// The running game in modes A, B and C, one-player and battle.
+std::vector<Shot> GameShots();
+
+// A three-letter name of the three umlaut codes (222, 192, 186): Ä, Ö, Ü.
+inline const std::string kUmlautName = "\xDE\xC0\xBA";
+
+}  // namespace vx::gallery

@@ -1,0 +1,110 @@
+// vendrix-gallery GAME_DIR OUT_DIR: draws every screen state with the
+// game's drawing code over the data in GAME_DIR and writes one PNG per
+// state: OUT_DIR/shared/ for the screens every set shares, OUT_DIR/<set>/
+// for the options screen and the game in that set.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <algorithm>
+#include <vector>
+
+#include "frontend/keyfiles.h"
+#include "gallery.h"
+#include "png.h"
+#include "presentation/draw_screen.h"
+#include "presentation/gfx_sets.h"
+
+namespace {
+
+using namespace vx;
+
+bool Save(const Surface& s, const std::string& path) {
+    test::RgbImage img;
+    img.width = Surface::kWidth;
+    img.height = Surface::kHeight;
+    img.rgb.resize(static_cast<size_t>(img.width) * img.height * 3);
+    for (int i = 0; i < img.width * img.height; ++i) {
+        const Colour c = s.Pixels()[i];
+        img.rgb[3 * i] = c & 255;
+        img.rgb[3 * i + 1] = (c >> 8) & 255;
+        img.rgb[3 * i + 2] = (c >> 16) & 255;
+    }
+    return test::WritePng(path, img);
+}
+
+// The set folders in name order, so that the output is the same wherever
+// the directory lists them.
+bool ListSets(FrameState& fr) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(fr.ProgramDir + "/gfx", ec))
+        if (e.is_directory()) names.push_back(e.path().filename().string());
+    if (ec) return false;
+    std::sort(names.begin(), names.end());
+    fr.GfxSetCount = 0;
+    for (const std::string& n : names)
+        if (fr.GfxSetCount < 999) fr.GfxSetNames[++fr.GfxSetCount] = n;
+    return true;
+}
+
+// Draws each shot from a fresh copy of `base`; returns how many were written.
+int DrawShots(const std::vector<gallery::Shot>& shots, const State& base, Assets& assets, const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    Surface surface;
+    int written = 0;
+    for (const gallery::Shot& shot : shots) {
+        State st = base;
+        shot.setUp(st);
+        Rng shake(1);
+        surface.ClearFrame();
+        DrawScreen(st, assets, surface, shake);
+        const std::string path = dir + "/" + shot.name + ".png";
+        if (!Save(surface, path)) {
+            std::fprintf(stderr, "vendrix-gallery: cannot write %s\n", path.c_str());
+            continue;
+        }
+        ++written;
+    }
+    return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vendrix-gallery GAME_DIR OUT_DIR\n");
+        return 2;
+    }
+    const std::string gameDir = argv[1], outDir = argv[2];
+    State base;
+    base.frame.ProgramDir = gameDir;
+    std::string error;
+    if (!ListSets(base.frame) || base.frame.GfxSetCount < 1) {
+        std::fprintf(stderr, "vendrix-gallery: no graphics set under %s/gfx\n", gameDir.c_str());
+        return 1;
+    }
+    if (std::string msg = ReadKeyFiles(base.input, gameDir); !msg.empty()) {
+        std::fprintf(stderr, "vendrix-gallery: %s\n", msg.c_str());
+        return 1;
+    }
+    base.input.Keys = KeyBindings{};  // the defaults, whatever keys.cfg holds
+    Assets assets;
+    if (!LoadTitlePictures(base, assets, error) || !LoadOptionsPictures(base, assets, error)) {
+        std::fprintf(stderr, "vendrix-gallery: %s\n", error.c_str());
+        return 1;
+    }
+    int written = DrawShots(gallery::SharedShots(), base, assets, outDir + "/shared");
+    for (int n = 1; n <= base.frame.GfxSetCount; ++n) {
+        const std::string& set = base.frame.GfxSetNames[n];
+        State st = base;
+        if (!LoadGfxSet(st, assets, n, error)) {
+            std::fprintf(stderr, "vendrix-gallery: set %s: %s\n", set.c_str(), error.c_str());
+            return 1;
+        }
+        written += DrawShots(gallery::OptionsShots(n), st, assets, outDir + "/" + set);
+        written += DrawShots(gallery::GameShots(), st, assets, outDir + "/" + set);
+    }
+    std::printf("%d pictures in %s\n", written, outDir.c_str());
+    return 0;
+}
