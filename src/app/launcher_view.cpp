@@ -275,9 +275,9 @@ private:
     // "vs Computer" under Host, with the opponent's strength beside it.
     template <typename At>
     void ComputerOpponent(At at) {
-        ImGui::SetCursorPos(at(172, 94));
+        ImGui::SetCursorPos(at(165, 94));
         ImGui::BeginDisabled(!f_.ButtonBot.Enabled);
-        if (ImGui::Button((f_.ButtonBot.Caption + "##ButtonBot").c_str(), ImVec2(96, 25))) f_.ButtonBotClick();
+        if (ImGui::Button((f_.ButtonBot.Caption + "##ButtonBot").c_str(), ImVec2(104, 25))) f_.ButtonBotClick();
         ImGui::EndDisabled();
         ImGui::PopFont();
         ImGui::SetCursorPos(at(272, 96));
