@@ -1,0 +1,42 @@
+// The computer player's placement search on a half-filled field: one plan
+// without and with the next piece (strengths 1-2 and 3).
+#include <benchmark/benchmark.h>
+
+#include "bot/search.h"
+
+namespace {
+
+vx::bot::Board HalfFilled(int mode) {
+    vx::bot::Board b;
+    // Uneven stacks with a gap in every line, as in the middle of a game.
+    for (int x = 11; x <= 20; ++x)
+        for (int y = 20; y > 20 - (x * 7 % 5) - 2; --y)
+            if ((x + y) % 9) b.Set(x, y);
+    if (mode < 2)
+        for (int y = 11; y <= 20; ++y)
+            for (int x = 20 - (y * 3 % 4); x <= 20; ++x) b.Set(x, y);
+    return b;
+}
+
+void Plan(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    const bool lookahead = state.range(1) != 0;
+    const vx::bot::Board b = HalfFilled(mode);
+    vx::bot::SearchRequest r;
+    r.mode = mode;
+    r.kind = 6;
+    r.direction = mode < 2 ? 2 : 1;
+    r.start = vx::bot::PieceModel(r.kind, r.direction).Entry();
+    r.nextKind = 1;
+    r.lookahead = lookahead;
+    r.weights = &vx::bot::DefaultWeights(mode);
+    vx::bot::Search search;
+    for (auto _ : state) benchmark::DoNotOptimize(search.Rank(b, r));
+    state.counters["placements"] = benchmark::Counter(static_cast<double>(search.evaluated) / state.iterations());
+}
+BENCHMARK(Plan)->ArgNames({"mode", "next"})->Args({0, 0})->Args({0, 1})->Args({2, 0})->Args({2, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
