@@ -10,6 +10,11 @@ namespace {
 
 constexpr int kHostFoundCountdown = -10000;
 constexpr int kJoinPolls = 39;  // the join fails when the counter exceeds this
+// What one poll reads from a connection that has not answered: far more than
+// a joiner ever sends before its answer, and little enough that a crowd of
+// connections that flood costs the host little time.
+constexpr std::size_t kAnswerReadKeep = 4 * 1024;
+constexpr std::size_t kAnswerReadDiscard = 64 * 1024;
 
 }  // namespace
 
@@ -58,9 +63,8 @@ void BattleNet::Close() {
 // Connections already greeted are read before newcomers are let in, so an
 // answer that has arrived cannot be pushed out by a crowd behind it.
 bool BattleNet::AnswerArrived() {
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        PendingPeer& p = pending_[i];
-        if (p.answer.Take(p.conn->Receive(kReceiveLimit)).repeats == 0) continue;
+    for (PendingPeer& p : pending_) {
+        if (p.answer.Take(p.conn->Receive(kAnswerReadKeep, kAnswerReadDiscard)).repeats == 0) continue;
         p.conn->Send(kInitialize);
         peer_ = std::move(p.conn);
         // Only the first connection to answer is kept; every other one is
@@ -79,7 +83,7 @@ void BattleNet::AcceptNewcomers() {
 }
 
 // A peer that never reads is found by the time limit: the kernels on both
-// sides take seconds of greetings before anything backs up here.
+// sides hold minutes of greetings before anything backs up in our buffer.
 void BattleNet::GreetPending() {
     std::erase_if(pending_, [this](PendingPeer& p) {
         p.conn->Send(kGreeting);
