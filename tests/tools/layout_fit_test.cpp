@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -109,7 +110,7 @@ const std::vector<Fit> kFits = {
     {FontOf::Menu, 250, "WAITING...", 320, 500, {0, 482, 800, 537}},
     {FontOf::Menu, 450, "PRESS-KEY", 250, 250, kScreen},
     // High scores and the name entry: the name column ends where the score starts.
-    {FontOf::Menu, 400, "MODE-B", 284, 110, {260, 114, 488, 170}},
+    {FontOf::Menu, 400, "MODE-B", 284, 110, {278, 114, 490, 170}},
     {FontOf::Menu, 400, kUmlauts, 210, 230, {199, 229, 346, 278}},
     {FontOf::Menu, 400, "MWM", 210, 430, {199, 429, 346, 478}},
     {FontOf::Menu, 400, "9999999", 346, 430, {345, 429, 561, 478}},
@@ -221,3 +222,40 @@ TEST(LayoutFit, BannerBoxIsDarkAndCalmInEverySet) {
 }
 
 }  // namespace
+
+// A stretch by nearest texels doubles or drops rows of a glyph made for
+// another size: the "0" of the counters then shows a top stroke thicker
+// than its bottom one. Made for the scale they are drawn at, both strokes
+// of the "0" match.
+TEST(LayoutFit, CountersKeepEvenStrokesAtTheirScale) {
+    auto strokes = [](const vx::PowerFont& font) {
+        vx::Surface s;
+        s.ClearFrame();
+        font.DrawText(s, "0", 100, 100, vx::Rgb(255, 255, 255));
+        const Ink ink = InkOf(font, "0", 100, 100);
+        auto lit = [&](int x, int y) { return (s.At(x, y) & 255) >= 128; };
+        const int cx = (ink.left + ink.right) / 2, cy = (ink.top + ink.bottom) / 2;
+        // The first run of lit pixels met walking in from one edge to the centre.
+        auto run = [&](int from, int to, int step, bool vertical) {
+            int n = 0, at = from;
+            while (at != to && !(vertical ? lit(cx, at) : lit(at, cy))) at += step;
+            for (; at != to && (vertical ? lit(cx, at) : lit(at, cy)); at += step) ++n;
+            return n;
+        };
+        return std::array<int, 4>{run(ink.top, cy, 1, true), run(ink.bottom, cy, -1, true),
+                                  run(ink.left, cx, 1, false), run(ink.right, cx, -1, false)};
+    };
+    for (const std::string& set : SetFolders()) {
+        for (auto [file, scale] : {std::pair{"counter.fnt", 270}, std::pair{"panel.fnt", 255}}) {
+            SCOPED_TRACE(set + "/" + file);
+            vx::PowerFont font;
+            ASSERT_TRUE(font.LoadFont(kGfx + "/" + set + "/" + file));
+            font.Scale = scale;
+            const auto [top, bottom, left, right] = strokes(font);
+            EXPECT_GT(top, 0);
+            EXPECT_GT(left, 0);
+            EXPECT_GT(right, 0);
+            EXPECT_EQ(top, bottom);
+        }
+    }
+}

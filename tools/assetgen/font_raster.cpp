@@ -146,6 +146,23 @@ std::vector<uint8_t> Precompensate(const GlyphBitmap& ideal, int w, int h) {
     return out;
 }
 
+// Stretched up a little, a glyph's first stored row and column are drawn
+// twice (the game samples floor(j * stored / drawn)); two blank ones in
+// front of the glyph take that doubling, and the rest maps one to one.
+GlyphBitmap Padded(const GlyphBitmap& g, int scale) {
+    if (scale <= 256 || g.width == 0 || g.height == 0) return g;
+    GlyphBitmap p = g;
+    p.width += 2;
+    p.height += 2;
+    p.left -= 2;
+    p.top += 2;
+    p.coverage.assign(static_cast<size_t>(p.width) * p.height, 0);
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            p.coverage[static_cast<size_t>(y + 2) * p.width + x + 2] = g.coverage[static_cast<size_t>(y) * g.width + x];
+    return p;
+}
+
 struct StoredGlyph {
     int id;
     GlyphBitmap bitmap;  // as stored on the page
@@ -162,7 +179,7 @@ StoredGlyph StoreGlyph(int id, uint32_t codePoint, const TrueTypeFont& font, con
     out.xoffset = out.bitmap.left;
     out.yoffset = font.Ascender() - out.bitmap.top;
     out.xadvance = out.bitmap.advance;
-    const GlyphBitmap ideal = scale == 256 ? GlyphBitmap{} : drawnSize.Render(codePoint);
+    const GlyphBitmap ideal = scale == 256 ? GlyphBitmap{} : Padded(drawnSize.Render(codePoint), scale);
     const int w = Preimage(ideal.width, scale), h = Preimage(ideal.height, scale);
     // A size the stretch cannot reach exactly keeps the glyph as rendered.
     if (ideal.width > 0 && ideal.height > 0 && Scaled(w, scale) == ideal.width && Scaled(h, scale) == ideal.height) {

@@ -52,7 +52,7 @@ constexpr Box kValueItems[] = {{21, 374, 158, 405}, {238, 374, 361, 405}, {419, 
 constexpr Box kSwitchItems[] = {{68, 451, 295, 482}, {438, 450, 765, 482}};
 constexpr Box kStartItem = {330, 537, 493, 582};
 
-const Rgba kPanel = RgbaOf(150, 162, 205);
+const Rgba kPanel = RgbaOf(150, 165, 225);
 const Rgba kPanelEdge = RgbaOf(70, 90, 170);
 const Rgba kCaption = RgbaOf(120, 160, 255);
 
@@ -109,7 +109,7 @@ Canvas HiscoresScreen() {
     TrueTypeFont rank = MenuFont();
     heading.DrawOutlined(c, "HIGH SCORES", 400 - heading.TextWidth("HIGH SCORES") / 2, 70, RgbaOf(150, 170, 250),
                          RgbaOf(20, 30, 90), 2);
-    ItemPanel(c, Box{260, 114, 488, 170}, kPanel);  // the mode heading
+    ItemPanel(c, Box{278, 114, 490, 170}, kPanel);  // the mode heading
     for (int n = 1; n <= 5; ++n) {
         int y = 130 + 50 * n;
         ItemPanel(c, Box{198, y - 1, 562, y + 49}, n % 2 ? kPanel : Shade(kPanel, 0.9));

@@ -2,6 +2,7 @@
 // composed here in screen coordinates and cut out one pixel in. The cross
 // is framed exactly where the cells go, and every counter, caption and
 // preview that the game screen draws sits on a calm panel.
+#include <algorithm>
 #include <cmath>
 
 #include "rng.h"
@@ -98,9 +99,16 @@ void Panels(Canvas& c, const SetTheme& t) {
 
 // Where the clear banners grow (around (155, 152), up to x 23..290,
 // y 118..192): kept dark and plain, since the banners are added onto it.
-void BannerWell(Canvas& c, const SetTheme& t) {
-    c.RoundRect(9, 105, 289, 94, 7, Shade(t.panelEdge, 0.35));
-    c.RoundRect(11, 107, 285, 90, 6, RgbaOf(4, 5, 8));
+// The backdrop fades to black there, with no edge that would read as an
+// empty panel.
+void BannerWell(Canvas& c) {
+    constexpr int kX1 = 23, kY1 = 118, kX2 = 290, kY2 = 192, kSoft = 12;
+    for (int y = kY1 - kSoft; y <= kY2 + kSoft; ++y)
+        for (int x = kX1 - kSoft; x <= kX2 + kSoft; ++x) {
+            const int dx = std::max({kX1 - x, x - kX2, 0}), dy = std::max({kY1 - y, y - kY2, 0});
+            const double d = std::sqrt(double(dx * dx + dy * dy)) / kSoft;
+            if (d < 1) c.Blend(x, y, RgbaOf(2, 2, 4), 1 - d * d * (3 - 2 * d));
+        }
 }
 
 // Labels only where they read right in a battle too: there the score, the
@@ -130,7 +138,7 @@ Canvas MakeBackground(const SetTheme& theme) {
     Backdrop(screen, theme);
     Cross(screen, theme);
     Panels(screen, theme);
-    BannerWell(screen, theme);
+    BannerWell(screen);
     Captions(screen, theme);
     Canvas picture = screen.Crop(1, 1, 800, 600);
     picture.FlattenOnto(RgbaOf(0, 0, 0));

@@ -72,7 +72,7 @@ void Game(State& st, int mode) {
     g.ShownQueue2 = 4;
     g.ShownQueue3 = 7;
     for (int k = 1; k <= 10; ++k) st.gfx.TileFrame[k] = 1;
-    const char* names[5] = {"ANNA", "BEN", "CLARA", "DIETER", "EVA"};
+    const char* names[5] = {"ANN", "BEN", "CLA", "DAN", "EVA"};  // names keep three letters
     for (int m = 0; m < 3; ++m)
         for (int n = 1; n <= 5; ++n) {
             st.hi.HiNames[m][n] = names[n - 1];

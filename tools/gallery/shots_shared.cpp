@@ -18,6 +18,11 @@ void Hiscores(State& st, int mode, int newRank, bool entering) {
     st.game.Mode = static_cast<uint8_t>(mode);
     st.hi.NewRank = static_cast<int8_t>(newRank);
     st.menu.OptionsPulse = 40;
+    const char* names[5] = {"TOM", "UTE", "KAI", "LIV", "MAX"};
+    for (int n = 1; n <= 5; ++n) {
+        st.hi.HiNames[mode][n] = names[n - 1];
+        st.hi.HiScores[mode][n] = 400000 / n;
+    }
     if (entering) st.hi.HiNames[mode][newRank] = kUmlautName;
 }
 
