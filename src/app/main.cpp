@@ -18,6 +18,7 @@
 #include "battle/launcher.h"
 #include "battle/trace.h"
 #include "platform/bass_audio.h"
+#include "platform/gl_probe.h"
 #include "platform/game_paths.h"
 #include "platform/power_timer.h"
 #include "platform/sdl_graph.h"
@@ -49,6 +50,7 @@ std::string FindDataDir(const vx::CommandLine& cl) {
 
 int main(int argc, char** argv) {
     using namespace vx;
+    if (AnswerGlProbe()) return 0;
     const CommandLine cl = ParseCommandLine(argc, argv);
     if (int status = AnswerCommandLine(cl, "vendrix"); status >= 0) return status;
     timing::ProcessStart();

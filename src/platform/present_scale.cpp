@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if VX_SCALER_SSE2
+#include <emmintrin.h>
+#endif
+
 namespace vx {
 namespace {
 
@@ -107,39 +111,109 @@ void PresentScaler::Scale(const Surface& s, const PixelTarget& dst) {
 void PresentScaler::PrepareBilinear(const Rect& r) {
     SampleMap(r.w, Surface::kWidth, col_, colWeight_);
     SampleMap(r.h, Surface::kHeight, row_, rowWeight_);
-    blended_.resize(Surface::kWidth);
+    // Each column reads the pair (col, col + 1); the last column would read
+    // past the row, so it reads (col - 1, col) with all the weight on the
+    // second instead: the same pixel.
+    for (int x = 0; x < r.w; ++x)
+        if (col_[x] >= Surface::kWidth - 1) {
+            col_[x] = Surface::kWidth - 2;
+            colWeight_[x] = 256;
+        }
+    colWeights_.resize(static_cast<size_t>(r.w) * 8);
+    for (int x = 0; x < r.w; ++x)
+        for (int lane = 0; lane < 8; ++lane)
+            colWeights_[x * 8 + lane] = static_cast<int16_t>(lane < 4 ? 256 - colWeight_[x] : colWeight_[x]);
+    for (auto& row : scaledRows_) row.assign(r.w, 0);
+    scaledRowOf_[0] = scaledRowOf_[1] = -1;
     prepared_ = r;
+}
+
+// One source row scaled across: out[x] = line[col] + (line[col + 1] -
+// line[col]) * weight / 256 in every channel, in the window's byte order,
+// opaque.
+template <bool Swap>
+void PresentScaler::ScaleRowAcross(const Colour* line, uint32_t* out, int n) const {
+    const int* cols = col_.data();
+#if VX_SCALER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    const int16_t* weights = colWeights_.data();
+    // The pair of neighbours is one 8-byte load; its 16-bit lanes are
+    // weighted and the two halves added.
+    auto one = [&](int x) {
+        __m128i ab = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols[x])), zero);
+        __m128i p = _mm_mullo_epi16(ab, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x)));
+        return _mm_add_epi16(p, _mm_srli_si128(p, 8));  // the low four lanes hold the pixel, times 256
+    };
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i lo = _mm_srli_epi16(_mm_unpacklo_epi64(one(x), one(x + 1)), 8);
+        __m128i hi = _mm_srli_epi16(_mm_unpacklo_epi64(one(x + 2), one(x + 3)), 8);
+        if constexpr (Swap) {
+            lo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+            hi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+    for (; x < n; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
+#else
+    for (int x = 0; x < n; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
+#endif
+}
+
+namespace {
+
+// out = a + (b - a) * w / 256 for two rows already in the window's order.
+void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t* __restrict out, int n,
+             int w) {
+    int x = 0;
+#if VX_SCALER_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wa = _mm_set1_epi16(static_cast<int16_t>(256 - w)), wb = _mm_set1_epi16(static_cast<int16_t>(w));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
+    }
+#endif
+    for (; x < n; ++x) out[x] = Lerp(a[x], b[x], static_cast<uint32_t>(w));
+}
+
+}  // namespace
+
+// Across first, then down: each source row is scaled across once (into one
+// of two rows kept from the previous target row), and every target row is
+// a straight mix of two such rows, which vectorises without gathers.
+template <bool Swap>
+const uint32_t* PresentScaler::ScaledRow(const Surface& s, int sy, int n) {
+    for (int i = 0; i < 2; ++i)
+        if (scaledRowOf_[i] == sy) return scaledRows_[i].data();
+    // Replace the row the current target row does not also need.
+    const int slot = scaledRowOf_[0] == sy - 1 ? 1 : 0;
+    ScaleRowAcross<Swap>(s.Pixels() + static_cast<size_t>(sy) * Surface::kWidth, scaledRows_[slot].data(), n);
+    scaledRowOf_[slot] = sy;
+    return scaledRows_[slot].data();
 }
 
 template <bool Swap>
 void PresentScaler::Bilinear(const Surface& s, const PixelTarget& dst, const Rect& r) {
-    constexpr int sw = Surface::kWidth;
-    const Colour* src = s.Pixels();
-    int blendedRow = -1, blendedWeight = -1;
+    // The picture (and maybe the byte order) is new: nothing kept is valid.
+    scaledRowOf_[0] = scaledRowOf_[1] = -1;
     for (int y = 0; y < r.h; ++y) {
         const int sy = row_[y], wy = rowWeight_[y];
-        const Colour* line = src + static_cast<size_t>(sy) * sw;
-        if (wy != 0) {
-            // Mix the two source rows once per distinct pair, not per pixel.
-            if (sy != blendedRow || wy != blendedWeight) {
-                const Colour* __restrict a = line;
-                const Colour* __restrict b = line + sw;
-                uint32_t* __restrict mixed = blended_.data();
-                for (int x = 0; x < sw; ++x) mixed[x] = Lerp(a[x], b[x], wy);
-                blendedRow = sy;
-                blendedWeight = wy;
-            }
-            line = blended_.data();
+        uint32_t* out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
+        const uint32_t* a = ScaledRow<Swap>(s, sy, r.w);
+        if (wy == 0) {
+            std::copy(a, a + r.w, out);
+            continue;
         }
-        uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-        const int* cols = col_.data();
-        const int* weights = colWeight_.data();
-        for (int x = 0; x < r.w; ++x) {
-            const int sx = cols[x];
-            const uint32_t a = line[sx];
-            const uint32_t b = line[sx + (sx < sw - 1)];
-            out[x] = Finish<Swap>(Lerp(a, b, weights[x]));
-        }
+        const uint32_t* b = ScaledRow<Swap>(s, sy + 1, r.w);
+        MixRows(a, b, out, r.w, wy);
     }
 }
 

@@ -3,8 +3,15 @@
 // size. Pure C++ so that every size can be checked pixel by pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#define VX_SCALER_SSE2 1
+#else
+#define VX_SCALER_SSE2 0
+#endif
 
 #include "platform/graph_device.h"
 #include "platform/surface.h"
@@ -33,11 +40,19 @@ private:
     void PrepareBilinear(const Rect& r);
     template <bool Swap>
     void Bilinear(const Surface& s, const PixelTarget& dst, const Rect& r);
+    template <bool Swap>
+    const uint32_t* ScaledRow(const Surface& s, int sy, int n);
+    template <bool Swap>
+    void ScaleRowAcross(const Colour* line, uint32_t* out, int n) const;
 
     // Source column (and its weight towards the next one, 0..256) of every
     // target column, and likewise for rows; rebuilt when the size changes.
     std::vector<int> col_, colWeight_, row_, rowWeight_;
-    std::vector<uint32_t> blended_;  // the two source rows mixed for one target row
+    // Per column eight 16-bit lanes: four of 256 - weight, four of weight.
+    std::vector<int16_t> colWeights_;
+    // Two source rows scaled across, and which source rows they are (-1: none).
+    std::array<std::vector<uint32_t>, 2> scaledRows_;
+    std::array<int, 2> scaledRowOf_{-1, -1};
     Rect prepared_{};
 };
 

@@ -1,7 +1,11 @@
 #include "platform/sdl_graph.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/gl_probe.h"
 
 namespace vx {
 namespace {
@@ -19,6 +23,14 @@ PresentPath PresentPathFromEnvironment() {
     if (v && std::strcmp(v, "renderer") == 0) return PresentPath::Renderer;
     if (v && std::strcmp(v, "surface") == 0) return PresentPath::WindowSurface;
     return PresentPath::Auto;
+}
+
+bool IsSoftwareGl(const std::string& glRenderer) {
+    std::string s = glRenderer;
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (s.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 SDL_Renderer* CreateBestRenderer(SDL_Window* window, bool& vsync) {
@@ -46,13 +58,12 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
     // Hidden until the renderer exists: making one may replace the window
     // (to give it an OpenGL context), and only the final one should appear.
     Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Vendrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window_) {
-        error_ = std::string("Cannot open the game window: ") + SDL_GetError();
-        return false;
+    if (!OpenWindow(flags, w, h)) return false;
+    bool useRenderer = path_ == PresentPath::Renderer;
+    if (path_ == PresentPath::Auto && fullScreen_) {
+        const std::string gl = ProbeGlRenderer();
+        useRenderer = !gl.empty() && !IsSoftwareGl(gl);
     }
-    SetIcon();
-    const bool useRenderer = path_ == PresentPath::Renderer || (path_ == PresentPath::Auto && fullScreen_);
     if (useRenderer) {
         if (!StartRenderer()) return false;
     } else {
@@ -61,6 +72,16 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
     }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    return true;
+}
+
+bool SdlPowerGraph::OpenWindow(Uint32 flags, int w, int h) {
+    window_ = SDL_CreateWindow("Vendrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        error_ = std::string("Cannot open the game window: ") + SDL_GetError();
+        return false;
+    }
+    SetIcon();
     return true;
 }
 

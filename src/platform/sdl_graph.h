@@ -16,11 +16,16 @@ namespace vx {
 enum class PresentPath { Auto, WindowSurface, Renderer };
 
 // VENDRIX_RENDER=surface or VENDRIX_RENDER=renderer forces a path; without
-// it (Auto) a window uses its own surface and full screen uses the renderer.
-// On a machine without a GPU the renderer is software GL, whose threads cost
-// a core for a picture this small, while the window surface costs a few
-// percent at window sizes; scaling up to a whole screen is the GPU's work.
+// it (Auto) a window uses its own surface and full screen uses the renderer
+// when GL runs on a GPU (asked of a probe process, see gl_probe.h). On a
+// machine without one the renderer is software GL, whose threads cost a core
+// and whose code and buffers take some 60 MB for a picture this small, so
+// full screen then scales with our own scaler into the window's pixels too.
 PresentPath PresentPathFromEnvironment();
+
+// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that
+// runs on the CPU (Mesa's llvmpipe, softpipe, swrast and the like).
+bool IsSoftwareGl(const std::string& glRenderer);
 
 class SdlPowerGraph : public GraphDevice {
 public:
@@ -35,12 +40,15 @@ public:
 
     SDL_Window* Window() const { return window_; }
     bool FullScreen() const { return fullScreen_; }
+    // Whether the picture goes through an SDL renderer (else our scaler).
+    bool UsesRenderer() const { return renderer_ != nullptr; }
     // Whether presenting waits for the display.
     bool HasVsync() const { return vsync_; }
     // Why StartDevice failed.
     const std::string& Error() const { return error_; }
 
 private:
+    bool OpenWindow(Uint32 flags, int w, int h);
     bool StartRenderer();
     void PresentThroughRenderer(const Surface& s);
     void PresentToWindowSurface(const Surface& s);

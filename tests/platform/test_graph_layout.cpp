@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "platform/graph_device.h"
 #include "platform/present_scale.h"
+#include "platform/sdl_graph.h"
 
 namespace vx {
 namespace {
@@ -22,6 +26,23 @@ TEST(Letterbox, FitsTheFourByThreePicture) {
         {0, 600, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(LetterboxRect(c.w, c.h), c.want) << c.w << "x" << c.h;
+}
+
+// Full screen takes the GPU's renderer only when GL really runs on a GPU.
+TEST(SoftwareGl, RasterisersOnTheCpuAreRecognised) {
+    struct Case {
+        const char* name;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 SWRAST", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSoftwareGl(c.name), c.cpu) << c.name;
 }
 
 TEST(DisplayChoice, LauncherItems) {
@@ -129,6 +150,52 @@ TEST(PresentScaler, ScaledPictureIsASmoothRampAcrossTheWholeWidth) {
         EXPECT_EQ(falls, 0);
         // Half way across is half way up.
         EXPECT_NEAR(red(left + r.w / 2), 128, 2);
+    }
+}
+
+// Against plain floating-point bilinear filtering of a noisy picture: every
+// channel of every pixel lands within rounding of it (a pixel taken from the
+// wrong column or row, or channels mixed up, is far off on noise).
+TEST(PresentScaler, ScaledPixelsMatchBilinearFilteringEverywhere) {
+    Surface s;
+    uint32_t seed = 12345;
+    for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        s.Pixels()[i] = seed >> 8;
+    }
+    auto channel = [&](int x, int y, int c) { return static_cast<double>((s.At(x, y) >> (8 * c)) & 0xFF); };
+    auto sample = [](int i, int n, int size, int& at, double& f) {
+        double pos = std::clamp((i + 0.5) * size / n - 0.5, 0.0, size - 1.0);
+        at = std::min(static_cast<int>(pos), size - 2);
+        f = pos - at;
+    };
+    for (auto [w, h, swap] : {std::tuple{1280, 1024, true}, {1920, 1080, false}, {1000, 750, true}, {640, 480, false}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Window win(w, h);
+        PresentScaler scaler;
+        scaler.Scale(s, win.Target(swap));
+        const Rect r = LetterboxRect(w, h);
+        int worst = 0;
+        for (int y = 0; y < r.h; ++y) {
+            int sy;
+            double fy;
+            sample(y, r.h, Surface::kHeight, sy, fy);
+            for (int x = 0; x < r.w; ++x) {
+                int sx;
+                double fx;
+                sample(x, r.w, Surface::kWidth, sx, fx);
+                const uint32_t got = win.At(r.x + x, r.y + y);
+                for (int c = 0; c < 3; ++c) {
+                    double top = channel(sx, sy, c) * (1 - fx) + channel(sx + 1, sy, c) * fx;
+                    double bottom = channel(sx, sy + 1, c) * (1 - fx) + channel(sx + 1, sy + 1, c) * fx;
+                    double want = top * (1 - fy) + bottom * fy;
+                    const int shown = swap ? 2 - c : c;
+                    worst = std::max(worst, std::abs(static_cast<int>((got >> (8 * shown)) & 0xFF) - static_cast<int>(want)));
+                }
+                ASSERT_EQ(got >> 24, 0xFFu);
+            }
+        }
+        EXPECT_LE(worst, 3);
     }
 }
 

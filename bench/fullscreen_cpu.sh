@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# CPU, threads and resident memory of the real program in "Fullscreen" under
+# Xvfb 1280x1024 with a window manager (openbox: without one the window
+# cannot take the screen's size). Stages: the title, the options screen and
+# a running game of mode A. VENDRIX_RENDER=renderer measures the SDL
+# renderer path, VENDRIX_RENDER=surface the program's own scaler; unset, the
+# program chooses. XVFB_SCREEN=1920x1080x24 tries another screen.
+# Usage: bench/fullscreen_cpu.sh GAME_DIR BUILD_DIR [SECONDS]
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+command -v openbox >/dev/null || e2e_fail "openbox is not installed (apt-get install openbox)"
+SCREEN_SIZE=${XVFB_SCREEN:-1280x1024x24}
+e2e_start_xvfb() {
+    local fifo="$E2E_TMP/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "$SCREEN_SIZE" -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    local n
+    read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    export DISPLAY=":$n"
+}
+e2e_init "$1" "$2"
+SECS=${3:-15}
+HZ=$(getconf CLK_TCK)
+W=${SCREEN_SIZE%%x*}
+H=${SCREEN_SIZE#*x}; H=${H%%x*}
+
+openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+WM_PID=$!
+trap 'kill $WM_PID 2>/dev/null; wait $WM_PID 2>/dev/null; e2e_cleanup' EXIT
+sleep 1
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$E2E_GAME_PID/stat"; }
+field() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$E2E_GAME_PID/status"; }
+measure() {
+    local what=$1 a b t0 t1
+    a=$(cpu_ticks); t0=$(date +%s.%N)
+    sleep "$SECS"
+    b=$(cpu_ticks); t1=$(date +%s.%N)
+    printf '%-9s %-8s cpu %5.1f%%  threads %-3s rss %4d MB\n' "${VENDRIX_RENDER:-auto}" "$what" \
+        "$(echo "($b - $a) * 100 / $HZ / ($t1 - $t0)" | bc -l)" "$(field Threads)" $(($(field VmRSS) / 1024))
+}
+press() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
+# A window manager's frame puts off the origin lib.sh reads; --window
+# places the pointer inside the window itself.
+click_in() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.2; press; sleep 0.2; }
+
+e2e_start_game
+launcher=$(e2e_wait_window 332 256)  # "Fullscreen" is the default
+sleep 1
+click_in "$launcher" $((108 + 37)) $((14 + 12))
+game=$(e2e_wait_window "$W" "$H")
+sleep 2
+measure title
+e2e_shot "fullscreen-${VENDRIX_RENDER:-auto}-title"
+for ((i = 0; i < 3; i++)); do press; sleep 2.5; done
+sleep 1
+measure options
+# The drawn pointer starts at (10, 10); START is around (410, 560) of 800x600.
+for ((i = 0; i < 55; i++)); do xdotool mousemove_relative -- 0 10; sleep 0.01; done
+for ((i = 0; i < 40; i++)); do xdotool mousemove_relative -- 10 0; sleep 0.01; done
+sleep 0.3
+press
+sleep 5
+measure game
+e2e_shot "fullscreen-${VENDRIX_RENDER:-auto}-game"
+e2e_close_window "$game"
+e2e_wait_exit 10
