@@ -121,6 +121,11 @@ public:
         ImGui::Begin("##launcher", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
+        if (f_.ReplaysOpen) {
+            ReplayList(later);
+            ImGui::End();
+            return;
+        }
         ImGui::BeginDisabled(!f_.Enabled);
 
         // START
@@ -144,6 +149,11 @@ public:
         ImGui::PopStyleVar();
 
         Logo(later);
+        ImGui::SetCursorPos(ImVec2(101, 62));
+        ImGui::BeginDisabled(!f_.ButtonReplays.Enabled);
+        if (ImGui::Button((f_.ButtonReplays.Caption + "##ButtonReplays").c_str(), ImVec2(48, 24)))
+            f_.ButtonReplaysClick();
+        ImGui::EndDisabled();
         TwoPlayerBox(keyReleased, later);
 
         ImGui::EndDisabled();
@@ -176,6 +186,38 @@ private:
         }
         ImGui::EndDisabled();
         return changed;
+    }
+
+    // The kept games over the whole dialog: newest first, the best of each
+    // mode marked; Watch plays the chosen one (a file that cannot be played
+    // is reported and the list stays).
+    void ReplayList(std::vector<std::function<void()>>& later) {
+        ImGui::SetCursorPos(ImVec2(8, 6));
+        ImGui::PushFont(fonts_.bold10);
+        ImGui::TextUnformatted("Replays");
+        ImGui::PopFont();
+        ImGui::SetCursorPos(ImVec2(8, 24));
+        if (ImGui::BeginListBox("##replays", ImVec2(316, 190))) {
+            if (f_.ReplayItems.empty()) ImGui::TextDisabled("No games kept yet");
+            for (int i = 0; i < static_cast<int>(f_.ReplayItems.size()); ++i) {
+                const TForm2::ReplayItem& item = f_.ReplayItems[i];
+                const std::string text = item.label + (item.best ? "   * best" : "") + "##" + item.path;
+                if (ImGui::Selectable(text.c_str(), f_.ReplayIndex == i, ImGuiSelectableFlags_AllowDoubleClick)) {
+                    f_.ReplayIndex = i;
+                    if (ImGui::IsMouseDoubleClicked(0)) later.push_back([this] { f_.ReplayWatchClick(); });
+                }
+            }
+            ImGui::EndListBox();
+        }
+        ImGui::SetCursorPos(ImVec2(8, 222));
+        ImGui::BeginDisabled(f_.ReplayIndex < 0);
+        if (ImGui::Button("Watch", ImVec2(75, 25))) later.push_back([this] { f_.ReplayWatchClick(); });
+        ImGui::EndDisabled();
+        ImGui::SetCursorPos(ImVec2(249, 222));
+        if (ImGui::Button("Close", ImVec2(75, 25))) f_.ReplaysOpen = false;
+        const std::string& text = f_.status.Caption;
+        ImGui::SetCursorPos(ImVec2(92, 227));
+        ImGui::TextUnformatted(text.c_str());
     }
 
     void Logo(std::vector<std::function<void()>>& later) {
@@ -395,6 +437,10 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
         }
         if (form.StartPressed) {
             outcome = LauncherOutcome::Started;
+            break;
+        }
+        if (!form.ReplayToWatch.empty()) {
+            outcome = LauncherOutcome::Replay;
             break;
         }
         idle(elapsed);

@@ -11,10 +11,11 @@
 
 namespace vx {
 
-enum class LauncherOutcome { Started, Closed, NoWindow };
+enum class LauncherOutcome { Started, Closed, NoWindow, Replay };
 
 // Runs the dialog until START has run (the window is gone again when this
-// returns) or until it is closed. `idle` runs once per pass with the
+// returns), until a replay is chosen (form.ReplayToWatch), or until it is
+// closed. `idle` runs once per pass with the
 // seconds the previous pass took: the game form's timer runs from the first
 // moment on, as it does behind the dialog.
 LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programDir,

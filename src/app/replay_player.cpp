@@ -3,11 +3,10 @@
 #include <SDL.h>
 
 #include "app/form/replay_watch.h"
-#include "frontend/atomic_file.h"
 #include "platform/bass_audio.h"
 #include "platform/power_timer.h"
 #include "platform/sdl_graph.h"
-#include "replay/format.h"
+#include "replay/keep.h"
 
 namespace vx {
 
@@ -32,11 +31,9 @@ struct Viewer {
 }  // namespace
 
 int RunReplayWindow(const std::string& file, const std::string& programDir, const std::string& saveDir, SdlUi& ui) {
-    std::string bytes, error;
+    std::string error;
     replay::Replay rep;
-    if (!ReadWholeFile(file, bytes)) error = "it cannot be read";
-    else replay::Decode(bytes, rep, error);
-    if (!error.empty()) {
+    if (!replay::ReadReplayFile(file, rep, error)) {
         ui.ShowMessage("Cannot play the replay \"" + file + "\": " + error);
         return 2;
     }

@@ -174,6 +174,27 @@ std::string TForm2::AboutText() {
 
 void TForm2::Image1Click() { Report(AboutText()); }
 
+void TForm2::ButtonReplaysClick() {
+    ReplayItems = ListReplays ? ListReplays() : std::vector<ReplayItem>{};
+    ReplayIndex = ReplayItems.empty() ? -1 : 0;
+    ReplaysOpen = true;
+}
+
+// A file that cannot be played is reported and the list stays open, so
+// another can be chosen.
+void TForm2::ReplayWatchClick() {
+    if (ReplayIndex < 0 || ReplayIndex >= static_cast<int>(ReplayItems.size())) return;
+    const ReplayItem& item = ReplayItems[ReplayIndex];
+    const std::string error = CheckReplay ? CheckReplay(item.path) : std::string();
+    if (!error.empty()) {
+        status.Caption = "Replay cannot be played";
+        Report("Cannot play the replay \"" + item.label + "\": " + error);
+        return;
+    }
+    ReplayToWatch = item.path;
+    ReplaysOpen = false;
+}
+
 void TForm2::FormClose() {
     if (!StartPressed) StopOpponent();
     if (StartPressed || !net_) return;

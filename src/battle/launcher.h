@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/services.h"
 #include "core/state.h"
@@ -81,6 +82,21 @@ public:
     static constexpr const char* kStrengthItems[3] = {"1", "2", "3"};
     OpponentStarter* Opponent = nullptr;
     LauncherControl status{true, "................."};
+    // "Replays": the kept games, newest first, the best of each mode marked;
+    // Watch plays the chosen one instead of a game.
+    LauncherControl ButtonReplays{true, "Replays"};
+    struct ReplayItem {
+        std::string path, label;
+        bool best = false;
+    };
+    std::vector<ReplayItem> ReplayItems;
+    int ReplayIndex = -1;
+    bool ReplaysOpen = false;
+    std::string ReplayToWatch;  // set by Watch: the program plays it, then comes back here
+    // Plugged in by the program: the listing of the replay folder, and the
+    // check of one file ("" when it can be played, else why not).
+    std::function<std::vector<ReplayItem>()> ListReplays;
+    std::function<std::string(const std::string& path)> CheckReplay;
     struct {
         bool Enabled = false;
     } Timer;
@@ -113,6 +129,8 @@ public:
     // A failed join: back to the two-player idle state.
     void JoinFailed();
     void ButtonBotClick();
+    void ButtonReplaysClick();  // opens the list, read afresh
+    void ReplayWatchClick();    // the chosen replay, if it can be played
 
     std::string DisplayChoice() const { return kDisplayItems[RadioGroup1.ItemIndex]; }
     static std::string AboutText();

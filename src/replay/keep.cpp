@@ -1,6 +1,7 @@
 #include "replay/keep.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -104,6 +105,14 @@ std::vector<std::string> KeepRule(std::vector<Entry>& entries) {
     return drop;
 }
 
+std::string Label(const Entry& e) {
+    const std::string& t = e.stamp;  // YYYYMMDD-HHMMSS
+    std::string mode = e.mode.starts_with("battle-") ? "battle " : "mode ";
+    mode += static_cast<char>(std::toupper(static_cast<unsigned char>(e.mode.back())));
+    return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2) + " " + t.substr(9, 2) + ":" +
+           t.substr(11, 2) + ":" + t.substr(13, 2) + "  " + mode + "  " + std::to_string(e.score);
+}
+
 std::vector<Entry> ListReplays(const std::string& dir) {
     std::vector<Entry> entries;
     std::error_code ec;
@@ -113,6 +122,15 @@ std::vector<Entry> ListReplays(const std::string& dir) {
     }
     KeepRule(entries);
     return entries;
+}
+
+bool ReadReplayFile(const std::string& path, Replay& r, std::string& error) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        error = "it cannot be read";
+        return false;
+    }
+    return Decode(bytes, r, error);
 }
 
 std::string ReplayFolder(const std::string& saveDir) { return saveDir + "/replays"; }

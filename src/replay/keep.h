@@ -35,6 +35,9 @@ bool ParseName(const std::string& name, Entry& e);
 // is neither among the newest kKeepNewest nor the best of its mode.
 std::vector<std::string> KeepRule(std::vector<Entry>& entries);
 
+// How the launcher lists an entry: "2026-12-18 19:30:12  mode A  12345".
+std::string Label(const Entry& e);
+
 // The replays in `dir`, newest first, the best of each mode marked.
 std::vector<Entry> ListReplays(const std::string& dir);
 
@@ -42,6 +45,9 @@ std::vector<Entry> ListReplays(const std::string& dir);
 // removes what the keep rule lets go. Returns "" or the message to report;
 // `written` gets the file's path.
 std::string SaveReplay(const std::string& dir, const Replay& r, const std::tm& when, std::string* written = nullptr);
+
+// Reads and decodes a whole file; on failure `error` says why in one line.
+bool ReadReplayFile(const std::string& path, Replay& r, std::string& error);
 
 // The replay folder inside a save folder.
 std::string ReplayFolder(const std::string& saveDir);

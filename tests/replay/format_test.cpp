@@ -206,7 +206,7 @@ TEST_F(RecordedFile, TheSimulatorChecksAFileAndAnswersByItsStatus) {
         const char* file;
         const char* says;
     } refused[] = {{"cut.vxr", "cut short"}, {"changed.vxr", "corrupt"}, {"newer.vxr", "newer"},
-                   {"missing.vxr", "cannot read"}};
+                   {"missing.vxr", "cannot be read"}};
     for (const auto& c : refused) {
         const std::string msg = RunSim("--replay " + Path(c.file), status);
         EXPECT_EQ(status, 2) << c.file << ": " << msg;

@@ -1,21 +1,15 @@
 #include "replay_check.h"
 
-#include "frontend/atomic_file.h"
-#include "replay/format.h"
 #include "replay/headless.h"
+#include "replay/keep.h"
 #include "scenario.h"
 
 namespace vx::sim {
 
 int CheckReplay(const std::string& path, std::ostream& out, std::ostream& err) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        err << "vendrix-sim: cannot read " << path << "\n";
-        return 2;
-    }
     replay::Replay rep;
     std::string error;
-    if (!replay::Decode(bytes, rep, error)) {
+    if (!replay::ReadReplayFile(path, rep, error)) {
         err << "vendrix-sim: " << path << ": " << error << "\n";
         return 2;
     }

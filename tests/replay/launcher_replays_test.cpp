@@ -1,0 +1,62 @@
+// The launcher's "Replays": the list as the program hands it over, a file
+// that cannot be played reported with the list left usable, a good one
+// chosen for watching.
+#include <gtest/gtest.h>
+
+#include "battle/launcher.h"
+
+namespace vx::test {
+namespace {
+
+struct Messages : Ui {
+    std::vector<std::string> shown;
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+};
+
+TEST(LauncherReplays, ABadFileIsReportedAndTheListStaysForAnother) {
+    Messages ui;
+    TForm2 launcher(nullptr, &ui);
+    int listings = 0;
+    launcher.ListReplays = [&] {
+        ++listings;
+        return std::vector<TForm2::ReplayItem>{{"/r/new.vxr", "newest", false}, {"/r/old.vxr", "oldest", true}};
+    };
+    launcher.CheckReplay = [](const std::string& path) {
+        return path == "/r/new.vxr" ? std::string("the replay is cut short") : std::string();
+    };
+
+    launcher.ReplayWatchClick();  // nothing listed yet: nothing happens
+    EXPECT_TRUE(launcher.ReplayToWatch.empty());
+    launcher.ButtonReplaysClick();
+    ASSERT_TRUE(launcher.ReplaysOpen);
+    ASSERT_EQ(launcher.ReplayItems.size(), 2u);
+    EXPECT_EQ(launcher.ReplayIndex, 0);
+
+    launcher.ReplayWatchClick();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0], "Cannot play the replay \"newest\": the replay is cut short");
+    EXPECT_TRUE(launcher.ReplaysOpen);
+    EXPECT_TRUE(launcher.ReplayToWatch.empty());
+
+    launcher.ReplayIndex = 1;
+    launcher.ReplayWatchClick();
+    EXPECT_EQ(launcher.ReplayToWatch, "/r/old.vxr");
+    EXPECT_FALSE(launcher.ReplaysOpen);
+
+    // Coming back from watching, the list is read afresh.
+    launcher.ReplayToWatch.clear();
+    launcher.ButtonReplaysClick();
+    EXPECT_EQ(listings, 2);
+}
+
+TEST(LauncherReplays, NoReplaysGivesAnEmptyListWithNothingChosen) {
+    TForm2 launcher;
+    launcher.ButtonReplaysClick();
+    EXPECT_TRUE(launcher.ReplaysOpen);
+    EXPECT_EQ(launcher.ReplayIndex, -1);
+    launcher.ReplayWatchClick();
+    EXPECT_TRUE(launcher.ReplayToWatch.empty());
+}
+
+}  // namespace
+}  // namespace vx::test
