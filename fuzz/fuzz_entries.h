@@ -35,6 +35,8 @@
 #include "platform/wav.h"
 #include "presentation/assets.h"
 #include "presentation/gfx_sets.h"
+#include "replay/format.h"
+#include "replay/headless.h"
 
 namespace vx::fuzz {
 
@@ -444,6 +446,24 @@ inline int FuzzMessages(const uint8_t* data, size_t size) {
         (void)ValidAttack(msg);
         (void)ValidMultistones(msg);
     }
+    return 0;
+}
+
+// A replay file: the reader (past its checksum, so that the checks behind it
+// are reached), a second round through the writer, and whatever the reader
+// accepts played headless for a while.
+inline int FuzzReplay(const uint8_t* data, size_t size) {
+    replay::Replay r;
+    std::string error;
+    if (!replay::Decode(std::string_view(reinterpret_cast<const char*>(data), size), r, error, false)) {
+        if (error.empty()) __builtin_trap();
+        return 0;
+    }
+    const std::string again = replay::Encode(r);
+    replay::Replay back;
+    if (!replay::Decode(again, back, error) || replay::Encode(back) != again) __builtin_trap();
+    State st;
+    replay::PlayHeadless(r, st, 1500);
     return 0;
 }
 

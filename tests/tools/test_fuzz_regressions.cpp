@@ -35,6 +35,7 @@ const Target kTargets[] = {
     {"battle_game", fuzz::FuzzBattleGame},
     {"battle_options", fuzz::FuzzBattleOptions},
     {"messages", fuzz::FuzzMessages},
+    {"replay", fuzz::FuzzReplay},
 };
 
 const fs::path kFuzzDir = fs::path(VX_SOURCE_DIR) / "fuzz";
