@@ -75,11 +75,11 @@ void GroupFrame(Canvas& c, int x, int y, int w, int h, const std::string& captio
 Canvas OptionsBack() {
     // A calm, seamless tile: dark blue with soft waves and nothing sharp,
     // since the panels are added onto it and would show any detail.
-    Canvas c(108, 108, RgbaOf(14, 18, 46));
+    Canvas c(108, 108, RgbaOf(18, 23, 62));
     for (int y = 0; y < 108; ++y)
         for (int x = 0; x < 108; ++x) {
             double v = 0.5 + 0.5 * std::cos(x * 2 * 3.14159265358979 / 108) * std::cos(y * 2 * 3.14159265358979 / 108);
-            c.Blend(x, y, RgbaOf(40, 50, 110), 0.5 * v);
+            c.Blend(x, y, RgbaOf(46, 58, 130), 0.5 * v);
         }
     return c;
 }
