@@ -99,10 +99,29 @@ int main(int argc, char** argv) {
     };
     timer.MayRender = false;
 
-    LauncherOutcome outcome = RunLauncher(launcher, ui, programDir, [&](double elapsed) {
-        timer.MayProcess = form.st.frame.MayProcess;
-        timer.Pass(elapsed);
-    });
+    // The launcher's "Replays": a chosen game is watched in its own window,
+    // then the launcher comes back.
+    launcher.ListReplays = [&] {
+        std::vector<TForm2::ReplayItem> items;
+        for (const replay::Entry& e : replay::ListReplays(replay::ReplayFolder(saveDir)))
+            items.push_back({replay::ReplayFolder(saveDir) + "/" + e.name, replay::Label(e), e.best});
+        return items;
+    };
+    launcher.CheckReplay = [](const std::string& path) {
+        replay::Replay r;
+        std::string error;
+        return replay::ReadReplayFile(path, r, error) ? std::string() : error;
+    };
+    LauncherOutcome outcome;
+    for (;;) {
+        outcome = RunLauncher(launcher, ui, programDir, [&](double elapsed) {
+            timer.MayProcess = form.st.frame.MayProcess;
+            timer.Pass(elapsed);
+        });
+        if (outcome != LauncherOutcome::Replay) break;
+        RunReplayWindow(launcher.ReplayToWatch, programDir, saveDir, ui);
+        launcher.ReplayToWatch.clear();
+    }
     if (outcome != LauncherOutcome::Started) {
         launcher.FormClose();
         SDL_Quit();
