@@ -56,4 +56,10 @@ e1p_quit_game
 e1p_wait_for "$E1P_WIN" 1p-options-again 15 e1p_is_options >/dev/null
 e2e_log "back on the options screen"
 e1p_quit_program
+# The game was kept as a replay in the (writable) program folder, and it
+# plays again headless to the end it had.
+replays=("$E2E_GAME_DIR"/replays/*-modec-*.vxr)
+[ -f "${replays[0]}" ] || e2e_fail "no replay of the game in $E2E_GAME_DIR/replays"
+"$E2E_BUILD_DIR/vendrix-sim" --replay "${replays[0]}" >/dev/null || e2e_fail "the replay does not play to its recorded end"
+e2e_log "the game was kept as a replay that re-plays"
 echo "PASS"
