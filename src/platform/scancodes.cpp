@@ -1,6 +1,7 @@
 #include "platform/scancodes.h"
 
 #include <array>
+#include <utility>
 
 namespace vx {
 namespace {
@@ -75,8 +76,25 @@ constexpr Pair kDirectInput[] = {
     {SDL_SCANCODE_COMPUTER, 235}, {SDL_SCANCODE_MAIL, 236}, {SDL_SCANCODE_MEDIASELECT, 237},
 };
 
-// Virtual keys by position. The punctuation keys carry the codes a German
-// layout gives them (the US ";" key is the German Ö, 192, and so on).
+// The punctuation keys by the character they type unshifted (SDL's key
+// code), as the system's own key codes number them on the US and German
+// layouts: the key that types "-" is 189 wherever it sits.
+constexpr std::pair<SDL_Keycode, int> kPunctuationKeys[] = {
+    {';', 186}, {0xFC, 186},           // US ;  German Ü
+    {'=', 187}, {'+', 187},            // US =  German +
+    {',', 188}, {'-', 189}, {'.', 190},
+    {'/', 191}, {'#', 191},            // US /  German #
+    {'`', 192}, {0xF6, 192},           // US `  German Ö
+    {'[', 219}, {0xDF, 219},           // US [  German ß
+    {'\\', 220}, {'^', 220},           // US \  German ^
+    {']', 221}, {0xB4, 221},           // US ]  German ´
+    {'\'', 222}, {0xE4, 222},          // US '  German Ä
+    {'<', 226},                        // the extra key of ISO keyboards
+};
+
+// Virtual keys by position, for keys whose character says nothing (a dead
+// key, a layout of another script). The punctuation keys carry the codes a
+// German layout gives them (the US ";" key is the German Ö, 192, and so on).
 constexpr Pair kVirtualKeys[] = {
     {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9}, {SDL_SCANCODE_RETURN, 13},
     {SDL_SCANCODE_KP_ENTER, 13},
@@ -136,6 +154,11 @@ uint8_t DirectInputScanCode(SDL_Scancode sc) {
 
 int VirtualKeyCode(SDL_Scancode sc, SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+    // The digit row keeps its digits on every layout, whatever it types.
+    const bool digitRow = sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0;
+    if (!digitRow)
+        for (const auto& [ch, vk] : kPunctuationKeys)
+            if (sym == ch) return vk;
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return 0;
     return kVirtualKeyTable[sc];

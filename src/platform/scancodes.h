@@ -16,9 +16,10 @@ namespace vx {
 uint8_t DirectInputScanCode(SDL_Scancode sc);
 
 // The Windows virtual-key code of a key event; 0 for keys without one.
-// Letters follow the layout (a German Z key gives 'Z'), everything else the
-// key's position, with the punctuation keys numbered as on a German
-// keyboard, where the game's text entry expects them.
+// Letters follow the layout (a German Z key gives 'Z'), and so do the
+// punctuation keys of the US and German layouts (by the character the key
+// types: "-" is 189 on both); digits, the keypad and the rest go by the key's
+// position, as does punctuation whose character says nothing.
 int VirtualKeyCode(SDL_Scancode sc, SDL_Keycode sym);
 
 }  // namespace vx

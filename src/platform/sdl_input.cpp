@@ -40,8 +40,10 @@ void SdlPowerInput::AttachWindow(SDL_Window* window) {
 void SdlPowerInput::ApplyMouse() {
     if (!window_) return;
     // Relative mode both captures the pointer and hides it; motion then
-    // arrives as pure deltas even at the edge of the screen.
-    bool capture = started_ && doMouse_;
+    // arrives as pure deltas even at the edge of the screen. SDL keeps the
+    // pointer hidden in that mode whatever it is asked, so a request to show
+    // it (the options screen's quit fade, the close) lets the pointer go.
+    bool capture = started_ && doMouse_ && !cursorVisible_;
     if (capture != captured_) {
         SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
         captured_ = capture;

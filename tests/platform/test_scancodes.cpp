@@ -4,6 +4,7 @@
 
 #include <SDL_keyboard.h>
 
+#include "frontend/typed_char.h"
 #include "platform/scancodes.h"
 
 namespace vx {
@@ -82,6 +83,57 @@ TEST(VirtualKeys, TextEntryKeys) {
         {SDL_SCANCODE_F24, SDLK_F24, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyCode(c.sc, c.sym), c.vk) << SDL_GetScancodeName(c.sc);
+}
+
+// Each punctuation key as SDL reports it on a US and on a German layout
+// (position, the character it types unshifted), the code it must get, and
+// what the name entry then receives without and with Shift ("" for nothing).
+TEST(VirtualKeys, PunctuationFollowsTheLayout) {
+    struct Case {
+        const char* layout;
+        SDL_Scancode sc;
+        SDL_Keycode sym;
+        int vk;
+        const char *plain, *shifted;
+    };
+    const Case cases[] = {
+        {"us", SDL_SCANCODE_MINUS, '-', 189, "-", "-"},
+        {"us", SDL_SCANCODE_EQUALS, '=', 187, "+", "*"},
+        {"us", SDL_SCANCODE_SLASH, '/', 191, "", ""},
+        {"us", SDL_SCANCODE_COMMA, ',', 188, ",", ";"},
+        {"us", SDL_SCANCODE_PERIOD, '.', 190, ".", ":"},
+        {"us", SDL_SCANCODE_SEMICOLON, ';', 186, "\xBA", "\xBA"},
+        {"us", SDL_SCANCODE_APOSTROPHE, '\'', 222, "\xDE", "\xDE"},
+        {"us", SDL_SCANCODE_GRAVE, '`', 192, "\xC0", "\xC0"},
+        {"us", SDL_SCANCODE_LEFTBRACKET, '[', 219, "", "?"},
+        {"us", SDL_SCANCODE_RIGHTBRACKET, ']', 221, "", ""},
+        {"us", SDL_SCANCODE_BACKSLASH, '\\', 220, "", ""},
+        {"us", SDL_SCANCODE_NONUSBACKSLASH, '<', 226, "", ""},
+        {"de", SDL_SCANCODE_SLASH, '-', 189, "-", "-"},
+        {"de", SDL_SCANCODE_RIGHTBRACKET, '+', 187, "+", "*"},
+        {"de", SDL_SCANCODE_COMMA, ',', 188, ",", ";"},
+        {"de", SDL_SCANCODE_PERIOD, '.', 190, ".", ":"},
+        {"de", SDL_SCANCODE_MINUS, 0xDF, 219, "", "?"},  // ß
+        {"de", SDL_SCANCODE_SEMICOLON, 0xF6, 192, "\xC0", "\xC0"},  // Ö
+        {"de", SDL_SCANCODE_APOSTROPHE, 0xE4, 222, "\xDE", "\xDE"},  // Ä
+        {"de", SDL_SCANCODE_LEFTBRACKET, 0xFC, 186, "\xBA", "\xBA"},  // Ü
+        {"de", SDL_SCANCODE_BACKSLASH, '#', 191, "", ""},
+        {"de", SDL_SCANCODE_GRAVE, '^', 220, "", ""},
+        {"de", SDL_SCANCODE_EQUALS, 0xB4, 221, "", ""},  // the accent key
+        {"de", SDL_SCANCODE_NONUSBACKSLASH, '<', 226, "", ""},
+        // No character to go by (a dead key, another script): the position.
+        {"ru", SDL_SCANCODE_SEMICOLON, 0x436, 192, "\xC0", "\xC0"},
+        {"fr", SDL_SCANCODE_6, '-', 54, "6", "6"},  // digits stay digits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout << " " << SDL_GetScancodeName(c.sc));
+        EXPECT_EQ(VirtualKeyCode(c.sc, c.sym), c.vk);
+        for (bool shift : {false, true}) {
+            InputState in;
+            FormKeyDown(in, VirtualKeyCode(c.sc, c.sym), shift);
+            EXPECT_EQ(in.TypedChar, shift ? c.shifted : c.plain) << (shift ? "with Shift" : "");
+        }
+    }
 }
 
 }  // namespace
