@@ -12,6 +12,10 @@ namespace {
 constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 constexpr size_t kMagicSize = 8;
+// Far beyond what a game reaches, and small enough that no sum the rules or
+// the drawing make of them can overflow.
+constexpr int64_t kMaxLevel = 999;
+constexpr int64_t kMaxCounter = 100000;
 
 // The field in column order as runs of equal cells: mostly walls and empty
 // space, so a few dozen bytes.
@@ -100,7 +104,7 @@ bool GetStart(ByteReader& r, Start& s) {
     r.Text(s.GfxSetName, kMaxName);
     r.IntIn(s.Mode, 0, 2);
     r.IntIn(s.StartLevel, 0, 9);
-    r.IntIn(s.Level, 0, 9);
+    r.IntIn(s.Level, 0, kMaxLevel);
     r.IntIn(s.High, 0, 5);
     r.IntIn(s.Fading, 0, 1);
     r.IntIn(s.Borderline, 0, 1);
@@ -118,11 +122,11 @@ bool GetStart(ByteReader& r, Start& s) {
     if (!r.Uint(esc) || esc > 0xFFFF) return false;
     s.EscapeCode = static_cast<uint16_t>(esc);
     if (!GetField(r, s.Field)) return false;
-    r.IntIn(s.SoftDropCount, kI32Min, kI32Max);
+    r.IntIn(s.SoftDropCount, 0, kMaxTicks);
     if (!r.Text(s.ClearKind, kMaxName) || !KnownClearKind(s.ClearKind)) return false;
     for (int32_t* v : {&s.BannerTimer, &s.PreviewFade, &s.DecorFadeA, &s.DecorFadeB, &s.DecorPosA[0],
                        &s.DecorPosA[1], &s.DecorPosB[0], &s.DecorPosB[1], &s.DimAmount})
-        r.IntIn(*v, kI32Min, kI32Max);
+        r.IntIn(*v, -kMaxCounter, kMaxCounter);
     r.IntIn(s.DimFalling, 0, 1);
     if (s.BattleActive) {
         for (int i = 1; i <= 1000; ++i) {
