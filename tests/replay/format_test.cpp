@@ -12,6 +12,7 @@
 #include "frontend/temp_dir.h"
 #include "recorded_games.h"
 #include "replay/headless.h"
+#include "replay/keep.h"
 
 namespace vx::test {
 namespace {
@@ -160,6 +161,26 @@ TEST_F(RecordedFile, ARecordingThatDoesNotMatchItsGameNamesTheFirstDifferenceAnd
     }
     State st;
     EXPECT_FALSE(replay::PlayHeadless(rep, st).first.found);
+}
+
+// The seeds of the replay fuzzer are real recorded games. Once the rules
+// play one of them out differently, the format version has to be raised
+// (and the seeds recorded anew): a replay must never play a game wrong.
+TEST(CommittedRecordings, StillPlayToTheEndTheyRecorded) {
+    int played = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(VX_SOURCE_DIR) + "/fuzz/corpus/replay")) {
+        SCOPED_TRACE(e.path().string());
+        replay::Replay rep;
+        std::string error;
+        ASSERT_TRUE(replay::ReadReplayFile(e.path().string(), rep, error))
+            << error << " (after raising the format version, record these games anew)";
+        State st;
+        const replay::Outcome o = replay::PlayHeadless(rep, st);
+        EXPECT_FALSE(o.first.found) << "tick " << o.first.tick << ": " << o.first.what
+                                    << " (the rules changed: raise the format version and record these games anew)";
+        ++played;
+    }
+    EXPECT_GE(played, 4);
 }
 
 // vendrix-sim --replay FILE: status 0 with the final state as JSON, 3 with
