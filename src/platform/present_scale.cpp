@@ -1,6 +1,7 @@
 #include "platform/present_scale.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if VX_SCALER_SSE2
 #include <emmintrin.h>
@@ -69,41 +70,111 @@ void SampleMap(int n, int size, std::vector<int>& index, std::vector<int>& weigh
     }
 }
 
+using Span = PresentScaler::Span;
+
 template <bool Swap>
-void CopyRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r) {
+void CopyRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r, const Span* want) {
     for (int y = 0; y < Surface::kHeight; ++y) {
         const Colour* __restrict in = src + static_cast<size_t>(y) * Surface::kWidth;
         uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-        for (int x = 0; x < Surface::kWidth; ++x) out[x] = Finish<Swap>(in[x]);
+        for (int x = want[y].first; x < want[y].last; ++x) out[x] = Finish<Swap>(in[x]);
     }
 }
 
 template <bool Swap>
-void HalveRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r) {
+void HalveRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r, const Span* want) {
     for (int y = 0; y < r.h; ++y) {
         const Colour* __restrict in0 = src + static_cast<size_t>(2 * y) * Surface::kWidth;
         const Colour* __restrict in1 = in0 + Surface::kWidth;
         uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-        for (int x = 0; x < r.w; ++x)
+        for (int x = want[y].first; x < want[y].last; ++x)
             out[x] = Finish<Swap>(Mean4(in0[2 * x], in0[2 * x + 1], in1[2 * x], in1[2 * x + 1]));
     }
 }
 
+// Where two rows of pixels first and last differ, as [first, last).
+Span Difference(const Colour* a, const Colour* b, int n) {
+    if (std::memcmp(a, b, static_cast<size_t>(n) * sizeof(Colour)) == 0) return {};
+    Span d{0, n};
+    while (a[d.first] == b[d.first]) ++d.first;
+    while (a[d.last - 1] == b[d.last - 1]) --d.last;
+    return d;
+}
+
+Span Union(Span a, Span b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
+
 }  // namespace
 
-void PresentScaler::Scale(const Surface& s, const PixelTarget& dst) {
+void PresentScaler::Scale(const Surface& s, const PixelTarget& dst) { ScaleChanges(s, dst, false); }
+
+void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool kept) {
+    written_.clear();
     if (!dst.pixels || dst.width <= 0 || dst.height <= 0) return;
     const Rect r = LetterboxRect(dst.width, dst.height);
-    FillBars(dst, r);
-    if (r.w <= 0 || r.h <= 0) return;
     constexpr int sw = Surface::kWidth, sh = Surface::kHeight;
+    const bool full = !kept || !(r == shownRect_) || dst.swapRedBlue != shownSwap_ || shown_.empty();
+    if (full) FillBars(dst, r);
+    if (r.w <= 0 || r.h <= 0) {
+        written_.push_back({0, 0, dst.width, dst.height});
+        return;
+    }
+    // What of each source row differs from the picture last shown.
+    if (shown_.size() != static_cast<size_t>(sw) * sh) shown_.assign(static_cast<size_t>(sw) * sh, 0);
+    changed_.resize(sh);
+    for (int sy = 0; sy < sh; ++sy) {
+        const Colour* now = s.Pixels() + static_cast<size_t>(sy) * sw;
+        Colour* before = shown_.data() + static_cast<size_t>(sy) * sw;
+        Span d = full ? Span{0, sw} : Difference(now, before, sw);
+        if (!d.Empty()) std::memcpy(before + d.first, now + d.first, (d.last - d.first) * sizeof(Colour));
+        changed_[sy] = d;
+    }
+    shownRect_ = r;
+    shownSwap_ = dst.swapRedBlue;
+
+    // The target columns made from changed source pixels, row by row.
+    const bool copy = r.w == sw && r.h == sh, halve = r.w * 2 == sw && r.h * 2 == sh;
+    if (!copy && !halve && !(r == prepared_)) PrepareBilinear(r);
+    want_.resize(r.h);
+    for (int y = 0; y < r.h; ++y) {
+        Span src, out;
+        if (copy) {
+            out = changed_[y];
+        } else if (halve) {
+            src = Union(changed_[2 * y], changed_[2 * y + 1]);
+            if (!src.Empty()) out = {src.first / 2, (src.last + 1) / 2};
+        } else {
+            src = changed_[row_[y]];
+            if (rowWeight_[y] != 0) src = Union(src, changed_[row_[y] + 1]);
+            // Target column x reads source columns col_[x] and col_[x] + 1.
+            if (!src.Empty()) {
+                out.first = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), src.first - 1) - col_.begin());
+                out.last = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), src.last) - col_.begin());
+            }
+        }
+        want_[y] = out;
+        if (out.Empty()) continue;
+        // Rows in a band of up to 16 share one rectangle to put on screen.
+        Rect* band = written_.empty() ? nullptr : &written_.back();
+        if (band && band->y + band->h == r.y + y && band->h < 16) {
+            const int left = std::min(band->x, r.x + out.first);
+            const int right = std::max(band->x + band->w, r.x + out.last);
+            *band = {left, band->y, right - left, band->h + 1};
+        } else {
+            written_.push_back({r.x + out.first, r.y + y, out.last - out.first, 1});
+        }
+    }
+    if (full) written_.assign(1, {0, 0, dst.width, dst.height});
+
     const bool swap = dst.swapRedBlue;
-    if (r.w == sw && r.h == sh) {
-        swap ? CopyRows<true>(s.Pixels(), dst, r) : CopyRows<false>(s.Pixels(), dst, r);
-    } else if (r.w * 2 == sw && r.h * 2 == sh) {
-        swap ? HalveRows<true>(s.Pixels(), dst, r) : HalveRows<false>(s.Pixels(), dst, r);
+    if (copy) {
+        swap ? CopyRows<true>(s.Pixels(), dst, r, want_.data()) : CopyRows<false>(s.Pixels(), dst, r, want_.data());
+    } else if (halve) {
+        swap ? HalveRows<true>(s.Pixels(), dst, r, want_.data()) : HalveRows<false>(s.Pixels(), dst, r, want_.data());
     } else {
-        if (!(r == prepared_)) PrepareBilinear(r);
         swap ? Bilinear<true>(s, dst, r) : Bilinear<false>(s, dst, r);
     }
 }
@@ -124,16 +195,16 @@ void PresentScaler::PrepareBilinear(const Rect& r) {
         for (int lane = 0; lane < 8; ++lane)
             colWeights_[x * 8 + lane] = static_cast<int16_t>(lane < 4 ? 256 - colWeight_[x] : colWeight_[x]);
     for (auto& row : scaledRows_) row.assign(r.w, 0);
-    scaledRowOf_[0] = scaledRowOf_[1] = -1;
     prepared_ = r;
 }
 
-// One source row scaled across: out[x] = line[col] + (line[col + 1] -
-// line[col]) * weight / 256 in every channel, in the window's byte order,
-// opaque.
+// Target columns [first, last) of one source row scaled across: out[x] =
+// line[col] + (line[col + 1] - line[col]) * weight / 256 in every channel,
+// in the window's byte order, opaque.
 template <bool Swap>
-void PresentScaler::ScaleRowAcross(const Colour* line, uint32_t* out, int n) const {
+void PresentScaler::ScaleRowAcross(const Colour* line, uint32_t* out, int first, int last) const {
     const int* cols = col_.data();
+    int x = first;
 #if VX_SCALER_SSE2
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
@@ -145,8 +216,7 @@ void PresentScaler::ScaleRowAcross(const Colour* line, uint32_t* out, int n) con
         __m128i p = _mm_mullo_epi16(ab, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x)));
         return _mm_add_epi16(p, _mm_srli_si128(p, 8));  // the low four lanes hold the pixel, times 256
     };
-    int x = 0;
-    for (; x + 4 <= n; x += 4) {
+    for (; x + 4 <= last; x += 4) {
         __m128i lo = _mm_srli_epi16(_mm_unpacklo_epi64(one(x), one(x + 1)), 8);
         __m128i hi = _mm_srli_epi16(_mm_unpacklo_epi64(one(x + 2), one(x + 3)), 8);
         if constexpr (Swap) {
@@ -155,10 +225,8 @@ void PresentScaler::ScaleRowAcross(const Colour* line, uint32_t* out, int n) con
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
-    for (; x < n; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
-#else
-    for (int x = 0; x < n; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
 #endif
+    for (; x < last; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
 }
 
 namespace {
@@ -188,15 +256,19 @@ void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_
 
 // Across first, then down: each source row is scaled across once (into one
 // of two rows kept from the previous target row), and every target row is
-// a straight mix of two such rows, which vectorises without gathers.
+// a straight mix of two such rows, which vectorises without gathers. A kept
+// row serves only the same columns.
 template <bool Swap>
-const uint32_t* PresentScaler::ScaledRow(const Surface& s, int sy, int n) {
+const uint32_t* PresentScaler::ScaledRow(const Surface& s, int sy, Span cols) {
     for (int i = 0; i < 2; ++i)
-        if (scaledRowOf_[i] == sy) return scaledRows_[i].data();
+        if (scaledRowOf_[i] == sy && scaledCols_[i].first == cols.first && scaledCols_[i].last == cols.last)
+            return scaledRows_[i].data();
     // Replace the row the current target row does not also need.
     const int slot = scaledRowOf_[0] == sy - 1 ? 1 : 0;
-    ScaleRowAcross<Swap>(s.Pixels() + static_cast<size_t>(sy) * Surface::kWidth, scaledRows_[slot].data(), n);
+    ScaleRowAcross<Swap>(s.Pixels() + static_cast<size_t>(sy) * Surface::kWidth, scaledRows_[slot].data(),
+                         cols.first, cols.last);
     scaledRowOf_[slot] = sy;
+    scaledCols_[slot] = cols;
     return scaledRows_[slot].data();
 }
 
@@ -205,15 +277,17 @@ void PresentScaler::Bilinear(const Surface& s, const PixelTarget& dst, const Rec
     // The picture (and maybe the byte order) is new: nothing kept is valid.
     scaledRowOf_[0] = scaledRowOf_[1] = -1;
     for (int y = 0; y < r.h; ++y) {
+        const Span cols = want_[y];
+        if (cols.Empty()) continue;
         const int sy = row_[y], wy = rowWeight_[y];
         uint32_t* out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-        const uint32_t* a = ScaledRow<Swap>(s, sy, r.w);
+        const uint32_t* a = ScaledRow<Swap>(s, sy, cols);
         if (wy == 0) {
-            std::copy(a, a + r.w, out);
+            std::copy(a + cols.first, a + cols.last, out + cols.first);
             continue;
         }
-        const uint32_t* b = ScaledRow<Swap>(s, sy + 1, r.w);
-        MixRows(a, b, out, r.w, wy);
+        const uint32_t* b = ScaledRow<Swap>(s, sy + 1, cols);
+        MixRows(a + cols.first, b + cols.first, out + cols.first, cols.last - cols.first, wy);
     }
 }
 

@@ -36,14 +36,28 @@ class PresentScaler {
 public:
     void Scale(const Surface& s, const PixelTarget& dst);
 
+    // The same, but when `kept` says that `dst` still shows what the last
+    // call put there (same window pixels, size and byte order), only the
+    // pixels made from source pixels that changed since are written: most
+    // frames of the menus and of a game change a small part of the picture,
+    // and scaling up to a whole screen costs most of a frame's time.
+    void ScaleChanges(const Surface& s, const PixelTarget& dst, bool kept);
+    // The window rectangles the last call wrote, to put only those on screen.
+    const std::vector<Rect>& Written() const { return written_; }
+
+    struct Span {
+        int first = 0, last = 0;  // columns [first, last)
+        bool Empty() const { return first >= last; }
+    };
+
 private:
     void PrepareBilinear(const Rect& r);
     template <bool Swap>
     void Bilinear(const Surface& s, const PixelTarget& dst, const Rect& r);
     template <bool Swap>
-    const uint32_t* ScaledRow(const Surface& s, int sy, int n);
+    const uint32_t* ScaledRow(const Surface& s, int sy, Span cols);
     template <bool Swap>
-    void ScaleRowAcross(const Colour* line, uint32_t* out, int n) const;
+    void ScaleRowAcross(const Colour* line, uint32_t* out, int first, int last) const;
 
     // Source column (and its weight towards the next one, 0..256) of every
     // target column, and likewise for rows; rebuilt when the size changes.
@@ -53,6 +67,13 @@ private:
     // Two source rows scaled across, and which source rows they are (-1: none).
     std::array<std::vector<uint32_t>, 2> scaledRows_;
     std::array<int, 2> scaledRowOf_{-1, -1};
+    std::array<Span, 2> scaledCols_{};
+    // The picture last shown, where and how, and this call's bookkeeping.
+    std::vector<Colour> shown_;
+    Rect shownRect_{};
+    bool shownSwap_ = false;
+    std::vector<Span> changed_, want_;  // per source row; per target row
+    std::vector<Rect> written_;
     Rect prepared_{};
 };
 

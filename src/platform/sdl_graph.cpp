@@ -70,6 +70,8 @@ bool SdlPowerGraph::StartDevice(DisplayMode mode) {
         UseNativeWindowPixels();
         vsync_ = false;
     }
+    SDL_AddEventWatch(&SdlPowerGraph::WatchWindow, this);
+    repaintAll_ = true;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     return true;
@@ -111,6 +113,9 @@ bool SdlPowerGraph::StartRenderer() {
 }
 
 void SdlPowerGraph::StopDevice() {
+    SDL_DelEventWatch(&SdlPowerGraph::WatchWindow, this);
+    shownTarget_ = nullptr;
+    shownPixels_ = nullptr;
     if (staging_) SDL_FreeSurface(staging_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -171,10 +176,37 @@ void SdlPowerGraph::PresentToWindowSurface(const Surface& s) {
     t.height = target->h;
     t.pitchPixels = target->pitch / 4;
     t.swapRedBlue = xrgb;
-    scaler_.Scale(s, t);
+    // The window's pixels stay as we left them unless SDL made new ones or
+    // the window system lost what was on screen.
+    const bool kept = !repaintAll_ && target == shownTarget_ && target->pixels == shownPixels_;
+    scaler_.ScaleChanges(s, t, kept);
+    repaintAll_ = false;
+    shownTarget_ = target;
+    shownPixels_ = target->pixels;
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (target == staging_) SDL_BlitSurface(staging_, nullptr, ws, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    rects_.clear();
+    for (const Rect& w : scaler_.Written()) rects_.push_back(SDL_Rect{w.x, w.y, w.w, w.h});
+    if (rects_.empty()) return;  // nothing new to show
+    if (target == staging_)
+        for (SDL_Rect& rect : rects_) SDL_BlitSurface(staging_, &rect, ws, &rect);
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+int SdlPowerGraph::WatchWindow(void* self, SDL_Event* e) {
+    auto* g = static_cast<SdlPowerGraph*>(self);
+    if (e->type == SDL_WINDOWEVENT && g->window_ && e->window.windowID == SDL_GetWindowID(g->window_)) {
+        switch (e->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            g->repaintAll_ = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
 }
 
 void SdlPowerGraph::SetIcon() {

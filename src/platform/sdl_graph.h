@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/graph_device.h"
 #include "platform/present_scale.h"
@@ -53,6 +54,8 @@ private:
     void PresentThroughRenderer(const Surface& s);
     void PresentToWindowSurface(const Surface& s);
     void SetIcon();
+    // Notes the window events after which the whole picture is put anew.
+    static int WatchWindow(void* self, SDL_Event* e);
 
     std::string programDir_;
     PresentPath path_;
@@ -63,6 +66,11 @@ private:
     // then converted by SDL.
     SDL_Surface* staging_ = nullptr;
     PresentScaler scaler_;
+    // What the scaler last wrote into, and whether it must all be put again.
+    SDL_Surface* shownTarget_ = nullptr;
+    void* shownPixels_ = nullptr;
+    bool repaintAll_ = true;
+    std::vector<SDL_Rect> rects_;
     bool fullScreen_ = false;
     bool vsync_ = false;
     std::string error_;

@@ -199,5 +199,42 @@ TEST(PresentScaler, ScaledPixelsMatchBilinearFilteringEverywhere) {
     }
 }
 
+// Scaling only what changed gives the very pixels of a full scale, and the
+// rectangles it reports cover every pixel that differs from the last frame.
+TEST(PresentScaler, ScalingOnlyTheChangesMatchesAFullScale) {
+    Surface before;
+    for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) before.Pixels()[i] = Rgb(i % 251, i % 13, i % 7, 255);
+    Surface after = before;
+    // A few small sprites, one at each edge, and a lone pixel.
+    for (auto [x0, y0] : {std::pair{0, 0}, {795, 300}, {400, 596}, {123, 45}})
+        for (int y = y0; y < std::min(y0 + 4, Surface::kHeight); ++y)
+            for (int x = x0; x < std::min(x0 + 5, Surface::kWidth); ++x)
+                after.Pixels()[y * Surface::kWidth + x] = Rgb(255, 255, 0, 255);
+    after.Pixels()[333 * Surface::kWidth + 600] = Rgb(1, 2, 3, 255);
+
+    for (auto [w, h] : {std::pair{800, 600}, {400, 300}, {1280, 1024}, {1920, 1080}, {333, 250}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Window win(w, h), fresh(w, h);
+        PresentScaler scaler, other;
+        scaler.ScaleChanges(before, win.Target(true), false);
+        const std::vector<uint32_t> shownBefore = win.px;
+        scaler.ScaleChanges(before, win.Target(true), true);
+        EXPECT_TRUE(scaler.Written().empty()) << "an unchanged picture writes nothing";
+
+        scaler.ScaleChanges(after, win.Target(true), true);
+        other.Scale(after, fresh.Target(true));
+        EXPECT_TRUE(win.px == fresh.px);
+        int uncovered = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (win.At(x, y) == shownBefore[static_cast<size_t>(y) * win.pitch + x]) continue;
+                bool in = false;
+                for (const Rect& r : scaler.Written()) in |= x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                uncovered += !in;
+            }
+        EXPECT_EQ(uncovered, 0);
+    }
+}
+
 }  // namespace
 }  // namespace vx
