@@ -1,7 +1,9 @@
 // The full-screen scaler: the finished 800x600 surface into the window's own
 // pixels at common screen sizes (letterbox, bars and the linear-filtered
-// scale), as presenting does it on a machine without a GPU. The 800x600 copy
-// and the 400x300 halving of the window modes for comparison.
+// scale), as presenting does it on a machine without a GPU: a whole picture
+// (the first frame, or one after a window change) and a frame that changed
+// in part. The 800x600 copy and the 400x300 halving of the window modes for
+// comparison.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -26,6 +28,30 @@ void BM_Scale(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * w * h);
 }
+
+// The usual frame of a menu or a game: most of the picture as before, a
+// square of 200x200 pixels moved on, presented through ScaleChanges.
+void BM_ScaleChanges(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Surface s;
+    for (int y = 0; y < Surface::kHeight; ++y)
+        for (int x = 0; x < Surface::kWidth; ++x) s.Pixels()[y * Surface::kWidth + x] = Rgb(x, y, x ^ y, 255);
+    std::vector<uint32_t> window(static_cast<size_t>(w) * h);
+    PixelTarget t{window.data(), w, h, w, true};
+    PresentScaler scaler;
+    scaler.ScaleChanges(s, t, false);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (int y = 300; y < 500; ++y)
+            for (int x = 300; x < 500; ++x) s.Pixels()[y * Surface::kWidth + x] = Rgb(frame, x, y, 255);
+        scaler.ScaleChanges(s, t, true);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_ScaleChanges)->Args({1280, 1024})->Args({1920, 1080})->Args({800, 600})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Scale)
     ->Args({1280, 1024})

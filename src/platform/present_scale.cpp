@@ -72,22 +72,24 @@ void SampleMap(int n, int size, std::vector<int>& index, std::vector<int>& weigh
 
 using Span = PresentScaler::Span;
 
+// The two window sizes write every row whole: loops of a fixed length,
+// which the compiler vectorises.
 template <bool Swap>
-void CopyRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r, const Span* want) {
+void CopyRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r) {
     for (int y = 0; y < Surface::kHeight; ++y) {
         const Colour* __restrict in = src + static_cast<size_t>(y) * Surface::kWidth;
         uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-        for (int x = want[y].first; x < want[y].last; ++x) out[x] = Finish<Swap>(in[x]);
+        for (int x = 0; x < Surface::kWidth; ++x) out[x] = Finish<Swap>(in[x]);
     }
 }
 
 template <bool Swap>
-void HalveRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r, const Span* want) {
+void HalveRows(const Colour* __restrict src, const PixelTarget& dst, const Rect& r) {
     for (int y = 0; y < r.h; ++y) {
         const Colour* __restrict in0 = src + static_cast<size_t>(2 * y) * Surface::kWidth;
         const Colour* __restrict in1 = in0 + Surface::kWidth;
         uint32_t* __restrict out = dst.pixels + static_cast<size_t>(r.y + y) * dst.pitchPixels + r.x;
-        for (int x = want[y].first; x < want[y].last; ++x)
+        for (int x = 0; x < r.w; ++x)
             out[x] = Finish<Swap>(Mean4(in0[2 * x], in0[2 * x + 1], in1[2 * x], in1[2 * x + 1]));
     }
 }
@@ -116,12 +118,20 @@ void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool 
     if (!dst.pixels || dst.width <= 0 || dst.height <= 0) return;
     const Rect r = LetterboxRect(dst.width, dst.height);
     constexpr int sw = Surface::kWidth, sh = Surface::kHeight;
-    const bool full = !kept || !(r == shownRect_) || dst.swapRedBlue != shownSwap_ || shown_.empty();
-    if (full) FillBars(dst, r);
-    if (r.w <= 0 || r.h <= 0) {
+    const bool swap = dst.swapRedBlue;
+    const bool copy = r.w == sw && r.h == sh, halve = r.w * 2 == sw && r.h * 2 == sh;
+    // At the two window sizes comparing with the last picture costs more
+    // than writing the whole of it anew.
+    if (copy || halve || r.w <= 0 || r.h <= 0) {
+        shown_.clear();
+        FillBars(dst, r);
+        if (copy) swap ? CopyRows<true>(s.Pixels(), dst, r) : CopyRows<false>(s.Pixels(), dst, r);
+        if (halve) swap ? HalveRows<true>(s.Pixels(), dst, r) : HalveRows<false>(s.Pixels(), dst, r);
         written_.push_back({0, 0, dst.width, dst.height});
         return;
     }
+    const bool full = !kept || !(r == shownRect_) || swap != shownSwap_ || shown_.empty();
+    if (full) FillBars(dst, r);
     // What of each source row differs from the picture last shown.
     if (shown_.size() != static_cast<size_t>(sw) * sh) shown_.assign(static_cast<size_t>(sw) * sh, 0);
     changed_.resize(sh);
@@ -133,27 +143,18 @@ void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool 
         changed_[sy] = d;
     }
     shownRect_ = r;
-    shownSwap_ = dst.swapRedBlue;
+    shownSwap_ = swap;
 
-    // The target columns made from changed source pixels, row by row.
-    const bool copy = r.w == sw && r.h == sh, halve = r.w * 2 == sw && r.h * 2 == sh;
-    if (!copy && !halve && !(r == prepared_)) PrepareBilinear(r);
+    // The target columns made from changed source pixels, row by row:
+    // target column x reads source columns col_[x] and col_[x] + 1.
+    if (!(r == prepared_)) PrepareBilinear(r);
     want_.resize(r.h);
     for (int y = 0; y < r.h; ++y) {
-        Span src, out;
-        if (copy) {
-            out = changed_[y];
-        } else if (halve) {
-            src = Union(changed_[2 * y], changed_[2 * y + 1]);
-            if (!src.Empty()) out = {src.first / 2, (src.last + 1) / 2};
-        } else {
-            src = changed_[row_[y]];
-            if (rowWeight_[y] != 0) src = Union(src, changed_[row_[y] + 1]);
-            // Target column x reads source columns col_[x] and col_[x] + 1.
-            if (!src.Empty()) {
-                out.first = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), src.first - 1) - col_.begin());
-                out.last = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), src.last) - col_.begin());
-            }
+        Span src = changed_[row_[y]], out;
+        if (rowWeight_[y] != 0) src = Union(src, changed_[row_[y] + 1]);
+        if (!src.Empty()) {
+            out.first = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), src.first - 1) - col_.begin());
+            out.last = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), src.last) - col_.begin());
         }
         want_[y] = out;
         if (out.Empty()) continue;
@@ -168,15 +169,7 @@ void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool 
         }
     }
     if (full) written_.assign(1, {0, 0, dst.width, dst.height});
-
-    const bool swap = dst.swapRedBlue;
-    if (copy) {
-        swap ? CopyRows<true>(s.Pixels(), dst, r, want_.data()) : CopyRows<false>(s.Pixels(), dst, r, want_.data());
-    } else if (halve) {
-        swap ? HalveRows<true>(s.Pixels(), dst, r, want_.data()) : HalveRows<false>(s.Pixels(), dst, r, want_.data());
-    } else {
-        swap ? Bilinear<true>(s, dst, r) : Bilinear<false>(s, dst, r);
-    }
+    swap ? Bilinear<true>(s, dst, r) : Bilinear<false>(s, dst, r);
 }
 
 void PresentScaler::PrepareBilinear(const Rect& r) {
