@@ -197,7 +197,6 @@ StoredGlyph StoreGlyph(int id, uint32_t codePoint, const TrueTypeFont& font, con
             out.xadvance -= pixels;
         }
     out.xoffset += layout.shiftRight;
-    out.yoffset -= layout.shiftUp;
     return out;
 }
 

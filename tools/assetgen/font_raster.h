@@ -76,8 +76,6 @@ struct BitmapFontLayout {
     // Letters whose side bearings are taken in by this many pixels in all
     // (half each side), for a face whose letters are uneven in width.
     std::vector<std::pair<char, int>> tighter;
-    // Moves every glyph up by this many pixels (unscaled).
-    int shiftUp = 0;
     // Letters drawn from another face, as a letter without a descender.
     std::vector<std::pair<char, const TrueTypeFont*>> borrowed;
 };
