@@ -96,6 +96,9 @@ Canvas OptionsScreen() {
     for (const Box& b : kValueItems) ItemPanel(c, b, kPanel);
     caption.DrawText(c, "GRAPHICS", kValueItems[2].x1, 367, kCaption);
     caption.DrawText(c, "MUSIC", kValueItems[3].x1, 367, kCaption);
+    // A battle leaves these two panels empty; the caption says why.
+    caption.DrawText(c, "ONE PLAYER", kValueItems[0].x1, 367, kCaption);
+    caption.DrawText(c, "ONE PLAYER", kModeItems[1].x1, 304, kCaption);
     for (const Box& b : kSwitchItems) ItemPanel(c, b, kPanel);
     ItemPanel(c, kStartItem, RgbaOf(170, 190, 235));
     // Below the chat lines of a battle, clear of every item.
