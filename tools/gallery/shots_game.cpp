@@ -134,7 +134,8 @@ std::vector<Shot> GameShots() {
                                  st.game.PhaseValue = (step - 20) % 50;
                              }});
         shots.push_back({m + "3-move", [base](State& st) { base(st); Move(st); }});
-        for (int k = 0; k < 8; ++k)
+        // Mode C counts rows only: no crossing clears and no wrong lines.
+        for (int k = 0; k < (mode == 2 ? 4 : 8); ++k)
             for (int timer : {95, 250, 380})
                 shots.push_back({m + "4-banner-" + clear::Kinds[k] + "-" + std::to_string(timer),
                                  [base, k, timer](State& st) {
@@ -145,14 +146,15 @@ std::vector<Shot> GameShots() {
                                      g.BannerTimer = timer;
                                      g.PhaseStep = 30;
                                      g.PhaseValue = 110;
-                                     if (k >= 4 && g.Mode != 2) g.FullColumns[13] = 1;
+                                     if (k >= 4) g.FullColumns[13] = 1;
                                  }});
-        shots.push_back({m + "5-wrong-line", [base](State& st) {
-                             base(st);
-                             st.game.GamePhase = phase::Wrongline;
-                             st.game.FullColumns[14] = st.game.Mode != 2;
-                             st.game.PhaseValue = 90;
-                         }});
+        if (mode != 2)
+            shots.push_back({m + "5-wrong-line", [base](State& st) {
+                                 base(st);
+                                 st.game.GamePhase = phase::Wrongline;
+                                 st.game.FullColumns[14] = 1;
+                                 st.game.PhaseValue = 90;
+                             }});
         shots.push_back({m + "6-pause", [base](State& st) {
                              base(st);
                              Move(st);
