@@ -38,7 +38,7 @@ start_side() {
     mkdir -p "$dir"
     for f in gfx music sound keys.dat; do ln -s "$E2E_GAME_DIR/$f" "$dir/$f"; done
     (cd "$dir" && exec env DISPLAY="$display" VENDRIX_NO_MESSAGEBOX=1 VENDRIX_PORT_BASE="$PORT_BASE" \
-        VENDRIX_TRACE="$E2E_TMP/$name.trace" "$E2E_GAME_DIR/vendrix") >"$E2E_TMP/$name.log" 2>&1 &
+        VENDRIX_TRACE="$E2E_TMP/$name.trace" "$E2E_GAME_DIR/vendrix" --data "$dir") >"$E2E_TMP/$name.log" 2>&1 &
 }
 
 # side_window DISPLAY PID W H: the id of the program's visible WxH window.
