@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
         written += DrawShots(gallery::OptionsShots(n), st, assets, outDir + "/" + set);
         written += DrawShots(gallery::GameShots(), st, assets, outDir + "/" + set);
     }
+    const int wanted = static_cast<int>(gallery::SharedShots().size()) +
+                       base.frame.GfxSetCount * static_cast<int>(gallery::OptionsShots(1).size() + gallery::GameShots().size());
     std::printf("%d pictures in %s\n", written, outDir.c_str());
-    return 0;
+    return written == wanted ? 0 : 1;
 }
