@@ -14,7 +14,7 @@ public:
     // `dataDir` is handed on, so both programs read the same data.
     explicit ComputerOpponent(std::string dataDir) : dataDir_(std::move(dataDir)) {}
     std::string Start(int position, int strength) override;
-    bool Ended(std::string& why) override { return child_.Ended(why); }
+    bool Ended(std::string& why) override;
     void Stop() override { child_.Stop(); }
 
 private:

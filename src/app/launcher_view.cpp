@@ -314,22 +314,39 @@ private:
         dl->PopClipRect();
     }
 
-    // "vs Computer" under Host, with the opponent's strength beside it.
+    // "vs Computer" under Host, with the opponent's strength beside it in the
+    // same font and height; the open list says what each strength is.
     template <typename At>
     void ComputerOpponent(At at) {
+        static constexpr const char* kStrengthNames[3] = {"1  beginner", "2  average", "3  strong"};
+        static_assert(std::size(kStrengthNames) == std::size(TForm2::kStrengthItems));
         ImGui::SetCursorPos(at(165, 94));
         ImGui::BeginDisabled(!f_.ButtonBot.Enabled);
-        if (ImGui::Button((f_.ButtonBot.Caption + "##ButtonBot").c_str(), ImVec2(104, 25))) f_.ButtonBotClick();
+        if (ImGui::Button((f_.ButtonBot.Caption + "##ButtonBot").c_str(), ImVec2(110, 25))) f_.ButtonBotClick();
+        Tip("Play the computer at the strength beside");
         ImGui::EndDisabled();
-        ImGui::PopFont();
-        ImGui::SetCursorPos(at(272, 96));
+        ImGui::SetCursorPos(at(278, 94));
         ImGui::BeginDisabled(!f_.botStrength.Enabled);
         ImGui::SetNextItemWidth(40);
-        const int n = static_cast<int>(std::size(TForm2::kStrengthItems));
-        ImGui::Combo("##botStrength", &f_.botStrength.ItemIndex, TForm2::kStrengthItems, n);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("Strength of the computer: 1 beginner .. 3 strong");
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, (25 - ImGui::GetFontSize()) / 2));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(120, 0), ImVec2(FLT_MAX, FLT_MAX));
+        int& chosen = f_.botStrength.ItemIndex;
+        if (ImGui::BeginCombo("##botStrength", TForm2::kStrengthItems[chosen])) {
+            for (int i = 0; i < static_cast<int>(std::size(kStrengthNames)); ++i)
+                if (ImGui::Selectable(kStrengthNames[i], i == chosen)) chosen = i;
+            ImGui::EndCombo();
+        }
+        ImGui::PopStyleVar();
+        Tip("Strength of the computer: 1 beginner .. 3 strong");
         ImGui::EndDisabled();
-        ImGui::PushFont(fonts_.bold12);
+    }
+
+    // A tooltip for the last item in the dialog's own small font.
+    void Tip(const char* text) {
+        if (!ImGui::IsItemHovered()) return;
+        ImGui::PushFont(fonts_.normal);
+        ImGui::SetTooltip("%s", text);
+        ImGui::PopFont();
     }
 
     TForm2& f_;
