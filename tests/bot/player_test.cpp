@@ -55,7 +55,9 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
     form.st.game.Mode = 0;
     form.StartSequence("Window Half");
     int lines = 0;
-    for (int t = 0; t < 20000 && !form.st.frame.Closed; ++t) {
+    // Past the title pages and into the first game: a hundred and more
+    // presses, the first lines cleared.
+    for (int t = 0; t < 5000 && !form.st.frame.Closed; ++t) {
         form.PowerTimerProcess();
         if (bot.MovedMouse()) form.PowerTimerRender(form.Screen);
         lines = std::max(lines, form.st.game.Lines);
@@ -63,7 +65,9 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
     ASSERT_GT(log.presses, 50) << "the player should have played";
     EXPECT_GT(lines, 0) << "and cleared lines";
     EXPECT_EQ(log.maxPerTick, 1);
-    EXPECT_GE(log.minGap, strength.pressGapTicks);
+    // Equal, not only at least: a player that never pressed at its full rate
+    // could not show a limit that lets one press too many through.
+    EXPECT_EQ(log.minGap, strength.pressGapTicks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, KeyRate, ::testing::Values(1, 2, 3));

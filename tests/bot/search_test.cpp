@@ -1,6 +1,8 @@
 // The placement search on prepared fields: the piece in play can complete a
 // line, and the search must find that placement, from every side, and must
 // not take a clear that would be a wrong line.
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "bot/search.h"
@@ -30,6 +32,8 @@ struct Case {
     const char* name;
     int mode, direction;
 };
+// Keeps the listed test names readable (no byte dump of the case).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class CompletesLine : public ::testing::TestWithParam<Case> {};
 
