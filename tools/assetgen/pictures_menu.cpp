@@ -52,7 +52,7 @@ constexpr Box kValueItems[] = {{21, 374, 158, 405}, {238, 374, 361, 405}, {419, 
 constexpr Box kSwitchItems[] = {{68, 451, 295, 482}, {438, 450, 765, 482}};
 constexpr Box kStartItem = {330, 537, 493, 582};
 
-const Rgba kPanel = RgbaOf(150, 165, 225);
+const Rgba kPanel = RgbaOf(172, 184, 232);
 const Rgba kPanelEdge = RgbaOf(70, 90, 170);
 const Rgba kCaption = RgbaOf(120, 160, 255);
 
