@@ -11,11 +11,12 @@ const char* const kFeatureNames[kFeatureCount] = {"lines",      "score",     "wr
                                                   "intrusion",  "wells",     "transitions", "attack"};
 
 const Weights& DefaultWeights(int mode) {
-    // Mode A: the mean of a cross-entropy search over seeded solo games
-    // (tools/bot/tune.py, docs/BOT.md); mode C: the hand-set start, which
-    // already reached the search's line cap in every game.
+    // Both the mean of a cross-entropy search over seeded solo games
+    // (tools/bot/tune.py, docs/BOT.md). Mode C was searched at strength 3
+    // and then at strength 2: at strength 3 its games end where the pieces
+    // fall too fast for the key rate, whatever the weights.
     static const Weights kCross = {1.91, 0.39, -51.6, -7.47, -0.432, -0.504, -0.891, -0.486, -0.718, -1.08, -0.37, 1.3};
-    static const Weights kSingle = {1.5, 0.3, 0.0, -8.0, -1.0, -0.5, -1.0, -0.4, -2.0, -0.8, -0.6, 2.0};
+    static const Weights kSingle = {1.52, 0.851, 0.0105, -11.1, -0.443, 0.235, -1.64, -0.388, -1.81, -1.04, -0.556, 1.96};
     return mode >= 2 ? kSingle : kCross;
 }
 
