@@ -126,13 +126,15 @@ std::vector<Shot> GameShots() {
                              st.frame.FadeLevel = 120;
                          }});
         const std::pair<const char*, int> counts[] = {{"2-count-2", 40}, {"2-count-1", 90}, {"2-count-go", 140}};
-        for (auto [name, step] : counts)
-            shots.push_back({m + name, [base, step](State& st) {
+        for (const auto& count : counts) {
+            const int step = count.second;
+            shots.push_back({m + count.first, [base, step](State& st) {
                                  base(st);
                                  st.game.GamePhase = phase::Start2;
                                  st.game.PhaseStep = step;
                                  st.game.PhaseValue = (step - 20) % 50;
                              }});
+        }
         shots.push_back({m + "3-move", [base](State& st) { base(st); Move(st); }});
         // Mode C counts rows only: no crossing clears and no wrong lines.
         for (int k = 0; k < (mode == 2 ? 4 : 8); ++k)
