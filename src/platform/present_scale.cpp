@@ -229,6 +229,10 @@ void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_
              int w) {
     int x = 0;
 #if VX_SCALER_SSE2
+    // Streaming stores: the window's pixels are written, never read back
+    // here, so they need not pass through the cache (they must be aligned).
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x)
+        out[x] = Lerp(a[x], b[x], static_cast<uint32_t>(w));
     const __m128i zero = _mm_setzero_si128();
     const __m128i wa = _mm_set1_epi16(static_cast<int16_t>(256 - w)), wb = _mm_set1_epi16(static_cast<int16_t>(w));
     for (; x + 4 <= n; x += 4) {
@@ -238,7 +242,7 @@ void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_
                                    _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb));
         __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
                                    _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
                          _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
     }
 #endif
@@ -282,6 +286,9 @@ void PresentScaler::Bilinear(const Surface& s, const PixelTarget& dst, const Rec
         const uint32_t* b = ScaledRow<Swap>(s, sy + 1, cols);
         MixRows(a + cols.first, b + cols.first, out + cols.first, cols.last - cols.first, wy);
     }
+#if VX_SCALER_SSE2
+    _mm_sfence();  // the streamed pixels are in memory before the window system reads them
+#endif
 }
 
 }  // namespace vx
