@@ -13,31 +13,37 @@
 namespace vx {
 namespace {
 
-void BM_Scale(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+// A picture with detail everywhere and a window of the benchmark's size.
+struct Setup {
+    explicit Setup(const benchmark::State& state)
+        : window(static_cast<size_t>(state.range(0)) * state.range(1)),
+          t{window.data(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+            static_cast<int>(state.range(0)), true} {  // X11's usual XRGB
+        for (int y = 0; y < Surface::kHeight; ++y)
+            for (int x = 0; x < Surface::kWidth; ++x) s.Pixels()[y * Surface::kWidth + x] = Rgb(x, y, x ^ y, 255);
+    }
     Surface s;
-    for (int y = 0; y < Surface::kHeight; ++y)
-        for (int x = 0; x < Surface::kWidth; ++x) s.Pixels()[y * Surface::kWidth + x] = Rgb(x, y, x ^ y, 255);
-    std::vector<uint32_t> window(static_cast<size_t>(w) * h);
-    PixelTarget t{window.data(), w, h, w, true};  // X11's usual XRGB
+    std::vector<uint32_t> window;
+    PixelTarget t;
+};
+
+void BM_Scale(benchmark::State& state) {
+    Setup setup(state);
     PresentScaler scaler;
     for (auto _ : state) {
-        scaler.Scale(s, t);
-        benchmark::DoNotOptimize(window.data());
+        scaler.Scale(setup.s, setup.t);
+        benchmark::DoNotOptimize(setup.window.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * w * h);
+    state.SetItemsProcessed(state.iterations() * setup.t.width * setup.t.height);
 }
 
 // The usual frame of a menu or a game: most of the picture as before, a
 // square of 200x200 pixels moved on, presented through ScaleChanges.
 void BM_ScaleChanges(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Surface s;
-    for (int y = 0; y < Surface::kHeight; ++y)
-        for (int x = 0; x < Surface::kWidth; ++x) s.Pixels()[y * Surface::kWidth + x] = Rgb(x, y, x ^ y, 255);
-    std::vector<uint32_t> window(static_cast<size_t>(w) * h);
-    PixelTarget t{window.data(), w, h, w, true};
+    Setup setup(state);
+    Surface& s = setup.s;
+    const PixelTarget& t = setup.t;
     PresentScaler scaler;
     scaler.ScaleChanges(s, t, false);
     int frame = 0;
@@ -46,7 +52,7 @@ void BM_ScaleChanges(benchmark::State& state) {
         for (int y = 300; y < 500; ++y)
             for (int x = 300; x < 500; ++x) s.Pixels()[y * Surface::kWidth + x] = Rgb(frame, x, y, 255);
         scaler.ScaleChanges(s, t, true);
-        benchmark::DoNotOptimize(window.data());
+        benchmark::DoNotOptimize(setup.window.data());
         benchmark::ClobberMemory();
     }
 }
