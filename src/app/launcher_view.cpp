@@ -292,7 +292,8 @@ private:
         ImGui::EndDisabled();
 
         ImGui::PushFont(fonts_.bold12);
-        ImGui::SetCursorPos(at(200, 60));
+        // Host level with the name box across, clear of vs Computer below.
+        ImGui::SetCursorPos(at(200, 62));
         ImGui::BeginDisabled(!f_.Button2.Enabled);
         if (ImGui::Button((f_.Button2.Caption + "##Button2").c_str(), ImVec2(85, 28))) f_.Button2Click();
         ImGui::EndDisabled();

@@ -14,10 +14,27 @@ CASE="vs computer"
 [ -x "$E2E_GAME_DIR/vendrix-bot" ] || e2e_fail "no vendrix-bot beside the game (build the vendrix-bot target)"
 ex_fresh_folder bot
 
+# parent_of PID: its parent's id, from /proc (after the name, which may
+# hold blanks and brackets, come the state and the parent).
+parent_of() {
+    local stat ppid
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
+    read -r _ ppid _ <<<"${stat##*) }"
+    echo "$ppid"
+}
+# children_of PID: the ids of its children.
+children_of() {
+    local dir
+    for dir in /proc/[0-9]*; do
+        [ "$(parent_of "${dir#/proc/}")" = "$1" ] && echo "${dir#/proc/}"
+    done
+    return 0
+}
+
 BOT_PID=""
 bot_cleanup() {
     # Only a computer player that is still our program's child is ours to end.
-    [ -n "$BOT_PID" ] && [ -n "$E2E_GAME_PID" ] && [ "$(ps -o ppid= -p "$BOT_PID" | tr -d ' ')" = "$E2E_GAME_PID" ] &&
+    [ -n "$BOT_PID" ] && [ -n "$E2E_GAME_PID" ] && [ "$(parent_of "$BOT_PID")" = "$E2E_GAME_PID" ] &&
         kill "$BOT_PID" 2>/dev/null
     e2e_cleanup
 }
@@ -52,7 +69,7 @@ e2e_shot bot-launcher-chosen
 e2e_click "$launcher" 221 199 # "vs Computer"
 
 game=$(e2e_wait_window 800 600 20)
-BOT_PID=$(ps -o pid= --ppid "$E2E_GAME_PID" | tr -d ' ' | head -n 1)
+BOT_PID=$(children_of "$E2E_GAME_PID" | head -n 1)
 [ -n "$BOT_PID" ] || e2e_fail "no computer player runs beside the program"
 args=$(tr '\0' ' ' <"/proc/$BOT_PID/cmdline")
 e2e_log "computer player $BOT_PID: $args"
