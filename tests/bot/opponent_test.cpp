@@ -3,8 +3,11 @@
 // dialog goes back to its idle two-player state.
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "app/computer_opponent.h"
 #include "battle/launcher.h"
 #include "platform/child_process.h"
 
@@ -75,6 +78,20 @@ TEST(VsComputer, AnOpponentThatEndsBeforeTheBattleIsReported) {
     d.opponent.ends = true;
     d.form.TimerTimer();
     EXPECT_NE(d.form.status.Caption.find("no connection"), std::string::npos) << d.form.status.Caption;
+    d.ExpectIdle();
+}
+
+// The launcher's real opponent, started from a folder without vendrix-bot
+// (this test program's): the status line names what is missing in words
+// that fit it, and the dialog is idle again.
+TEST(VsComputer, AMissingProgramIsNamedInTheStatusLine) {
+    if (std::filesystem::exists(OwnExecutableFolder() + "/vendrix-bot"))
+        GTEST_SKIP() << "vendrix-bot lies beside the test program";
+    ComputerOpponent opponent(VX_GAME_DIR);
+    Dialog d;
+    d.form.Opponent = &opponent;
+    d.form.ButtonBotClick();
+    EXPECT_EQ(d.form.status.Caption, "No computer opponent: vendrix-bot is missing");
     d.ExpectIdle();
 }
 
