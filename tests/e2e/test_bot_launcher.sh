@@ -4,8 +4,9 @@
 # and starts vendrix-bot beside itself, which joins; past the title pages
 # "MODE - C" and START on the options screen, and the human side drops
 # every piece where it comes in until it tops out, so the game ends with the
-# computer's win. Escape on the options screen then ends the program with status 0 and the computer's
-# program with it. The program writes what it does to VENDRIX_TRACE.
+# computer's win. Escape on the options screen then ends the program with
+# status 0 and the computer's program with it. The program writes what it
+# does to VENDRIX_TRACE.
 # Usage: test_bot_launcher.sh GAME_DIR BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_extra.sh"
