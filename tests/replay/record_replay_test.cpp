@@ -49,6 +49,7 @@ TEST_P(RecordedGame, ReplaysToTheSameEndHeadlessAndOnAForm) {
     // The window's way: another form, its own generators, its own options.
     replay::RecordedInput unused;
     GameForm viewer(&unused);
+    viewer.st.frame.SaveDir = dir;  // never the shipped data folder
     viewer.FormCreate(VX_GAME_DIR, 987654321);
     viewer.st.game.Mode = static_cast<uint8_t>((c.setup.mode + 1) % 3);
     ReplayWatch watch(viewer, rep);

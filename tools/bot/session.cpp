@@ -22,7 +22,7 @@ Session::Session(const Options& o)
     form.st.frame.SaveDir = scratch.path();
     launcher.Game = &form.st;
     launcher.OnStart = [this](const std::string& choice) { form.StartSequence(choice); };
-    launcher.FormCreate(o.dataDir);
+    launcher.FormCreate(o.dataDir, scratch.path());
     form.FormCreate(o.dataDir, o.seed);
     ok = ui.reports == 0;
 }
