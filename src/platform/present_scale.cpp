@@ -6,6 +6,9 @@
 #if VX_SCALER_SSE2
 #include <emmintrin.h>
 #endif
+#if VX_SCALER_SSSE3
+#include <tmmintrin.h>
+#endif
 
 namespace vx {
 namespace {
@@ -94,13 +97,63 @@ void HalveRows(const Colour* __restrict src, const PixelTarget& dst, const Rect&
     }
 }
 
-// Where two rows of pixels first and last differ, as [first, last).
-Span Difference(const Colour* a, const Colour* b, int n) {
-    if (std::memcmp(a, b, static_cast<size_t>(n) * sizeof(Colour)) == 0) return {};
-    Span d{0, n};
-    while (a[d.first] == b[d.first]) ++d.first;
-    while (a[d.last - 1] == b[d.last - 1]) --d.last;
-    return d;
+#if VX_SCALER_SSSE3
+bool HasByteShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// Groups [g0, g1) of four target pixels, each a + (b - a) * w / 256 rounded
+// down as in Lerp: the difference, doubled, times w * 128 keeps the high
+// half of the product exactly (b - a) * w / 256, rounded down.
+__attribute__((target("ssse3"))) void ShuffleGroups(const Colour* line, uint32_t* out, const int* base,
+                                                    const uint8_t* shuffles, const int16_t* weights, int g0,
+                                                    int g1) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    for (int g = g0; g < g1; ++g) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base[g]));
+        const __m128i* m = reinterpret_cast<const __m128i*>(shuffles + static_cast<size_t>(g) * 64);
+        const __m128i a = _mm_shuffle_epi8(src, _mm_loadu_si128(m));
+        const __m128i b = _mm_shuffle_epi8(src, _mm_loadu_si128(m + 1));
+        const __m128i* w = reinterpret_cast<const __m128i*>(weights + static_cast<size_t>(g) * 16);
+        __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
+        __m128i dlo = _mm_sub_epi16(_mm_unpacklo_epi8(b, zero), alo);
+        __m128i dhi = _mm_sub_epi16(_mm_unpackhi_epi8(b, zero), ahi);
+        alo = _mm_add_epi16(alo, _mm_mulhi_epi16(_mm_add_epi16(dlo, dlo), _mm_loadu_si128(w)));
+        ahi = _mm_add_epi16(ahi, _mm_mulhi_epi16(_mm_add_epi16(dhi, dhi), _mm_loadu_si128(w + 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_or_si128(_mm_packus_epi16(alo, ahi), opaque));
+    }
+}
+#else
+bool HasByteShuffle() { return false; }
+#endif
+
+// Where a row differs from the one shown before, as [first, last), with the
+// shown row brought up to date. A sprite moving on a row leaves most of it
+// alike at both ends, so each end is walked in from outside, several pixels
+// a step, and only what lies between is copied.
+Span TakeDifference(const Colour* now, Colour* before, int n) {
+    int first = 0;
+#if VX_SCALER_SSE2
+    auto same8 = [&](int x) {
+        const __m128i* a = reinterpret_cast<const __m128i*>(now + x);
+        const __m128i* b = reinterpret_cast<const __m128i*>(before + x);
+        const __m128i eq = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b)),
+                                         _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1)));
+        return _mm_movemask_epi8(eq) == 0xFFFF;
+    };
+    while (first + 8 <= n && same8(first)) first += 8;
+#endif
+    while (first < n && now[first] == before[first]) ++first;
+    if (first == n) return {};
+    int last = n;
+#if VX_SCALER_SSE2
+    while (last - 8 > first && same8(last - 8)) last -= 8;
+#endif
+    while (now[last - 1] == before[last - 1]) --last;  // stops at `first` at the latest
+    std::memcpy(before + first, now + first, static_cast<size_t>(last - first) * sizeof(Colour));
+    return {first, last};
 }
 
 Span Union(Span a, Span b) {
@@ -138,9 +191,8 @@ void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool 
     for (int sy = 0; sy < sh; ++sy) {
         const Colour* now = s.Pixels() + static_cast<size_t>(sy) * sw;
         Colour* before = shown_.data() + static_cast<size_t>(sy) * sw;
-        Span d = full ? Span{0, sw} : Difference(now, before, sw);
-        if (!d.Empty()) std::memcpy(before + d.first, now + d.first, (d.last - d.first) * sizeof(Colour));
-        changed_[sy] = d;
+        if (full) std::memcpy(before, now, sw * sizeof(Colour));
+        changed_[sy] = full ? Span{0, sw} : TakeDifference(now, before, sw);
     }
     shownRect_ = r;
     shownSwap_ = swap;
@@ -187,8 +239,39 @@ void PresentScaler::PrepareBilinear(const Rect& r) {
     for (int x = 0; x < r.w; ++x)
         for (int lane = 0; lane < 8; ++lane)
             colWeights_[x * 8 + lane] = static_cast<int16_t>(lane < 4 ? 256 - colWeight_[x] : colWeight_[x]);
+    PrepareGroups(r.w);
     for (auto& row : scaledRows_) row.assign(r.w, 0);
     prepared_ = r;
+}
+
+void PresentScaler::PrepareGroups(int width) {
+    constexpr int last = Surface::kWidth - 1;
+    const int groups = width / 4;
+    groupBase_.resize(groups);
+    groupShuffle_.resize(static_cast<size_t>(groups) * 64);
+    groupWeight_.resize(static_cast<size_t>(groups) * 16);
+    groupsFit_ = HasByteShuffle();
+    for (int g = 0; g < groups && groupsFit_; ++g) {
+        const int base = std::min(col_[4 * g], last - 3);
+        groupBase_[g] = base;
+        for (int k = 0; k < 4; ++k) {
+            const int x = 4 * g + k;
+            // The last column reads one pixel; here that is both neighbours
+            // with no weight, which keeps the load inside the row.
+            const bool end = colWeight_[x] == 256;
+            const int left = col_[x] + (end ? 1 : 0) - base, right = std::min(col_[x] + 1, last) - base;
+            if (left < 0 || right > 3) groupsFit_ = false;
+            for (int c = 0; c < 4; ++c) {
+                uint8_t* m = &groupShuffle_[static_cast<size_t>(g) * 64];
+                const int swapped = c == 3 ? 3 : 2 - c;
+                m[4 * k + c] = static_cast<uint8_t>(4 * left + c);
+                m[16 + 4 * k + c] = static_cast<uint8_t>(4 * right + c);
+                m[32 + 4 * k + c] = static_cast<uint8_t>(4 * left + swapped);
+                m[48 + 4 * k + c] = static_cast<uint8_t>(4 * right + swapped);
+                groupWeight_[static_cast<size_t>(g) * 16 + 4 * k + c] = static_cast<int16_t>((end ? 0 : colWeight_[x]) * 128);
+            }
+        }
+    }
 }
 
 // Target columns [first, last) of one source row scaled across: out[x] =
@@ -198,6 +281,17 @@ template <bool Swap>
 void PresentScaler::ScaleRowAcross(const Colour* line, uint32_t* out, int first, int last) const {
     const int* cols = col_.data();
     int x = first;
+#if VX_SCALER_SSSE3
+    if (groupsFit_) {
+        for (; x < last && (x & 3) != 0; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
+        const int end = std::min(last, static_cast<int>(groupBase_.size()) * 4) & ~3;
+        if (x < end) {
+            ShuffleGroups(line, out, groupBase_.data(), groupShuffle_.data() + (Swap ? 32 : 0), groupWeight_.data(),
+                          x / 4, end / 4);
+            x = end;
+        }
+    }
+#endif
 #if VX_SCALER_SSE2
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));

@@ -12,6 +12,12 @@
 #else
 #define VX_SCALER_SSE2 0
 #endif
+// Byte shuffles where the processor has them, chosen while running.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VX_SCALER_SSSE3 1
+#else
+#define VX_SCALER_SSSE3 0
+#endif
 
 #include "platform/graph_device.h"
 #include "platform/surface.h"
@@ -52,6 +58,7 @@ public:
 
 private:
     void PrepareBilinear(const Rect& r);
+    void PrepareGroups(int width);
     template <bool Swap>
     void Bilinear(const Surface& s, const PixelTarget& dst, const Rect& r);
     template <bool Swap>
@@ -64,6 +71,15 @@ private:
     std::vector<int> col_, colWeight_, row_, rowWeight_;
     // Per column eight 16-bit lanes: four of 256 - weight, four of weight.
     std::vector<int16_t> colWeights_;
+    // Where every four target columns read at most four neighbouring source
+    // pixels (a picture made larger by a third or more), each group of four
+    // is one load and a byte shuffle: per group the first source column
+    // read, the shuffles giving the left and the right neighbours (in both
+    // byte orders) and the weights of the right ones (times 128, per lane).
+    bool groupsFit_ = false;
+    std::vector<int> groupBase_;
+    std::vector<uint8_t> groupShuffle_;  // 64 bytes a group: left, right, then both with red and blue swapped
+    std::vector<int16_t> groupWeight_;   // 16 lanes a group
     // Two source rows scaled across, and which source rows they are (-1: none).
     std::array<std::vector<uint32_t>, 2> scaledRows_;
     std::array<int, 2> scaledRowOf_{-1, -1};
