@@ -134,6 +134,8 @@ bool HasByteShuffle() { return false; }
 // alike at both ends, so each end is walked in from outside, several pixels
 // a step, and only what lies between is copied.
 Span TakeDifference(const Colour* now, Colour* before, int n) {
+    // Most rows are alike throughout, which the C library tells fastest.
+    if (std::memcmp(now, before, static_cast<size_t>(n) * sizeof(Colour)) == 0) return {};
     int first = 0;
 #if VX_SCALER_SSE2
     auto same8 = [&](int x) {
