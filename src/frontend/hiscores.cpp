@@ -78,7 +78,7 @@ int DecodeHiScores(HiScoreState& hi, const std::string& bytes) {
 void ReadHiScores(State& st, const std::string& programDir, Ui& ui, const std::string& saveDir) {
     HiScoreState& hi = st.hi;
     SetHiScoreDefaults(hi);
-    const std::string path = SavedFileToRead(programDir, saveDir.empty() ? programDir : saveDir, kHiScoresDat);
+    const std::string path = SavedFileToRead(programDir, saveDir, kHiScoresDat);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;  // the first save creates it
 

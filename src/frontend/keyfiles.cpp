@@ -70,7 +70,7 @@ std::string ReadKeysDat(InputState& in, const std::string& path) {
 
 std::string ReadKeyFiles(InputState& in, const std::string& programDir, const std::string& saveDir) {
     std::string message;
-    const std::string cfg = SavedFileToRead(programDir, saveDir.empty() ? programDir : saveDir, kKeysCfg);
+    const std::string cfg = SavedFileToRead(programDir, saveDir, kKeysCfg);
     if (::access(cfg.c_str(), F_OK) == 0) {
         KeyBindings keys = in.Keys;
         message = ReadKeysCfg(keys, cfg);
