@@ -20,7 +20,6 @@ e2e_start_xvfb() {
 }
 e2e_init "$1" "$2"
 SECS=${3:-15}
-HZ=$(getconf CLK_TCK)
 W=${SCREEN_SIZE%%x*}
 H=${SCREEN_SIZE#*x}; H=${H%%x*}
 
@@ -29,17 +28,13 @@ WM_PID=$!
 trap 'kill $WM_PID 2>/dev/null; wait $WM_PID 2>/dev/null; e2e_cleanup' EXIT
 sleep 1
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$E2E_GAME_PID/stat"; }
-field() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$E2E_GAME_PID/status"; }
+source "$(dirname "$0")/lib_cpu.sh"
 measure() {
-    local what=$1 a b t0 t1
-    a=$(cpu_ticks); t0=$(date +%s.%N)
-    sleep "$SECS"
-    b=$(cpu_ticks); t1=$(date +%s.%N)
-    printf '%-9s %-8s cpu %5.1f%%  threads %-3s rss %4d MB\n' "${VENDRIX_RENDER:-auto}" "$what" \
-        "$(echo "($b - $a) * 100 / $HZ / ($t1 - $t0)" | bc -l)" "$(field Threads)" $(($(field VmRSS) / 1024))
+    local cpu
+    cpu=$(cpu_percent)
+    printf '%-9s %-8s cpu %5.1f%%  threads %-3s rss %4d MB\n' "${VENDRIX_RENDER:-auto}" "$1" \
+        "$cpu" "$(field Threads)" $(($(field VmRSS) / 1024))
 }
-press() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
 # A window manager's frame puts off the origin lib.sh reads; --window
 # places the pointer inside the window itself.
 click_in() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.2; press; sleep 0.2; }

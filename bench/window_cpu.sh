@@ -8,19 +8,13 @@ source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_init "$1" "$2"
 MODE=$3
 SECS=${4:-20}
-HZ=$(getconf CLK_TCK)
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$E2E_GAME_PID/stat"; }
-threads() { awk '/^Threads:/ {print $2}' "/proc/$E2E_GAME_PID/status"; }
+source "$(dirname "$0")/lib_cpu.sh"
 measure() {
-    local what=$1 a b t0 t1
-    a=$(cpu_ticks); t0=$(date +%s.%N)
-    sleep "$SECS"
-    b=$(cpu_ticks); t1=$(date +%s.%N)
-    printf '%-6s %-10s cpu %6.1f%%  threads %s\n' "$MODE" "$what" \
-        "$(echo "($b - $a) * 100 / $HZ / ($t1 - $t0)" | bc -l)" "$(threads)"
+    local cpu
+    cpu=$(cpu_percent)
+    printf '%-6s %-10s cpu %6.1f%%  threads %s\n' "$MODE" "$1" "$cpu" "$(field Threads)"
 }
-press() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
 
 e2e_start_game
 launcher=$(e2e_wait_window 332 256)
