@@ -48,11 +48,16 @@ bool ListSets(FrameState& fr) {
     return true;
 }
 
-// Draws each shot from a fresh copy of `base`; returns how many were written.
-int DrawShots(const std::vector<gallery::Shot>& shots, const State& base, Assets& assets, const std::string& dir) {
+struct Tally {
+    int written = 0, wanted = 0;
+};
+
+// Draws each shot from a fresh copy of `base` and counts it in `tally`.
+void DrawShots(const std::vector<gallery::Shot>& shots, const State& base, Assets& assets, const std::string& dir,
+               Tally& tally) {
     std::filesystem::create_directories(dir);
     Surface surface;
-    int written = 0;
+    tally.wanted += static_cast<int>(shots.size());
     for (const gallery::Shot& shot : shots) {
         State st = base;
         shot.setUp(st);
@@ -64,9 +69,8 @@ int DrawShots(const std::vector<gallery::Shot>& shots, const State& base, Assets
             std::fprintf(stderr, "vendrix-gallery: cannot write %s\n", path.c_str());
             continue;
         }
-        ++written;
+        ++tally.written;
     }
-    return written;
 }
 
 }  // namespace
@@ -94,7 +98,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vendrix-gallery: %s\n", error.c_str());
         return 1;
     }
-    int written = DrawShots(gallery::SharedShots(), base, assets, outDir + "/shared");
+    Tally tally;
+    DrawShots(gallery::SharedShots(), base, assets, outDir + "/shared", tally);
     for (int n = 1; n <= base.frame.GfxSetCount; ++n) {
         const std::string& set = base.frame.GfxSetNames[n];
         State st = base;
@@ -102,11 +107,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vendrix-gallery: set %s: %s\n", set.c_str(), error.c_str());
             return 1;
         }
-        written += DrawShots(gallery::OptionsShots(n), st, assets, outDir + "/" + set);
-        written += DrawShots(gallery::GameShots(), st, assets, outDir + "/" + set);
+        DrawShots(gallery::OptionsShots(n), st, assets, outDir + "/" + set, tally);
+        DrawShots(gallery::GameShots(), st, assets, outDir + "/" + set, tally);
     }
-    const int wanted = static_cast<int>(gallery::SharedShots().size()) +
-                       base.frame.GfxSetCount * static_cast<int>(gallery::OptionsShots(1).size() + gallery::GameShots().size());
-    std::printf("%d pictures in %s\n", written, outDir.c_str());
-    return written == wanted ? 0 : 1;
+    std::printf("%d pictures in %s\n", tally.written, outDir.c_str());
+    return tally.written == tally.wanted ? 0 : 1;
 }
