@@ -9,7 +9,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,6 @@
 #include "game_data.h"
 #include "frontend/keyfiles.h"
 #include "platform/surface.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
