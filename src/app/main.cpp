@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     // then the launcher comes back.
     launcher.ListReplays = [&] {
         std::vector<TForm2::ReplayItem> items;
-        for (const replay::Entry& e : replay::ListReplays(replay::ReplayFolder(saveDir)))
-            items.push_back({replay::ReplayFolder(saveDir) + "/" + e.name, replay::Label(e), e.best});
+        for (const replay::Entry& e : replay::ListReplays(form.ReplayDir))
+            items.push_back({form.ReplayDir + "/" + e.name, replay::Label(e), e.best});
         return items;
     };
     launcher.CheckReplay = [](const std::string& path) {
