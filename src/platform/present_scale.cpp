@@ -211,7 +211,7 @@ void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool 
             out.last = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), src.last) - col_.begin());
         }
         want_[y] = out;
-        if (out.Empty()) continue;
+        if (out.Empty() || full) continue;  // a full picture is put on screen whole
         // Rows in a band of up to 16 share one rectangle to put on screen.
         Rect* band = written_.empty() ? nullptr : &written_.back();
         if (band && band->y + band->h == r.y + y && band->h < 16) {
