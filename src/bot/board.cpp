@@ -2,48 +2,17 @@
 
 #include <algorithm>
 
+#include "core/direction.h"
 #include "core/pieces.h"
 
 namespace vx::bot {
 
 namespace {
 
-struct Step {
-    int dx, dy;
-};
-
-Step TravelStep(int d) {
-    switch (d) {
-        case 1: return {0, 1};
-        case 2: return {-1, 0};
-        case 3: return {0, -1};
-        default: return {1, 0};
-    }
-}
-
 // Shift A and B of a direction, in the order the rules try them.
 Step ShiftStep(int d, bool b) {
     if (d % 2 == 1) return b ? Step{1, 0} : Step{-1, 0};
     return b ? Step{0, 1} : Step{0, -1};
-}
-
-bool InTravelRegion(int d, int x, int y) {
-    if (x < 0 || x > 31 || y < 0 || y > 31) return false;
-    switch (d) {
-        case 1: return x >= 11 && x <= 20 && y <= 20;
-        case 2: return y >= 11 && y <= 20 && x >= 11;
-        case 3: return x >= 11 && x <= 20 && y >= 11;
-        default: return y >= 11 && y <= 20 && x <= 20;
-    }
-}
-
-bool AtFarEdge(int d, int x, int y) {
-    switch (d) {
-        case 1: return y >= 20;
-        case 2: return x <= 11;
-        case 3: return y <= 11;
-        default: return x >= 20;
-    }
 }
 
 constexpr uint32_t Bits(int lo, int hi) { return ((hi >= 31 ? 0xFFFFFFFFu : ((1u << (hi + 1)) - 1u)) & ~((1u << lo) - 1u)); }

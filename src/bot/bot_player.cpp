@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/direction.h"
 #include "frontend/options.h"
 
 namespace vx::bot {
@@ -12,19 +13,6 @@ constexpr uint16_t kSpace = 57;
 // The middles of the options screen's items the player clicks.
 constexpr int kStartX = 411, kStartY = 559;
 constexpr int kModeAX = 180, kModeCX = 630, kModeY = 323;
-
-struct DirectionKeys {
-    uint16_t softDrop, shiftA, shiftB;
-};
-
-DirectionKeys KeysFor(const KeyBindings& k, int direction) {
-    switch (direction) {
-        case 1: return {k.KeyDown, k.KeyLeft, k.KeyRight};
-        case 2: return {k.KeyLeft, k.KeyUp, k.KeyDown};
-        case 3: return {k.KeyUp, k.KeyLeft, k.KeyRight};
-        default: return {k.KeyRight, k.KeyUp, k.KeyDown};
-    }
-}
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "core/direction.h"
 #include "core/game.h"
 #include "core/latches.h"
 #include "core/pieces.h"
@@ -9,58 +10,6 @@ namespace vx {
 namespace {
 
 constexpr int kShiftRepeat = 9;
-
-struct Step {
-    int dx, dy;
-};
-
-// What the keys mean for a piece travelling in a direction.
-struct DirectionKeys {
-    uint16_t softDrop;
-    uint16_t shiftA, shiftB;  // A is tried first
-    Step stepA, stepB;
-};
-
-DirectionKeys KeysFor(const KeyBindings& k, int direction) {
-    constexpr Step left{-1, 0}, right{1, 0}, up{0, -1}, down{0, 1};
-    switch (direction) {
-        case 1: return {k.KeyDown, k.KeyLeft, k.KeyRight, left, right};
-        case 2: return {k.KeyLeft, k.KeyUp, k.KeyDown, up, down};
-        case 3: return {k.KeyUp, k.KeyLeft, k.KeyRight, left, right};
-        default: return {k.KeyRight, k.KeyUp, k.KeyDown, up, down};
-    }
-}
-
-Step TravelStep(int direction) {
-    switch (direction) {
-        case 1: return {0, 1};
-        case 2: return {-1, 0};
-        case 3: return {0, -1};
-        default: return {1, 0};
-    }
-}
-
-bool InField(int x, int y) { return x >= 0 && x <= 31 && y >= 0 && y <= 31; }
-
-// The corridor a piece of `direction` may occupy: closed on three sides, open at its entry.
-bool InTravelRegion(int direction, int x, int y) {
-    if (!InField(x, y)) return false;
-    switch (direction) {
-        case 1: return x >= 11 && x <= 20 && y <= 20;
-        case 2: return y >= 11 && y <= 20 && x >= 11;
-        case 3: return x >= 11 && x <= 20 && y >= 11;
-        default: return y >= 11 && y <= 20 && x <= 20;
-    }
-}
-
-bool AtFarEdge(int direction, int x, int y) {
-    switch (direction) {
-        case 1: return y >= 20;
-        case 2: return x <= 11;
-        case 3: return y <= 11;
-        default: return x >= 20;
-    }
-}
 
 bool Free(const GameState& g, int x, int y) { return InField(x, y) && !g.Field[x][y].Filled; }
 
