@@ -49,7 +49,6 @@ void FormCreate(State& st, Services& svc, GameHooks& hooks, const std::string& p
     InputOf(svc).ShowCursor(false);
     InputOf(svc).StartInput();
     st.frame.ProgramDir = programDir;
-    if (st.frame.SaveDir.empty()) st.frame.SaveDir = programDir;
 
     if (!ListGfxSets(st.frame)) {
         UiOf(svc).ShowMessage("Cannot read the folder " + programDir + "/gfx/");

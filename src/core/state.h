@@ -22,7 +22,7 @@ struct FrameState {
     std::string ScreenState = screen::Nothing;
     int32_t TickCount = 0;
     std::string ProgramDir;   // where the shipped data is read
-    std::string SaveDir;      // where saves go (keys, high scores, replays)
+    std::string SaveDir;      // where saves go (keys, high scores, replays); "": ProgramDir
     std::array<std::string, 1000> GfxSetNames{};  // 1-based, 999 usable
     int32_t GfxSetCount = 0;
     uint8_t BattleActive = 0;
