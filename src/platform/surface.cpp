@@ -337,6 +337,29 @@ void Surface::ClearFrame() {
 #endif
 }
 
+void Surface::ClearFrameUnder(const Picture& pic, int x, int y) {
+    const int pw = pic.PatternWidth, ph = pic.PatternHeight;
+    // A pattern larger than its picture is cut and keeps its scale: leave
+    // that rare case to the two plain steps.
+    if (!Drawable(pic) || pw <= 0 || ph <= 0 || pw > pic.Width || ph > pic.Height) {
+        ClearFrame();
+        DrawPattern(pic, x, y, 0, kCopy);
+        return;
+    }
+    const Range rx = Clip(x, pw, kWidth), ry = Clip(y, ph, kHeight);
+    const int covered = rx.Empty() ? 0 : rx.hi - rx.lo;
+    for (int py = 0; py < kHeight; ++py) {
+        Colour* row = &pixels_[static_cast<size_t>(py) * kWidth];
+        if (py < ry.lo || py >= ry.hi || covered == 0) {
+            std::fill(row, row + kWidth, kAlpha);
+            continue;
+        }
+        std::fill(row, row + rx.lo, kAlpha);
+        std::fill(row + rx.hi, row + kWidth, kAlpha);
+    }
+    DrawPattern(pic, x, y, 0, kCopy);
+}
+
 void Surface::FillRectangle(int x, int y, int w, int h, Colour colour, int effect) {
     const SpanFn span = PickSpan(effect, kWhite);
     const Range rx = Clip(x, w, kWidth), ry = Clip(y, h, kHeight);

@@ -97,6 +97,11 @@ public:
 
     void BeginFrame() {}
     void ClearFrame();  // opaque black
+    // ClearFrame and then DrawPattern(pic, x, y, 0, kCopy), with each pixel
+    // written once: most frames start with a whole-screen picture copied
+    // over a cleared surface, and clearing what the copy then covers is a
+    // wasted pass over the surface.
+    void ClearFrameUnder(const Picture& pic, int x, int y);
     void EndFrame() {}
 
     void FillRectangle(int x, int y, int w, int h, Colour colour, int effect);

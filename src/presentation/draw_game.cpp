@@ -271,8 +271,7 @@ void DrawGameScreen(State& st, Assets& a, Surface& s, Rng& shake) {
     ShakeAndFlash(f, shake);
 
     s.BeginFrame();
-    s.ClearFrame();
-    s.DrawPattern(a.BackgroundImage, 1 + f.sx, 1 + f.sy, 0, kCopy);
+    s.ClearFrameUnder(a.BackgroundImage, 1 + f.sx, 1 + f.sy);
     if (Is(ph, phase::Gameover2) || Is(ph, phase::Ende)) GameOverText(f);
     if (Is(ph, phase::Bustaline)) Banner(f);
     Counters(f);

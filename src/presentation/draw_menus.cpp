@@ -117,11 +117,10 @@ void DrawTitleScreen(const State& st, const Assets& a, Surface& s) {
     const int step = draw::Signed(st.frame.ScreenStep);
     const int fade = st.frame.FadeLevel;
     s.BeginFrame();
-    s.ClearFrame();
-    if (step < 3 && fade >= 0) s.DrawPattern(a.LogoImage, 1, 1, 0, kCopy);
-    if (step == 0 || step == 2) draw::Fade(s, Grey(fade));
-    if (step > 2 && fade >= 0) s.DrawPattern(a.TitleImage, 1, 1, 0, kCopy);
-    if (step == 3 || step == 5) draw::Fade(s, Grey(fade));
+    // The logo page first, then the title page.
+    if (fade < 0) s.ClearFrame();
+    else s.ClearFrameUnder(step < 3 ? a.LogoImage : a.TitleImage, 1, 1);
+    if (step == 0 || step == 2 || step == 3 || step == 5) draw::Fade(s, Grey(fade));
     s.EndFrame();
 }
 

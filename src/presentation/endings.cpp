@@ -177,8 +177,7 @@ void DrawRocketLaunch(const State& st, Assets& a, Surface& s) {
     const int counter = st.ending.LaunchCounter;
     const bool modeC = st.game.Mode == 2;
     s.BeginFrame();
-    s.ClearFrame();
-    s.DrawPattern(a.RocketPlaceImage, 1, 1, 0, kCopy);
+    s.ClearFrameUnder(a.RocketPlaceImage, 1, 1);
     if (step == 3) {
         s.DrawPattern(modeC ? a.SmallRocketImage : a.BigRocketImage, 377, 563 - counter, 0, kBlend);
         int tick = st.frame.TickCount;

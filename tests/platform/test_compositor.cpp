@@ -341,5 +341,39 @@ TEST(Compositor, ClearFrameMakesEveryPixelOpaqueBlack) {
     for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) ASSERT_EQ(s.Pixels()[i], Rgb(0, 0, 0, 255));
 }
 
+// A backdrop copied over a cleared frame in one step leaves exactly what
+// the two steps leave: wherever the picture lands, whatever its size.
+TEST(Compositor, ClearFrameUnderEqualsAClearAndACopy) {
+    Picture full = Marked(Surface::kWidth, Surface::kHeight);
+    Picture cut = Marked(Surface::kWidth, Surface::kHeight);  // pattern smaller than its picture
+    cut.PatternWidth = 300;
+    cut.PatternHeight = 200;
+    Picture oversized = Marked(40, 30);  // pattern larger than its picture
+    oversized.PatternWidth = 80;
+    const Picture small = Marked(37, 23), empty;
+    const struct {
+        const char* what;
+        const Picture& pic;
+        int x, y;
+    } cases[] = {
+        {"at the origin", full, 0, 0},       {"one pixel in", full, 1, 1},
+        {"shaken up-left", full, -2, -3},    {"shaken down-right", full, 3, 2},
+        {"past the right edge", full, 800, 5}, {"above the top", full, 0, -600},
+        {"smaller pattern", cut, 250, 390},  {"small picture", small, 790, -10},
+        {"oversized pattern", oversized, 5, 5}, {"empty picture", empty, 1, 1},
+    };
+    for (const auto& c : cases) {
+        Surface oneStep, twoSteps;
+        FillBack(oneStep);
+        FillBack(twoSteps);
+        oneStep.ClearFrameUnder(c.pic, c.x, c.y);
+        twoSteps.ClearFrame();
+        twoSteps.DrawPattern(c.pic, c.x, c.y, 0, kCopy);
+        EXPECT_TRUE(std::equal(oneStep.Pixels(), oneStep.Pixels() + Surface::kWidth * Surface::kHeight,
+                               twoSteps.Pixels()))
+            << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vx
