@@ -11,22 +11,6 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_1p.sh"
 e2e_init "$1" "$2"
 
-# hiscore_file NAME5: the 126 bytes of three tables of five (score
-# big-endian, three name bytes, a 0), mode A's fifth name being NAME5, then
-# three line records of 0.
-hiscore_file() {
-    local mode entry
-    for mode in A B C; do
-        for entry in 20000:MoA 15000:Tor 10000:vek 5000:Kal 0:dru; do
-            local score=${entry%%:*} name=${entry#*:}
-            [ "$mode$score" = A0 ] && name=$1
-            printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((score >> 24 & 255)) $((score >> 16 & 255)) \
-                $((score >> 8 & 255)) $((score & 255)))%s\\000" "$name"
-        done
-    done
-    printf '\000\000\000\000\000\000'
-}
-
 e1p_private_game
 hiscore_file dru >"$E2E_GAME_DIR/hiscores.dat"
 hiscore_file ABC >"$E2E_TMP/expected.dat"
