@@ -6,15 +6,15 @@
 #if VX_SCALER_SSE2
 #include <emmintrin.h>
 #endif
-#if VX_SCALER_SSSE3
-#include <tmmintrin.h>
-#endif
+
+#include "platform/present_scale_simd.h"
 
 namespace vx {
 namespace {
 
-constexpr uint32_t kPair = 0x00FF00FF;  // two channels of a pixel, 16 bits apart
-constexpr uint32_t kOpaque = 0xFF000000;
+using scale_kernels::kOpaque;
+using scale_kernels::kPair;
+using scale_kernels::Lerp;
 
 // Into the window's byte order, opaque. A template rather than a flag so
 // that each row loop compiles to straight vector code.
@@ -22,15 +22,6 @@ template <bool Swap>
 inline uint32_t Finish(uint32_t p) {
     if constexpr (Swap) p = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
     return p | kOpaque;
-}
-
-// a + (b - a) * w / 256 in each channel, two channels per multiply: a
-// channel times at most 256 stays below 65536, so the lanes never meet.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t v = 256 - w;
-    uint32_t rb = ((a & kPair) * v + (b & kPair) * w) >> 8;
-    uint32_t ga = (((a >> 8) & kPair) * v + ((b >> 8) & kPair) * w) >> 8;
-    return (rb & kPair) | ((ga & kPair) << 8);
 }
 
 // The rounded mean of four pixels, each channel apart.
@@ -97,38 +88,6 @@ void HalveRows(const Colour* __restrict src, const PixelTarget& dst, const Rect&
     }
 }
 
-#if VX_SCALER_SSSE3
-bool HasByteShuffle() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
-// Groups [g0, g1) of four target pixels, each a + (b - a) * w / 256 rounded
-// down as in Lerp: the difference, doubled, times w * 128 keeps the high
-// half of the product exactly (b - a) * w / 256, rounded down.
-__attribute__((target("ssse3"))) void ShuffleGroups(const Colour* line, uint32_t* out, const int* base,
-                                                    const uint8_t* shuffles, const int16_t* weights, int g0,
-                                                    int g1) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-    for (int g = g0; g < g1; ++g) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + base[g]));
-        const __m128i* m = reinterpret_cast<const __m128i*>(shuffles + static_cast<size_t>(g) * 64);
-        const __m128i a = _mm_shuffle_epi8(src, _mm_loadu_si128(m));
-        const __m128i b = _mm_shuffle_epi8(src, _mm_loadu_si128(m + 1));
-        const __m128i* w = reinterpret_cast<const __m128i*>(weights + static_cast<size_t>(g) * 16);
-        __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
-        __m128i dlo = _mm_sub_epi16(_mm_unpacklo_epi8(b, zero), alo);
-        __m128i dhi = _mm_sub_epi16(_mm_unpackhi_epi8(b, zero), ahi);
-        alo = _mm_add_epi16(alo, _mm_mulhi_epi16(_mm_add_epi16(dlo, dlo), _mm_loadu_si128(w)));
-        ahi = _mm_add_epi16(ahi, _mm_mulhi_epi16(_mm_add_epi16(dhi, dhi), _mm_loadu_si128(w + 1)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * g), _mm_or_si128(_mm_packus_epi16(alo, ahi), opaque));
-    }
-}
-#else
-bool HasByteShuffle() { return false; }
-#endif
-
 // Where a row differs from the one shown before, as [first, last), with the
 // shown row brought up to date. A sprite moving on a row leaves most of it
 // alike at both ends, so each end is walked in from outside, several pixels
@@ -167,6 +126,11 @@ Span Union(Span a, Span b) {
 }  // namespace
 
 void PresentScaler::Scale(const Surface& s, const PixelTarget& dst) { ScaleChanges(s, dst, false); }
+
+void PresentScaler::LimitSimd(ScalerSimd widest) {
+    limit_ = widest;
+    prepared_ = {};  // the tables depend on the level; the pixels shown do not
+}
 
 void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool kept) {
     written_.clear();
@@ -227,6 +191,7 @@ void PresentScaler::ScaleChanges(const Surface& s, const PixelTarget& dst, bool 
 }
 
 void PresentScaler::PrepareBilinear(const Rect& r) {
+    simd_ = std::min(limit_, ProcessorScalerSimd());
     SampleMap(r.w, Surface::kWidth, col_, colWeight_);
     SampleMap(r.h, Surface::kHeight, row_, rowWeight_);
     // Each column reads the pair (col, col + 1); the last column would read
@@ -249,10 +214,11 @@ void PresentScaler::PrepareBilinear(const Rect& r) {
 void PresentScaler::PrepareGroups(int width) {
     constexpr int last = Surface::kWidth - 1;
     const int groups = width / 4;
+    const size_t plane = static_cast<size_t>(groups) * 16;
     groupBase_.resize(groups);
-    groupShuffle_.resize(static_cast<size_t>(groups) * 64);
-    groupWeight_.resize(static_cast<size_t>(groups) * 16);
-    groupsFit_ = HasByteShuffle();
+    groupShuffle_.resize(4 * plane);
+    groupWeight_.resize(plane);
+    groupsFit_ = simd_ >= ScalerSimd::Ssse3;
     for (int g = 0; g < groups && groupsFit_; ++g) {
         const int base = std::min(col_[4 * g], last - 3);
         groupBase_[g] = base;
@@ -264,13 +230,15 @@ void PresentScaler::PrepareGroups(int width) {
             const int left = col_[x] + (end ? 1 : 0) - base, right = std::min(col_[x] + 1, last) - base;
             if (left < 0 || right > 3) groupsFit_ = false;
             for (int c = 0; c < 4; ++c) {
-                uint8_t* m = &groupShuffle_[static_cast<size_t>(g) * 64];
+                uint8_t* m = &groupShuffle_[static_cast<size_t>(g) * 16 + 4 * k + c];
                 const int swapped = c == 3 ? 3 : 2 - c;
-                m[4 * k + c] = static_cast<uint8_t>(4 * left + c);
-                m[16 + 4 * k + c] = static_cast<uint8_t>(4 * right + c);
-                m[32 + 4 * k + c] = static_cast<uint8_t>(4 * left + swapped);
-                m[48 + 4 * k + c] = static_cast<uint8_t>(4 * right + swapped);
-                groupWeight_[static_cast<size_t>(g) * 16 + 4 * k + c] = static_cast<int16_t>((end ? 0 : colWeight_[x]) * 128);
+                m[0] = static_cast<uint8_t>(4 * left + c);
+                m[plane] = static_cast<uint8_t>(4 * right + c);
+                m[2 * plane] = static_cast<uint8_t>(4 * left + swapped);
+                m[3 * plane] = static_cast<uint8_t>(4 * right + swapped);
+                // Pixels 0 and 1 of the group come out of the bytes' low half, 2 and 3 of the high one.
+                const size_t lane = (k < 2 ? 0 : plane / 2) + static_cast<size_t>(g) * 8 + 4 * (k & 1) + c;
+                groupWeight_[lane] = static_cast<int16_t>((end ? 0 : colWeight_[x]) * 128);
             }
         }
     }
@@ -283,69 +251,43 @@ template <bool Swap>
 void PresentScaler::ScaleRowAcross(const Colour* line, uint32_t* out, int first, int last) const {
     const int* cols = col_.data();
     int x = first;
-#if VX_SCALER_SSSE3
     if (groupsFit_) {
         for (; x < last && (x & 3) != 0; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
         const int end = std::min(last, static_cast<int>(groupBase_.size()) * 4) & ~3;
         if (x < end) {
-            ShuffleGroups(line, out, groupBase_.data(), groupShuffle_.data() + (Swap ? 32 : 0), groupWeight_.data(),
-                          x / 4, end / 4);
+            const size_t plane = groupBase_.size() * 16;
+            const uint8_t* shuffles = groupShuffle_.data() + (Swap ? 2 * plane : 0);
+            const scale_kernels::Groups groups{groupBase_.data(), shuffles, shuffles + plane, groupWeight_.data(),
+                                               groupWeight_.data() + plane / 2};
+            scale_kernels::ShuffleGroups(line, out, groups, x / 4, end / 4, simd_);
             x = end;
         }
     }
-#endif
 #if VX_SCALER_SSE2
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-    const int16_t* weights = colWeights_.data();
-    // The pair of neighbours is one 8-byte load; its 16-bit lanes are
-    // weighted and the two halves added.
-    auto one = [&](int x) {
-        __m128i ab = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols[x])), zero);
-        __m128i p = _mm_mullo_epi16(ab, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x)));
-        return _mm_add_epi16(p, _mm_srli_si128(p, 8));  // the low four lanes hold the pixel, times 256
-    };
-    for (; x + 4 <= last; x += 4) {
-        __m128i lo = _mm_srli_epi16(_mm_unpacklo_epi64(one(x), one(x + 1)), 8);
-        __m128i hi = _mm_srli_epi16(_mm_unpacklo_epi64(one(x + 2), one(x + 3)), 8);
-        if constexpr (Swap) {
-            lo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-            hi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    if (simd_ >= ScalerSimd::Sse2) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+        const int16_t* weights = colWeights_.data();
+        // The pair of neighbours is one 8-byte load; its 16-bit lanes are
+        // weighted and the two halves added.
+        auto one = [&](int x) {
+            __m128i ab = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols[x])), zero);
+            __m128i p = _mm_mullo_epi16(ab, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x)));
+            return _mm_add_epi16(p, _mm_srli_si128(p, 8));  // the low four lanes hold the pixel, times 256
+        };
+        for (; x + 4 <= last; x += 4) {
+            __m128i lo = _mm_srli_epi16(_mm_unpacklo_epi64(one(x), one(x + 1)), 8);
+            __m128i hi = _mm_srli_epi16(_mm_unpacklo_epi64(one(x + 2), one(x + 3)), 8);
+            if constexpr (Swap) {
+                lo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+                hi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
 #endif
     for (; x < last; ++x) out[x] = Finish<Swap>(Lerp(line[cols[x]], line[cols[x] + 1], colWeight_[x]));
 }
-
-namespace {
-
-// out = a + (b - a) * w / 256 for two rows already in the window's order.
-void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t* __restrict out, int n,
-             int w) {
-    int x = 0;
-#if VX_SCALER_SSE2
-    // Streaming stores: the window's pixels are written, never read back
-    // here, so they need not pass through the cache (they must be aligned).
-    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x)
-        out[x] = Lerp(a[x], b[x], static_cast<uint32_t>(w));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i wa = _mm_set1_epi16(static_cast<int16_t>(256 - w)), wb = _mm_set1_epi16(static_cast<int16_t>(w));
-    for (; x + 4 <= n; x += 4) {
-        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
-                                   _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
-                                   _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
-    }
-#endif
-    for (; x < n; ++x) out[x] = Lerp(a[x], b[x], static_cast<uint32_t>(w));
-}
-
-}  // namespace
 
 // Across first, then down: each source row is scaled across once (into one
 // of two rows kept from the previous target row), and every target row is
@@ -380,7 +322,7 @@ void PresentScaler::Bilinear(const Surface& s, const PixelTarget& dst, const Rec
             continue;
         }
         const uint32_t* b = ScaledRow<Swap>(s, sy + 1, cols);
-        MixRows(a + cols.first, b + cols.first, out + cols.first, cols.last - cols.first, wy);
+        scale_kernels::MixRows(a + cols.first, b + cols.first, out + cols.first, cols.last - cols.first, wy, simd_);
     }
 #if VX_SCALER_SSE2
     _mm_sfence();  // the streamed pixels are in memory before the window system reads them

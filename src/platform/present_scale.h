@@ -12,11 +12,14 @@
 #else
 #define VX_SCALER_SSE2 0
 #endif
-// Byte shuffles where the processor has them, chosen while running.
+// Byte shuffles and 256-bit vectors where the processor has them, chosen
+// while running.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VX_SCALER_SSSE3 1
+#define VX_SCALER_AVX2 1
 #else
 #define VX_SCALER_SSSE3 0
+#define VX_SCALER_AVX2 0
 #endif
 
 #include "platform/graph_device.h"
@@ -34,6 +37,12 @@ struct PixelTarget {
     bool swapRedBlue = false;
 };
 
+// The vector instructions the scaler's row loops may use, narrowest first.
+// Every level gives the very same pixels; the wider ones only take less time.
+enum class ScalerSimd { Plain, Sse2, Ssse3, Avx2 };
+// The widest this build on this processor can use.
+ScalerSimd ProcessorScalerSimd();
+
 // Scales `s` into the letterbox of `dst` and paints the bars black. The
 // fourth byte of every pixel written is 255. Sizes that come up all the
 // time have exact short cuts: 800x600 is a copy and 400x300 the average of
@@ -48,6 +57,9 @@ public:
     // frames of the menus and of a game change a small part of the picture,
     // and scaling up to a whole screen costs most of a frame's time.
     void ScaleChanges(const Surface& s, const PixelTarget& dst, bool kept);
+    // Uses no wider instructions than `widest` (the processor's limit still
+    // applies), so that one machine can check every level against another.
+    void LimitSimd(ScalerSimd widest);
     // The window rectangles the last call wrote, to put only those on screen.
     const std::vector<Rect>& Written() const { return written_; }
 
@@ -76,10 +88,12 @@ private:
     // is one load and a byte shuffle: per group the first source column
     // read, the shuffles giving the left and the right neighbours (in both
     // byte orders) and the weights of the right ones (times 128, per lane).
+    // Each table is a run of planes, the groups one after another in each,
+    // so that neighbouring groups make one wider load.
     bool groupsFit_ = false;
     std::vector<int> groupBase_;
-    std::vector<uint8_t> groupShuffle_;  // 64 bytes a group: left, right, then both with red and blue swapped
-    std::vector<int16_t> groupWeight_;   // 16 lanes a group
+    std::vector<uint8_t> groupShuffle_;  // planes of 16 bytes a group: left, right, then both with red and blue swapped
+    std::vector<int16_t> groupWeight_;   // planes of 8 lanes a group: pixels 0 and 1, then 2 and 3
     // Two source rows scaled across, and which source rows they are (-1: none).
     std::array<std::vector<uint32_t>, 2> scaledRows_;
     std::array<int, 2> scaledRowOf_{-1, -1};
@@ -91,6 +105,7 @@ private:
     std::vector<Span> changed_, want_;  // per source row; per target row
     std::vector<Rect> written_;
     Rect prepared_{};
+    ScalerSimd limit_ = ScalerSimd::Avx2, simd_ = ScalerSimd::Plain;  // simd_: what PrepareBilinear chose
 };
 
 }  // namespace vx

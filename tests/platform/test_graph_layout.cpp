@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -66,7 +67,48 @@ struct Window {
 
 uint32_t Swapped(Colour c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF) | kBlack; }
 
-TEST(PresentScaler, EverySizeFillsTheLetterboxAndPaintsTheBarsBlack) {
+// A picture of noise: a pixel taken from the wrong column or row, or
+// channels mixed up, is far off on it.
+Surface Noise() {
+    Surface s;
+    uint32_t seed = 12345;
+    for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        s.Pixels()[i] = seed >> 8;
+    }
+    return s;
+}
+
+// The scaler's tests that depend on its row loops run once for every level
+// of vector instructions, each level held to the same pixels; a processor
+// without a level skips its runs.
+class AtEachSimdLevel : public testing::TestWithParam<ScalerSimd> {
+protected:
+    void SetUp() override {
+        if (GetParam() > ProcessorScalerSimd()) GTEST_SKIP() << "this processor lacks these instructions";
+    }
+    PresentScaler Scaler() const {
+        PresentScaler scaler;
+        scaler.LimitSimd(GetParam());
+        return scaler;
+    }
+};
+
+std::string LevelName(const testing::TestParamInfo<ScalerSimd>& info) {
+    constexpr const char* kNames[] = {"Plain", "Sse2", "Ssse3", "Avx2"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(PresentScaler, AtEachSimdLevel,
+                         testing::Values(ScalerSimd::Plain, ScalerSimd::Sse2, ScalerSimd::Ssse3, ScalerSimd::Avx2),
+                         LevelName);
+
+// The vector levels alone, held to the plain loops.
+using AtEachVectorLevel = AtEachSimdLevel;
+INSTANTIATE_TEST_SUITE_P(PresentScaler, AtEachVectorLevel,
+                         testing::Values(ScalerSimd::Sse2, ScalerSimd::Ssse3, ScalerSimd::Avx2), LevelName);
+
+TEST_P(AtEachSimdLevel, EverySizeFillsTheLetterboxAndPaintsTheBarsBlack) {
     const Colour colour = Rgb(200, 100, 30, 7);
     Surface s;
     std::fill(s.Pixels(), s.Pixels() + Surface::kWidth * Surface::kHeight, colour);
@@ -81,8 +123,7 @@ TEST(PresentScaler, EverySizeFillsTheLetterboxAndPaintsTheBarsBlack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.swap ? " xrgb" : " xbgr"));
         Window win(c.w, c.h);
-        PresentScaler scaler;
-        scaler.Scale(s, win.Target(c.swap));
+        Scaler().Scale(s, win.Target(c.swap));
         const Rect r = LetterboxRect(c.w, c.h);
         const uint32_t want = c.swap ? Swapped(colour) : (colour | kBlack);
         int wrong = 0;
@@ -124,7 +165,7 @@ TEST(PresentScaler, FullSizeIsAnExactCopyAndHalfSizeTheRoundedMeanOfEachBlock) {
               Rgb(201, 101, mean(200 ^ 100, 201 ^ 100, 200 ^ 101, 201 ^ 101), 255));
 }
 
-TEST(PresentScaler, ScaledPictureIsASmoothRampAcrossTheWholeWidth) {
+TEST_P(AtEachSimdLevel, ScaledPictureIsASmoothRampAcrossTheWholeWidth) {
     // Red rising from 0 at the left edge to 255 at the right one: any size
     // keeps it rising, starts at the left edge and reaches the right one
     // (a sample map off by one would repeat or lose the ends).
@@ -136,8 +177,7 @@ TEST(PresentScaler, ScaledPictureIsASmoothRampAcrossTheWholeWidth) {
         SCOPED_TRACE(w);
         const int h = w * 3 / 4;
         Window win(w, h);
-        PresentScaler scaler;
-        scaler.Scale(s, win.Target(false));
+        Scaler().Scale(s, win.Target(false));
         const Rect r = LetterboxRect(w, h);
         const int y = h / 2, left = r.x, right = r.x + r.w - 1;
         auto red = [&](int x) { return static_cast<int>(win.At(x, y) & 0xFF); };
@@ -154,15 +194,9 @@ TEST(PresentScaler, ScaledPictureIsASmoothRampAcrossTheWholeWidth) {
 }
 
 // Against plain floating-point bilinear filtering of a noisy picture: every
-// channel of every pixel lands within rounding of it (a pixel taken from the
-// wrong column or row, or channels mixed up, is far off on noise).
-TEST(PresentScaler, ScaledPixelsMatchBilinearFilteringEverywhere) {
-    Surface s;
-    uint32_t seed = 12345;
-    for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        s.Pixels()[i] = seed >> 8;
-    }
+// channel of every pixel lands within rounding of it.
+TEST_P(AtEachSimdLevel, ScaledPixelsMatchBilinearFilteringEverywhere) {
+    const Surface s = Noise();
     auto channel = [&](int x, int y, int c) { return static_cast<double>((s.At(x, y) >> (8 * c)) & 0xFF); };
     auto sample = [](int i, int n, int size, int& at, double& f) {
         double pos = std::clamp((i + 0.5) * size / n - 0.5, 0.0, size - 1.0);
@@ -172,8 +206,7 @@ TEST(PresentScaler, ScaledPixelsMatchBilinearFilteringEverywhere) {
     for (auto [w, h, swap] : {std::tuple{1280, 1024, true}, {1920, 1080, false}, {1000, 750, true}, {640, 480, false}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         Window win(w, h);
-        PresentScaler scaler;
-        scaler.Scale(s, win.Target(swap));
+        Scaler().Scale(s, win.Target(swap));
         const Rect r = LetterboxRect(w, h);
         int worst = 0;
         for (int y = 0; y < r.h; ++y) {
@@ -201,7 +234,7 @@ TEST(PresentScaler, ScaledPixelsMatchBilinearFilteringEverywhere) {
 
 // Scaling only what changed gives the very pixels of a full scale, and the
 // rectangles it reports cover every pixel that differs from the last frame.
-TEST(PresentScaler, ScalingOnlyTheChangesMatchesAFullScale) {
+TEST_P(AtEachSimdLevel, ScalingOnlyTheChangesMatchesAFullScale) {
     Surface before;
     for (int i = 0; i < Surface::kWidth * Surface::kHeight; ++i) before.Pixels()[i] = Rgb(i % 251, i % 13, i % 7, 255);
     Surface after = before;
@@ -215,7 +248,7 @@ TEST(PresentScaler, ScalingOnlyTheChangesMatchesAFullScale) {
     for (auto [w, h] : {std::pair{800, 600}, {400, 300}, {1280, 1024}, {1920, 1080}, {333, 250}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         Window win(w, h), fresh(w, h);
-        PresentScaler scaler, other;
+        PresentScaler scaler = Scaler(), other = Scaler();
         scaler.ScaleChanges(before, win.Target(true), false);
         const std::vector<uint32_t> shownBefore = win.px;
         scaler.ScaleChanges(before, win.Target(true), true);
@@ -238,6 +271,29 @@ TEST(PresentScaler, ScalingOnlyTheChangesMatchesAFullScale) {
             }
         EXPECT_EQ(uncovered, 0);
     }
+}
+
+// Wider instructions only take less time: each level gives the very pixels
+// of the plain loops, in both byte orders. The sizes have even and odd
+// numbers of groups of four columns, ragged row ends, and letterboxes too
+// little enlarged for the byte shuffles; the odd pitch starts the rows of a
+// window at every alignment.
+TEST_P(AtEachVectorLevel, GivesExactlyThePixelsOfThePlainLoops) {
+    const Surface s = Noise();
+    PresentScaler plain;
+    plain.LimitSimd(ScalerSimd::Plain);
+    const std::pair<int, int> sizes[] = {{1280, 1024}, {1920, 1080}, {2560, 1440}, {1300, 975},
+                                         {1286, 1000}, {1366, 768}, {333, 250}};
+    for (auto [w, h] : sizes)
+        for (bool swap : {false, true}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << (swap ? " xrgb" : " xbgr"));
+            Window got(w, h), want(w, h);
+            Scaler().Scale(s, got.Target(swap));
+            plain.Scale(s, want.Target(swap));
+            int wrong = 0;
+            for (size_t i = 0; i < got.px.size(); ++i) wrong += got.px[i] != want.px[i];
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 }  // namespace
