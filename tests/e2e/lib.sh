@@ -82,6 +82,14 @@ CSRC
     cc -O1 -o "$E2E_WM_CLOSE" "$E2E_TMP/wm-close.c" -lX11 || e2e_fail "cannot build the close helper"
 }
 
+# Builds tests/e2e/cursor-state.c as $E2E_CURSOR_STATE: `$E2E_CURSOR_STATE
+# WINDOW` prints blank, visible, away or gone for the X pointer over WINDOW.
+e2e_build_cursor_state() {
+    E2E_CURSOR_STATE="$E2E_TMP/cursor-state"
+    cc -O1 -o "$E2E_CURSOR_STATE" "$(dirname "${BASH_SOURCE[0]}")/cursor-state.c" -lXfixes -lX11 ||
+        e2e_fail "cannot build the cursor helper (libxfixes-dev, scripts/install-deps)"
+}
+
 # Starts the game in its folder; output goes to $E2E_TMP/vendrix.log.
 e2e_start_game() {
     (cd "$E2E_GAME_DIR" && exec env VENDRIX_NO_MESSAGEBOX=1 ./vendrix "$@") >"$E2E_TMP/vendrix.log" 2>&1 &
