@@ -3,27 +3,18 @@
 # Xvfb 1280x1024 with a window manager (openbox: without one the window
 # cannot take the screen's size). Stages: the title, the options screen, a
 # running game of mode A and the name entry after it (a private copy of the
-# game folder gets a high-score table that the game's score 0 enters). VENDRIX_RENDER=renderer measures the SDL
-# renderer path, VENDRIX_RENDER=surface the program's own scaler; unset, the
-# program chooses. XVFB_SCREEN=1920x1080x24 tries another screen.
+# game folder gets a high-score table that the game's score 0 enters).
+# VENDRIX_RENDER=renderer measures the SDL renderer path,
+# VENDRIX_RENDER=surface the program's own scaler; unset, the program chooses. XVFB_SCREEN=1920x1080x24 tries another screen.
 # Usage: bench/fullscreen_cpu.sh GAME_DIR BUILD_DIR [SECONDS]
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/../tests/e2e/lib_1p.sh"
 command -v openbox >/dev/null || e2e_fail "openbox is not installed (apt-get install openbox)"
-SCREEN_SIZE=${XVFB_SCREEN:-1280x1024x24}
-e2e_start_xvfb() {
-    local fifo="$E2E_TMP/displayfd"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$SCREEN_SIZE" -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    local n
-    read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    export DISPLAY=":$n"
-}
+E2E_SCREEN=${XVFB_SCREEN:-1280x1024x24}
 e2e_init "$1" "$2"
 SECS=${3:-15}
-W=${SCREEN_SIZE%%x*}
-H=${SCREEN_SIZE#*x}; H=${H%%x*}
+W=${E2E_SCREEN%%x*}
+H=${E2E_SCREEN#*x}; H=${H%%x*}
 
 openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
 WM_PID=$!
