@@ -21,6 +21,12 @@ public:
     virtual void StopDevice() {}
     virtual void UnloadFonts() {}
 
+    // --- game start
+    // Initgame is about to set a game up with graphics set `number`, drawn
+    // and nothing else yet: the state and the generator now are what the
+    // set-up reads, so a recording of the game starts here.
+    virtual void GameStarts(int /*number*/) {}
+
     // --- presentation
     // Loads graphics set `number` (1-based); false when loading failed, in
     // which case the game does not start.

@@ -104,6 +104,7 @@ bool Initgame(State& st, Services& svc, GameHooks& hooks) {
     g.GameOverStep = -40;
 
     const int set = g.GfxSetChoice > 0 ? g.GfxSetChoice : rng.Range(1, st.frame.GfxSetCount);
+    hooks.GameStarts(set);
     if (!hooks.LoadGfxSet(set)) return false;
 
     ClearAllLatches(st.input);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "replay/bytes.h"
+#include "replay/start_fields.h"
 
 namespace vx::replay {
 
@@ -12,10 +13,6 @@ namespace {
 constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 constexpr size_t kMagicSize = 8;
-// Far beyond what a game reaches, and small enough that no sum the rules or
-// the drawing make of them can overflow.
-constexpr int64_t kMaxLevel = 999;
-constexpr int64_t kMaxCounter = 100000;
 
 // The field in column order as runs of equal cells: mostly walls and empty
 // space, so a few dozen bytes.
@@ -57,92 +54,65 @@ bool KnownClearKind(const std::string& kind) {
     return false;
 }
 
+// One field of the start, written by its codec.
+void Put(ByteWriter& w, int64_t v, start_fields::Signed) { w.Int(v); }
+void Put(ByteWriter& w, uint64_t v, start_fields::Unsigned) { w.Uint(v); }
+void Put(ByteWriter& w, int v, start_fields::Byte) { w.U8(static_cast<uint8_t>(v)); }
+void Put(ByteWriter& w, const std::string& v, start_fields::Text) { w.Text(v); }
+void Put(ByteWriter& w, const std::string& v, start_fields::ClearKindName) { w.Text(v); }
+void Put(ByteWriter& w, const FieldArray& f, start_fields::FieldRuns) { PutField(w, f); }
+template <typename Array, typename Codec>
+void Put(ByteWriter& w, const Array& a, start_fields::Each<Codec> each) {
+    for (int i = each.first; i <= each.last; ++i) Put(w, a[i], each.codec);
+}
+
+// One field of the start, read and checked by its codec; a value out of
+// range fails the reader.
+template <typename T>
+bool Get(ByteReader& r, T& out, start_fields::Signed c) {
+    return r.IntIn(out, c.lo, c.hi);
+}
+template <typename T>
+bool Get(ByteReader& r, T& out, start_fields::Unsigned c) {
+    uint64_t v = 0;
+    if (!r.Uint(v)) return false;
+    if (v > c.max) return r.Fail(), false;
+    out = static_cast<T>(v);
+    return true;
+}
+template <typename T>
+bool Get(ByteReader& r, T& out, start_fields::Byte c) {
+    uint8_t v = 0;
+    if (!r.U8(v)) return false;
+    if (v < c.lo || v > c.hi) return r.Fail(), false;
+    out = static_cast<T>(v);
+    return true;
+}
+bool Get(ByteReader& r, std::string& out, start_fields::Text c) { return r.Text(out, c.max); }
+bool Get(ByteReader& r, std::string& out, start_fields::ClearKindName) {
+    if (!r.Text(out, kMaxName)) return false;
+    if (!KnownClearKind(out)) return r.Fail(), false;
+    return true;
+}
+bool Get(ByteReader& r, FieldArray& f, start_fields::FieldRuns) { return GetField(r, f); }
+template <typename Array, typename Codec>
+bool Get(ByteReader& r, Array& a, start_fields::Each<Codec> each) {
+    for (int i = each.first; i <= each.last; ++i)
+        if (!Get(r, a[i], each.codec)) return false;
+    return true;
+}
+
 void PutStart(ByteWriter& w, const Start& s) {
-    w.Text(s.ProgramVersion);
-    w.Uint(s.RngState);
-    w.Uint(s.ShakeState);
-    w.Int(s.GfxSet);
-    w.Text(s.GfxSetName);
-    w.Int(s.Mode);
-    w.Int(s.StartLevel);
-    w.Int(s.Level);
-    w.Int(s.High);
-    w.Int(s.Fading);
-    w.Int(s.Borderline);
-    w.Int(s.MusicChoice);
-    w.Int(s.GfxSetChoice);
-    w.Int(s.BattleActive);
-    w.Int(s.IsHost);
-    w.Int(s.TickCount);
-    for (uint16_t k : s.Keys) w.Uint(k);
-    w.Uint(s.EscapeCode);
-    PutField(w, s.Field);
-    w.Int(s.SoftDropCount);
-    w.Text(s.ClearKind);
-    for (int32_t v : {s.BannerTimer, s.PreviewFade, s.DecorFadeA, s.DecorFadeB, s.DecorPosA[0], s.DecorPosA[1],
-                      s.DecorPosB[0], s.DecorPosB[1], s.DimAmount})
-        w.Int(v);
-    w.Int(s.DimFalling);
-    if (s.BattleActive) {
-        for (int i = 1; i <= 1000; ++i) w.U8(static_cast<uint8_t>(s.PieceSequence[i]));
-        w.Int(s.SequenceIndex);
-        for (int i = 1; i <= 20; ++i) w.Text(s.MessageQueue[i]);
-        w.Text(s.CurrentMessage);
-        w.Text(s.OutSlot);
-        w.Text(s.PendingChat);
-        for (int32_t h : s.OppHeights) w.Int(h);
-        w.Int(s.Wins);
-        w.Int(s.Losses);
-    }
+    start_fields::ForEach([&](start_fields::Part part, auto field, auto, auto codec) {
+        if (part == start_fields::Part::Always || s.BattleActive) Put(w, field(s), codec);
+    });
 }
 
 bool GetStart(ByteReader& r, Start& s) {
-    r.Text(s.ProgramVersion, kMaxName);
-    r.Uint(s.RngState);
-    r.Uint(s.ShakeState);
-    r.IntIn(s.GfxSet, 1, 999);
-    r.Text(s.GfxSetName, kMaxName);
-    r.IntIn(s.Mode, 0, 2);
-    r.IntIn(s.StartLevel, 0, 9);
-    r.IntIn(s.Level, 0, kMaxLevel);
-    r.IntIn(s.High, 0, 5);
-    r.IntIn(s.Fading, 0, 1);
-    r.IntIn(s.Borderline, 0, 1);
-    r.IntIn(s.MusicChoice, 0, 4);
-    r.IntIn(s.GfxSetChoice, 0, 999);
-    r.IntIn(s.BattleActive, 0, 1);
-    r.IntIn(s.IsHost, 0, 1);
-    r.IntIn(s.TickCount, 0, 50);
-    for (uint16_t& k : s.Keys) {
-        uint64_t v = 0;
-        if (!r.Uint(v) || v > 0xFFFF) return false;
-        k = static_cast<uint16_t>(v);
-    }
-    uint64_t esc = 0;
-    if (!r.Uint(esc) || esc > 0xFFFF) return false;
-    s.EscapeCode = static_cast<uint16_t>(esc);
-    if (!GetField(r, s.Field)) return false;
-    r.IntIn(s.SoftDropCount, 0, kMaxTicks);
-    if (!r.Text(s.ClearKind, kMaxName) || !KnownClearKind(s.ClearKind)) return false;
-    for (int32_t* v : {&s.BannerTimer, &s.PreviewFade, &s.DecorFadeA, &s.DecorFadeB, &s.DecorPosA[0],
-                       &s.DecorPosA[1], &s.DecorPosB[0], &s.DecorPosB[1], &s.DimAmount})
-        r.IntIn(*v, -kMaxCounter, kMaxCounter);
-    r.IntIn(s.DimFalling, 0, 1);
-    if (s.BattleActive) {
-        for (int i = 1; i <= 1000; ++i) {
-            uint8_t kind = 0;
-            if (!r.U8(kind) || kind < 1 || kind > 7) return false;
-            s.PieceSequence[i] = static_cast<int8_t>(kind);
-        }
-        r.IntIn(s.SequenceIndex, 1, 1000);
-        for (int i = 1; i <= 20; ++i) r.Text(s.MessageQueue[i], kMaxReceived);
-        r.Text(s.CurrentMessage, kMaxReceived);
-        r.Text(s.OutSlot, kMaxReceived);
-        r.Text(s.PendingChat, kMaxReceived);
-        for (int32_t& h : s.OppHeights) r.IntIn(h, 0, 30);
-        r.IntIn(s.Wins, 0, 255);
-        r.IntIn(s.Losses, 0, 255);
-    }
+    start_fields::ForEach([&](start_fields::Part part, auto field, auto, auto codec) {
+        // BattleActive comes before every battle field, so it is known here.
+        if (r.Ok() && (part == start_fields::Part::Always || s.BattleActive)) Get(r, field(s), codec);
+    });
     return r.Ok();
 }
 

@@ -1,98 +1,40 @@
 #include "replay/recorder.h"
 
+#include <type_traits>
+
 #include "replay/input_events.h"
+#include "replay/start_fields.h"
 
 namespace vx::replay {
 
+namespace {
+template <typename Accessor>
+constexpr bool kInState = !std::is_same_v<Accessor, start_fields::NotInState>;
+}  // namespace
+
 Start CaptureStart(const State& st, uint64_t rngState, uint64_t shakeState, int gfxSet,
                    const std::string& programVersion) {
-    const GameState& g = st.game;
-    const BattleState& b = st.battle;
     Start s;
+    start_fields::ForEach([&](start_fields::Part, auto field, auto inState, auto) {
+        if constexpr (kInState<decltype(inState)>) field(s) = inState(st);
+    });
     s.ProgramVersion = programVersion;
     s.RngState = rngState;
     s.ShakeState = shakeState;
     s.GfxSet = gfxSet;
     if (gfxSet >= 1 && gfxSet <= st.frame.GfxSetCount) s.GfxSetName = st.frame.GfxSetNames[gfxSet];
-    s.Mode = g.Mode;
-    s.StartLevel = g.StartLevel;
-    s.Level = g.Level;
-    s.High = g.High;
-    s.Fading = g.Fading;
-    s.Borderline = g.Borderline;
-    s.MusicChoice = g.MusicChoice;
-    s.GfxSetChoice = g.GfxSetChoice;
-    s.BattleActive = st.frame.BattleActive;
-    s.IsHost = st.frame.IsHost;
-    s.TickCount = st.frame.TickCount;
-    for (int i = 0; i < kBindingCount; ++i) s.Keys[i] = st.input.Keys.at(i);
-    s.EscapeCode = st.input.EscapeCode;
-    s.Field = g.Field;
-    s.SoftDropCount = g.SoftDropCount;
-    s.ClearKind = g.ClearKind;
-    s.BannerTimer = g.BannerTimer;
-    s.PreviewFade = g.PreviewFade;
-    s.DecorFadeA = g.DecorFadeA;
-    s.DecorFadeB = g.DecorFadeB;
-    s.DecorPosA = g.DecorPosA;
-    s.DecorPosB = g.DecorPosB;
-    s.DimAmount = g.DimAmount;
-    s.DimFalling = g.DimFalling;
-    s.PieceSequence = b.PieceSequence;
-    s.SequenceIndex = b.SequenceIndex;
-    s.MessageQueue = b.MessageQueue;
-    s.CurrentMessage = b.CurrentMessage;
-    s.OutSlot = b.OutSlot;
-    s.PendingChat = b.PendingChat;
-    s.OppHeights = {b.OppHeightTop, b.OppHeightBottom, b.OppHeightLeft, b.OppHeightRight};
-    s.Wins = b.Wins;
-    s.Losses = b.Losses;
     return s;
 }
 
 void ApplyStart(const Start& s, State& st) {
-    GameState& g = st.game;
-    BattleState& b = st.battle;
-    g.Mode = s.Mode;
-    g.StartLevel = s.StartLevel;
-    g.Level = s.Level;
-    g.High = s.High;
-    g.Fading = s.Fading;
-    g.Borderline = s.Borderline;
-    g.MusicChoice = s.MusicChoice;
-    g.GfxSetChoice = s.GfxSet;  // Initgame loads the recorded set; the choice itself is put back after it
-    st.frame.BattleActive = s.BattleActive;
-    st.frame.IsHost = s.IsHost;
-    st.frame.TickCount = s.TickCount;
-    for (int i = 0; i < kBindingCount; ++i) st.input.Keys.at(i) = s.Keys[i];
-    st.input.EscapeCode = s.EscapeCode;
-    g.Field = s.Field;
-    g.SoftDropCount = s.SoftDropCount;
-    g.ClearKind = s.ClearKind;
-    g.BannerTimer = s.BannerTimer;
-    g.PreviewFade = s.PreviewFade;
-    g.DecorFadeA = s.DecorFadeA;
-    g.DecorFadeB = s.DecorFadeB;
-    g.DecorPosA = s.DecorPosA;
-    g.DecorPosB = s.DecorPosB;
-    g.DimAmount = s.DimAmount;
-    g.DimFalling = s.DimFalling;
-    g.DealtKinds.clear();
-    g.DealtNext = 0;
-    if (s.BattleActive) {
-        b.PieceSequence = s.PieceSequence;
-        b.SequenceIndex = s.SequenceIndex;
-        b.MessageQueue = s.MessageQueue;
-        b.CurrentMessage = s.CurrentMessage;
-        b.OutSlot = s.OutSlot;
-        b.PendingChat = s.PendingChat;
-        b.OppHeightTop = s.OppHeights[0];
-        b.OppHeightBottom = s.OppHeights[1];
-        b.OppHeightLeft = s.OppHeights[2];
-        b.OppHeightRight = s.OppHeights[3];
-        b.Wins = s.Wins;
-        b.Losses = s.Losses;
-    }
+    start_fields::ForEach([&](start_fields::Part part, auto field, auto inState, auto) {
+        if constexpr (kInState<decltype(inState)>)
+            if (part == start_fields::Part::Always || s.BattleActive) inState(st) = field(s);
+    });
+    // Initgame loads the recorded set; the choice itself is put back after it.
+    st.game.GfxSetChoice = s.GfxSet;
+    st.game.DealtKinds.clear();
+    st.game.DealtNext = 0;
     st.input.Snap = InputSnapshot{};
 }
 

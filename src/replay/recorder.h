@@ -1,5 +1,5 @@
-// Records a game as it is played: the start when Initgame loads the graphics
-// set, then after every tick the input the rules read, the battle text that
+// Records a game as it is played: the start when Initgame announces the
+// game (GameHooks::GameStarts), then after every tick the input the rules read, the battle text that
 // arrived and the score whenever it changed, until the game leaves its screen
 // or the program ends during it.
 #pragma once
@@ -12,8 +12,8 @@
 
 namespace vx::replay {
 
-// The recorded start of a game, taken while Initgame loads graphics set
-// `gfxSet`: the state then is still the one the set-up reads.
+// The recorded start of a game, taken when Initgame announces a game with
+// graphics set `gfxSet`: the state then is still the one the set-up reads.
 Start CaptureStart(const State& st, uint64_t rngState, uint64_t shakeState, int gfxSet,
                    const std::string& programVersion);
 

@@ -163,8 +163,9 @@ TEST_F(RecordedFile, ARecordingThatDoesNotMatchItsGameNamesTheFirstDifferenceAnd
     EXPECT_FALSE(replay::PlayHeadless(rep, st).first.found);
 }
 
-// The seeds of the replay fuzzer are real recorded games. Once the rules
-// play one of them out differently, the format version has to be raised
+// The seeds of the replay fuzzer are real recorded games: they must read
+// and write back byte for byte, and once the rules play one of them out
+// differently, the format version has to be raised
 // (and the seeds recorded anew): a replay must never play a game wrong.
 TEST(CommittedRecordings, StillPlayToTheEndTheyRecorded) {
     int played = 0;
@@ -174,6 +175,9 @@ TEST(CommittedRecordings, StillPlayToTheEndTheyRecorded) {
         std::string error;
         ASSERT_TRUE(replay::ReadReplayFile(e.path().string(), rep, error))
             << error << " (after raising the format version, record these games anew)";
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(e.path().string(), bytes));
+        EXPECT_EQ(replay::Encode(rep), bytes) << "read and written again, the file must stay byte for byte";
         State st;
         const replay::Outcome o = replay::PlayHeadless(rep, st);
         EXPECT_FALSE(o.first.found) << "tick " << o.first.tick << ": " << o.first.what

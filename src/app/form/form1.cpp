@@ -85,11 +85,12 @@ void TForm1::UnloadFonts() {
 
 // --------------------------------------------------------- presentation
 
-bool TForm1::LoadGfxSet(int number) {
-    // Initgame has drawn the set and nothing else yet: the state the game
-    // is set up from, as a replay must restore it.
+void TForm1::GameStarts(int number) {
     if (!ReplayDir.empty() && !ReplayLink)
         recorder_.BeginGame(replay::CaptureStart(st, rng.SeedNow(), shake_.SeedNow(), number, VENDRIX_VERSION));
+}
+
+bool TForm1::LoadGfxSet(int number) {
     std::string error;
     bool ok = vx::LoadGfxSet(st, assets, number, error);
     if (!ok) Report(error);

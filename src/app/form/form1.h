@@ -52,6 +52,7 @@ public:
     void StopDevice() override;
     void UnloadFonts() override;
 
+    void GameStarts(int number) override;
     bool LoadGfxSet(int number) override;
     void TileAnimationStep() override;
     void LoadTitlePictures() override;
