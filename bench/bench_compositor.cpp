@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace vx {
 namespace {

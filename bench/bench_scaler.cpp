@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/present_scale.h"
+#include "render/present_scale.h"
 
 namespace vx {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "platform/power_timer.h"
 #include "platform/sdl_graph.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace vx {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 #include "platform/wav.h"
 
 namespace vx {

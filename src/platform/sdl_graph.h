@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph_device.h"
-#include "platform/present_scale.h"
+#include "render/graph_device.h"
+#include "render/present_scale.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/state.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 #include "presentation/assets.h"
 
 namespace vx {

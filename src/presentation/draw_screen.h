@@ -3,7 +3,7 @@
 
 #include "core/rng.h"
 #include "core/state.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 #include "presentation/assets.h"
 
 namespace vx {

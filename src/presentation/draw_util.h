@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/score_text.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace vx::draw {
 

@@ -6,7 +6,7 @@
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 #include "presentation/assets.h"
 
 namespace vx {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_files.h"
+#include "audio/audio_files.h"
 #include "platform/bass_audio.h"
 
 namespace vx {

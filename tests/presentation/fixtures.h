@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/surface.h"
+#include "render/surface.h"
 #include "presentation/assets.h"
 
 namespace vx::test {

@@ -15,7 +15,7 @@
 #include "core/state.h"
 #include "game_data.h"
 #include "frontend/keyfiles.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace {
 

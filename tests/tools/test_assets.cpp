@@ -20,7 +20,7 @@
 #include "core/names.h"
 #include "core/state.h"
 #include "game_data.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 #include "platform/wav.h"
 #include "presentation/gfx_sets.h"
 

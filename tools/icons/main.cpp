@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_codec.h"
+#include "render/image_codec.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "platform/graph_device.h"
-#include "platform/surface.h"
+#include "render/graph_device.h"
+#include "render/surface.h"
 #include "presentation/assets.h"
 #include "replay/recorder.h"
 

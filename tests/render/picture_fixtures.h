@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/image_codec.h"
+#include "render/image_codec.h"
 
 namespace vx::fixtures {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/present_scale.h"
+#include "render/present_scale.h"
 
 namespace vx::scale_kernels {
 

@@ -22,8 +22,8 @@
 #define VX_SCALER_AVX2 0
 #endif
 
-#include "platform/graph_device.h"
-#include "platform/surface.h"
+#include "render/graph_device.h"
+#include "render/surface.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "platform/present_scale_simd.h"
+#include "render/present_scale_simd.h"
 
 #include <algorithm>
 

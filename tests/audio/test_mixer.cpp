@@ -1,4 +1,4 @@
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio_files.h"
+#include "audio/audio_files.h"
 #include "platform/wav.h"
 
 namespace vx {

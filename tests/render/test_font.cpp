@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_fixtures.h"
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace vx {
 namespace {

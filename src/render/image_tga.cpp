@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/image_codec.h"
+#include "render/image_codec.h"
 
 namespace vx {
 namespace {

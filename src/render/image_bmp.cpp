@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "platform/image_codec.h"
+#include "render/image_codec.h"
 
 namespace vx {
 namespace {

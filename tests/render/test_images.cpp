@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "picture_fixtures.h"
-#include "platform/image_codec.h"
-#include "platform/surface.h"
+#include "render/image_codec.h"
+#include "render/surface.h"
 
 namespace vx {
 namespace {

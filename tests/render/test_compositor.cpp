@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/surface.h"
+#include "render/surface.h"
 
 namespace vx {
 namespace {

@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/image_codec.h"
-#include "platform/surface.h"
+#include "render/image_codec.h"
+#include "render/surface.h"
 
 namespace vx {
 namespace {

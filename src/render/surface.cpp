@@ -3,7 +3,7 @@
 // pair, so clipping and sampling are worked out once per row and the inner
 // loops stay branch-free. Scaled and rotated drawing first gather their
 // texels into a row buffer and then use the same span routines.
-#include "platform/surface.h"
+#include "render/surface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/present_scale.h"
+#include "render/present_scale.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/present_scale_simd.h"
+#include "render/present_scale_simd.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/graph_device.h"
+#include "render/graph_device.h"
 
 namespace vx {
 

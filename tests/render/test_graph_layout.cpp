@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/graph_device.h"
-#include "platform/present_scale.h"
+#include "render/graph_device.h"
+#include "render/present_scale.h"
 #include "platform/sdl_graph.h"
 
 namespace vx {
