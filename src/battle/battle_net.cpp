@@ -31,6 +31,7 @@ int TcpPortFor(int position, int portBase) { return portBase + position; }
 
 std::string BattleNet::Listen(int position) {
     StopListening();
+    position_ = position;
     const int port = TcpPortFor(position, portBase_);
     std::string why = listener_.Open(static_cast<uint16_t>(port));
     if (why.empty()) return {};
@@ -44,6 +45,7 @@ void BattleNet::StopListening() {
 
 void BattleNet::Connect(const std::string& host, int position) {
     Disconnect();
+    position_ = position;
     connector_.Start(host, static_cast<uint16_t>(TcpPortFor(position, portBase_)));
 }
 

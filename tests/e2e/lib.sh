@@ -6,6 +6,10 @@
 
 set -euo pipefail
 
+# A game that hosts announces itself: run by hand too, these tests keep that
+# to the loopback interface.
+export VENDRIX_DISCOVERY_INTERFACES="${VENDRIX_DISCOVERY_INTERFACES-lo}"
+
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
 

@@ -43,6 +43,7 @@ bool Handshake(const Options& o, Session& s) {
         // The host may not listen yet: try again, as a person would press Join again.
         if (!host && !l.Timer.Enabled) l.Button3Click();
         l.TimerTimer();
+        s.Announce();
         if (polls % 2 == 1) s.Tick();
         next += std::chrono::milliseconds(10);
         std::this_thread::sleep_until(next);
@@ -75,6 +76,7 @@ int RunBattle(const Options& o) {
             return 1;
         }
         s.Tick();
+        s.Announce();
         if (st.frame.Closed) {
             std::fprintf(stderr, "vendrix-bot: the game closed after %d games\n", games);
             return 1;

@@ -16,6 +16,7 @@ const char* const kUsage =
     "       vendrix-bot --host [--position N] [--mode a|c] [--level 1|2|3] [--games N] [--speed F]\n"
     "       vendrix-bot --solo --mode a|b|c [--level 1|2|3] [--start-level N] [--games N] [--seed S]\n"
     "options for every role: [--data DIR] [--weights W0,W1,...] [--timeout S];\n"
+    "battle only: [--announce] (the host tells the local network about its game)\n"
     "solo only: [--quit-at-lines N] (gives a game up at N lines)\n";
 
 namespace {
@@ -47,6 +48,11 @@ bool Parse(int argc, char** argv, Options& o) {
     long v = 0;
     for (; i < argc; i += 2) {
         const std::string flag = argv[i];
+        if (flag == "--announce" && o.role != Options::Role::Solo) {
+            o.announce = true;
+            --i;  // it takes no value
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* val = argv[i + 1];
         if (flag == "--position" && Int(val, 1, 99, v)) o.position = static_cast<int>(v);

@@ -24,6 +24,8 @@ struct Options {
     std::string weights;   // "w0,w1,..." instead of the tuned ones
     std::string dataDir;   // default: the program's own folder
     int timeoutS = 0;      // 0: none
+    // Off unless asked: test runs that play on this computer stay off the network.
+    bool announce = false;
 };
 
 // Parses the command line; false on anything it does not know.

@@ -1,11 +1,16 @@
 #include "session.h"
 
+#include <chrono>
+
+#include "battle/announce_state.h"
+
 namespace vx::botprog {
 
 Session::Session(const Options& o)
     : form(&silence, nullptr, &ui, nullptr, &net),
       player(form.st, bot::StrengthFor(o.level), o.seed * 2654435761u + 17),
-      launcher(&net, &ui) {
+      launcher(&net, &ui),
+      announce(o.announce) {
     if (scratch.path().empty()) {
         std::fprintf(stderr, "vendrix-bot: cannot make a scratch folder\n");
         return;
@@ -25,6 +30,13 @@ Session::Session(const Options& o)
     launcher.FormCreate(o.dataDir, scratch.path());
     form.FormCreate(o.dataDir, o.seed);
     ok = ui.reports == 0;
+}
+
+void Session::Announce() {
+    if (!announce) return;
+    using Clock = std::chrono::steady_clock;
+    static const auto start = Clock::now();
+    announcer.Poll(std::chrono::duration<double>(Clock::now() - start).count(), WhatToAnnounce(net, form.st));
 }
 
 void Session::Tick() {

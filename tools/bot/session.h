@@ -7,6 +7,7 @@
 
 #include "app/form/form1.h"
 #include "battle/battle_net.h"
+#include "battle/discovery.h"
 #include "battle/launcher.h"
 #include "bot/bot_player.h"
 #include "runner.h"
@@ -26,6 +27,8 @@ struct Session {
     explicit Session(const Options& o);
     // One logic tick, and a frame when the options pointer moved.
     void Tick();
+    // With --announce: answers and announces what the game is doing.
+    void Announce();
 
     ScratchDir scratch;
     BattleNet net;
@@ -34,6 +37,8 @@ struct Session {
     TForm1 form;
     bot::BotPlayer player;
     TForm2 launcher;
+    bool announce = false;
+    discovery::GameAnnouncer announcer;
     bool ok = false;  // set up without a message
 };
 

@@ -1,0 +1,89 @@
+// Finding games on the local network. A game that can be joined or watched
+// answers queries and announces itself every second or two (GameAnnouncer);
+// a launcher or `vendrix-sim --discover` asks and listens (GameFinder).
+// Both are driven by the program's own loop with a steady clock in seconds,
+// and neither ever connects anywhere: what was heard is only shown.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/discovery_packet.h"
+#include "platform/udp_discovery.h"
+
+namespace vx::discovery {
+
+inline constexpr double kAnnounceSeconds = 1.5;
+inline constexpr double kQuerySeconds = 3.0;
+// Two announcements missed and a third late: the game is gone.
+inline constexpr double kSilentSeconds = 5.0;
+// What one poll reads at most, so a flood cannot hold up the program's loop.
+inline constexpr int kReadsPerPoll = 64;
+// However many packets arrive, the list stays this short.
+inline constexpr std::size_t kMaxGames = 64;
+inline constexpr std::size_t kMaxAddresses = 4;
+
+class GameAnnouncer {
+public:
+    GameAnnouncer(uint16_t port = net::DiscoveryPortFromEnvironment(),
+                  net::InterfaceFilter filter = net::InterfaceFilter::FromEnvironment());
+
+    // Once per pass. With nothing to announce the port is closed, so a
+    // one-player game that nobody may watch opens none.
+    void Poll(double now, const std::optional<Announcement>& what);
+    // Fills in what tells this copy of the game from others.
+    uint32_t Instance() const { return instance_; }
+    bool Open() const { return socket_.IsOpen(); }
+    // Why the port could not be opened; the game goes on without announcing.
+    const std::string& Error() const { return error_; }
+
+private:
+    void AnswerQueries(double now, const std::string& packet);
+
+    uint16_t port_;
+    net::InterfaceFilter filter_;
+    net::UdpDiscovery socket_;
+    AnswerLimit limit_;
+    uint32_t instance_;
+    std::string lastSent_;
+    double nextAnnounce_ = 0;
+    double retryAt_ = 0;
+    std::string error_;
+};
+
+struct HeardGame {
+    Announcement game;
+    std::vector<std::string> addresses;  // where it was heard from, IPv4 first
+    double lastHeard = 0;
+};
+
+class GameFinder {
+public:
+    GameFinder(uint16_t port = net::DiscoveryPortFromEnvironment(),
+               net::InterfaceFilter filter = net::InterfaceFilter::FromEnvironment());
+
+    // Opens the sockets and sends a first query; "" or why it cannot listen.
+    std::string Start(double now);
+    void Stop();
+    bool Running() const { return replies_.IsOpen() || everybody_.IsOpen(); }
+    // Reads what has arrived, asks again now and then, forgets the silent.
+    void Poll(double now);
+    // The games heard, in the order first heard; this copy's own (`ignore`) left out.
+    const std::vector<HeardGame>& Games() const { return games_; }
+    void Ignore(uint32_t instance) { ignore_ = instance; }
+
+private:
+    void Heard(const Announcement& a, const net::UdpPeer& from, double now);
+
+    uint16_t port_;
+    net::InterfaceFilter filter_;
+    net::UdpDiscovery everybody_;  // on the discovery port: announcements
+    net::UdpDiscovery replies_;    // on a port of its own: queries out, answers in
+    std::vector<HeardGame> games_;
+    double nextQuery_ = 0;
+    std::optional<uint32_t> ignore_;
+};
+
+}  // namespace vx::discovery
