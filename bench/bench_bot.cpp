@@ -1,6 +1,10 @@
 // The computer player's placement search on a half-filled field: one plan
-// without and with the next piece (strengths 1-2 and 3).
+// without and with the next piece (strengths 1-2 and 3); and one lock with
+// its line clear, the step every scored placement takes.
 #include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
 
 #include "bot/search.h"
 
@@ -36,6 +40,31 @@ void Plan(benchmark::State& state) {
 }
 BENCHMARK(Plan)->ArgNames({"mode", "next"})->Args({0, 0})->Args({0, 1})->Args({2, 0})->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// Random crowded fields where the locked cells complete rows and columns,
+// so that most locks find lines and collapse them.
+void LockAndClear(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    std::mt19937 rng(3);
+    std::vector<vx::bot::Board> boards(64);
+    for (vx::bot::Board& b : boards) {
+        for (int x = 1; x <= 30; ++x)
+            for (int y = 1; y <= 30; ++y)
+                if (((x >= 11 && x <= 20) || (y >= 11 && y <= 20)) && rng() % 10 < 8) b.Set(x, y);
+        for (int x = 11; x <= 20; ++x) b.Set(x, 14), b.Set(x, 18);
+        if (mode < 2)
+            for (int y = 11; y <= 20; ++y) b.Set(13, y);
+    }
+    const vx::bot::Cells cells{{15, 15, 16, 16}, {14, 18, 14, 18}};
+    size_t i = 0, cleared = 0;
+    for (auto _ : state) {
+        vx::bot::Board b = boards[i++ % boards.size()];
+        cleared += vx::bot::LockAndClear(b, cells, 1, mode).rows;
+        benchmark::DoNotOptimize(b);
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(cleared) / state.iterations());
+}
+BENCHMARK(LockAndClear)->ArgNames({"mode"})->Arg(0)->Arg(2);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/direction.h"
+#include "core/line_rules.h"
 #include "core/pieces.h"
 
 namespace vx::bot {
@@ -13,27 +14,6 @@ namespace {
 Step ShiftStep(int d, bool b) {
     if (d % 2 == 1) return b ? Step{1, 0} : Step{-1, 0};
     return b ? Step{0, 1} : Step{0, -1};
-}
-
-constexpr uint32_t Bits(int lo, int hi) { return ((hi >= 31 ? 0xFFFFFFFFu : ((1u << (hi + 1)) - 1u)) & ~((1u << lo) - 1u)); }
-constexpr uint32_t kCentre = Bits(11, 20);
-
-struct KindInfo {
-    int score, attack;
-    bool cross;
-};
-// single, double, triple, fourer, qdouble, qtriple, vendrix, qm
-constexpr KindInfo kKinds[8] = {{40, 0, false},  {100, 1, false}, {300, 2, false},  {1200, 3, false},
-                                {250, 2, true},  {800, 3, true},  {2200, 4, true},  {5000, 6, true}};
-
-int KindFor(int r, int c) {
-    const int lo = std::min(r, c), hi = std::max(r, c);
-    if (lo == 0) return hi >= 1 && hi <= 4 ? hi - 1 : -1;
-    if (lo == 1 && hi == 1) return 4;
-    if (lo == 1 && hi == 2) return 5;
-    if ((lo == 2 && hi == 2) || (lo == 1 && hi == 3)) return 6;
-    if ((lo == 1 && hi == 4) || (lo == 2 && hi == 3)) return 7;
-    return -1;
 }
 
 }  // namespace
@@ -131,66 +111,22 @@ bool PieceModel::Apply(const Board& b, PieceState s, Action a, PieceState& out) 
 ClearResult LockAndClear(Board& b, const Cells& cells, int direction, int mode) {
     for (int i = 0; i < 4; ++i) b.Set(cells.x[i], cells.y[i]);
     ClearResult r;
-    uint32_t rowsFull = 0xFFFFFFFFu;
-    for (int x = 11; x <= 20; ++x) rowsFull &= b.col[x];
-    rowsFull &= Bits(1, 30);
-    uint32_t colsFull = 0;
-    if (mode < 2)
-        for (int x = 1; x <= 30; ++x)
-            if ((b.col[x] & kCentre) == kCentre) colsFull |= 1u << x;
-    r.rows = __builtin_popcount(rowsFull);
-    r.columns = __builtin_popcount(colsFull);
+    LineFlags rows{}, columns{};
+    FindFullLines(b, mode, rows, columns, r.rows, r.columns);
     if (r.rows == 0 && r.columns == 0) return r;
-    r.kind = KindFor(r.rows, r.columns);
-    const bool cross = r.kind >= 0 && kKinds[r.kind].cross;
-    // A straight clear must include a line across the piece's path.
-    if (mode < 2 && !cross && ((direction % 2 == 1 && r.rows == 0) || (direction % 2 == 0 && r.columns == 0))) {
+    r.kind = ClearKindFor(r.rows, r.columns);
+    const bool cross = r.kind >= 0 && kClearKindRules[r.kind].cross;
+    if (IsWrongLine(mode, direction % 2 == 0, cross, r.rows, r.columns)) {
         r.wrong = true;
         return r;
     }
     if (r.kind >= 0) {
-        r.score = kKinds[r.kind].score;
-        r.attackLines = kKinds[r.kind].attack;
+        r.score = kClearKindRules[r.kind].base;
+        r.attackLines = kClearKindRules[r.kind].AttackLines();
     }
-    // Empty the lines, then collapse rows and columns towards the centre.
-    for (int x = 11; x <= 20; ++x) b.col[x] &= ~rowsFull;
-    for (int x = 1; x <= 30; ++x)
-        if ((colsFull >> x) & 1u) b.col[x] &= ~kCentre;
-    const int lastTop = mode >= 2 ? 21 : 15;
-    for (int k = 1; k <= lastTop; ++k) {
-        if (!((rowsFull >> k) & 1u)) continue;
-        for (int x = 11; x <= 20; ++x) {
-            const uint32_t above = b.col[x] & Bits(1, k - 1);
-            b.col[x] = (b.col[x] & ~Bits(1, k)) | ((above << 1) & Bits(2, k));
-        }
-    }
-    if (mode < 2) {
-        for (int k = 30; k >= 16; --k) {
-            if (!((rowsFull >> k) & 1u)) continue;
-            for (int x = 11; x <= 20; ++x) {
-                const uint32_t below = k < 30 ? b.col[x] & Bits(k + 1, 30) : 0;
-                b.col[x] = (b.col[x] & ~Bits(k, 30)) | (below >> 1);
-            }
-        }
-    }
-    if (colsFull) {
-        int a = 10, z = 21;
-        for (int k = 11; k <= 15; ++k)
-            if ((rowsFull >> k) & 1u) a = k;
-        for (int k = 20; k >= 16; --k)
-            if ((rowsFull >> k) & 1u) z = k;
-        const uint32_t moved = z - 1 >= a + 1 ? Bits(a + 1, z - 1) : 0;
-        for (int k = 1; k <= 15; ++k) {
-            if (!((colsFull >> k) & 1u)) continue;
-            for (int x = k - 1; x >= 1; --x) b.col[x + 1] = (b.col[x + 1] & ~moved) | (b.col[x] & moved);
-            b.col[1] &= ~moved;
-        }
-        for (int k = 30; k >= 16; --k) {
-            if (!((colsFull >> k) & 1u)) continue;
-            for (int x = k + 1; x <= 30; ++x) b.col[x - 1] = (b.col[x - 1] & ~moved) | (b.col[x] & moved);
-            b.col[30] &= ~moved;
-        }
-    }
+    EmptyFullLines(b, rows, columns);
+    CollapseRows(b, rows, mode);
+    CollapseColumns(b, rows, columns);
     return r;
 }
 

@@ -1,8 +1,8 @@
 // The computer player's picture of the field: the Filled bits only, one
 // 32-bit word per column (bit y of word x is cell (x, y)), and the moves a
-// piece can make in it. It mirrors the rules of piece control and line
-// clearing closely enough to plan with, and is cheap to copy, so a search can
-// try every placement on its own copy.
+// piece can make in it. It mirrors the rules of piece control closely enough
+// to plan with, clears lines by the game's own line rules, and is cheap to
+// copy, so a search can try every placement on its own copy.
 #pragma once
 
 #include <array>
@@ -20,6 +20,9 @@ struct Board {
     }
     void Set(int x, int y) { col[x] |= 1u << y; }
     void Clear(int x, int y) { col[x] &= ~(1u << y); }
+    // For the line rules (core/line_rules.h).
+    void Move(int fx, int fy, int tx, int ty) { col[tx] = (col[tx] & ~(1u << ty)) | (((col[fx] >> fy) & 1u) << ty); }
+    void Empty(int x, int y) { Clear(x, y); }
 
     static Board From(const FieldArray& f);
 };
@@ -63,7 +66,7 @@ private:
 // What a lock does to the field.
 struct ClearResult {
     int rows = 0, columns = 0;
-    int kind = -1;        // index into the clear kinds, -1 for none
+    int kind = -1;        // index into clear::Kinds, -1 for none
     bool wrong = false;   // modes A and B: the clear did not cross the piece's path
     int attackLines = 0;  // garbage lines the opponent gets
     int score = 0;        // base score (times level + 1 in the game)

@@ -54,10 +54,7 @@ void Lock(State& st, Services& svc) {
         c.Tile = static_cast<uint8_t>(g.ActivePiece.Kind);
     }
     if (g.SoftDropCount > 0) g.Score += g.SoftDropCount - 1;
-    g.ShownNext = g.NextPiece;
-    g.ShownQueue1 = g.Queue1;
-    g.ShownQueue2 = g.Queue2;
-    g.ShownQueue3 = g.Queue3;
+    ShowComingPieces(g);
     g.LockedThisTick = true;
     next(st, svc);
     AudioOf(svc).SamplePlayEx(st.sound.SoundEffects[sfx::Down], 44100 - 2500 + RngOf(svc).Random(5000));

@@ -13,6 +13,8 @@ namespace vx {
 // --- supply.cpp: the piece queue
 // A new piece kind 1..7 for a one-player game (dealt kinds first, then the generator).
 int DrawPieceKind(GameState& g, Rng& rng);
+// A battle's next kind from the shared sequence, for the first pieces as for every later one.
+int SequenceKind(BattleState& b);
 // Makes the coming piece the active one and brings in the one after it.
 void next(State& st, Services& svc);
 
@@ -23,7 +25,9 @@ void PieceControl(State& st, Services& svc);
 // --- clearing.cpp: lines, scores, levels
 void LevelCheck(State& st, Services& svc);
 void ClearingPhases(State& st, Services& svc, GameHooks& hooks);
-// The preview catches up with the queue after a piece came in.
+// The preview shows the coming piece and the queue as they are now.
+void ShowComingPieces(GameState& g);
+// The same after a piece came in, fading the old preview out.
 void PreviewHandOver(GameState& g);
 
 // --- phases.cpp: pause, the drawing bookkeeping, the start and the end of a game

@@ -55,16 +55,10 @@ void BuildField(State& st, Rng& rng) {
             if (g.FadeCells[x][y].Active) g.LiveFades[g.LiveFadeCount++] = static_cast<uint16_t>(x * 32 + y);
 }
 
-int SequenceEntry(BattleState& b) {
-    const int index = (b.SequenceIndex >= 1 && b.SequenceIndex <= 1000) ? b.SequenceIndex : 1;
-    b.SequenceIndex = index + 1;
-    return b.PieceSequence[index];
-}
-
 void FirstPieces(State& st, Rng& rng) {
     GameState& g = st.game;
     int kinds[4];
-    for (int& k : kinds) k = st.frame.BattleActive ? SequenceEntry(st.battle) : DrawPieceKind(g, rng);
+    for (int& k : kinds) k = st.frame.BattleActive ? SequenceKind(st.battle) : DrawPieceKind(g, rng);
     g.NextPiece.Kind = static_cast<int8_t>(kinds[0]);
     g.Queue1 = kinds[1];
     g.Queue2 = kinds[2];
@@ -126,10 +120,7 @@ bool Initgame(State& st, Services& svc, GameHooks& hooks) {
     FirstPieces(st, rng);
     next(st, svc);
 
-    g.ShownNext = g.NextPiece;
-    g.ShownQueue1 = g.Queue1;
-    g.ShownQueue2 = g.Queue2;
-    g.ShownQueue3 = g.Queue3;
+    ShowComingPieces(g);
     g.ShownNextOld = g.ShownNext;
 
     StartMusic(st, svc);

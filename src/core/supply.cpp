@@ -17,6 +17,8 @@ void Place(PieceRecord& p, const Layout& cells, bool preview) {
     }
 }
 
+}  // namespace
+
 // Both players of a battle read the same sequence by the same index rule,
 // so they get the same pieces; the last four entries are never used.
 int SequenceKind(BattleState& b) {
@@ -26,8 +28,6 @@ int SequenceKind(BattleState& b) {
     if (b.SequenceIndex > 996) b.SequenceIndex = 1;
     return kind;
 }
-
-}  // namespace
 
 int DrawPieceKind(GameState& g, Rng& rng) {
     if (g.DealtNext < g.DealtKinds.size()) return g.DealtKinds[g.DealtNext++];
