@@ -2,48 +2,32 @@
 
 #include <cstdio>
 
+#include "cli/options.h"
 #include "vendrix_version.h"
 
 namespace vx {
 
 namespace {
 
-// Both "--opt VALUE" and "--opt=VALUE"; false when the option is not `name`.
-bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
-               std::string& value, std::string& error) {
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
-            error = name + " needs a value";
-            return true;
-        }
-        value = args[++i];
-        return true;
-    }
-    if (a.rfind(name + "=", 0) == 0) {
-        value = a.substr(name.size() + 1);
-        if (value.empty()) error = name + " needs a value";
-        return true;
-    }
-    return false;
+// The program's options, read into `cl`.
+cli::Options Options(const std::string& program, CommandLine& cl) {
+    cli::Options o(program, {program + " [OPTION]..."}, "A falling-block puzzle game for one player, or two over TCP.");
+    o.Text("--data", cl.DataDir, "DIR", "read the game data (gfx, sound, music, keys.dat) from DIR")
+        .Text("--replay", cl.ReplayFile, "FILE", "watch a recorded game")
+        .Flag("--version", cl.Version, "show the version and exit")
+        .Footer("Saves (keys.cfg, hiscores.dat, hostname.dat) go to the program folder of a\n"
+                "build or portable copy when it is writable, else (and for an installed copy)\n"
+                "to $XDG_DATA_HOME/vendrix, by default ~/.local/share/vendrix.\n");
+    return o;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    for (size_t i = 0; i < args.size() && cl.Error.empty(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h")
-            cl.Help = true;
-        else if (a == "--version")
-            cl.Version = true;
-        else if (TakeValue(args, i, "--data", cl.DataDir, cl.Error) ||
-                 TakeValue(args, i, "--replay", cl.ReplayFile, cl.Error))
-            continue;
-        else
-            cl.Error = "unknown option \"" + a + "\"";
-    }
+    cli::Options o = Options("vendrix", cl);
+    cl.Error = o.Read(args);
+    cl.Help = o.HelpAsked();
     return cl;
 }
 
@@ -54,18 +38,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 std::string UsageText(const std::string& program) {
-    return "Usage: " + program +
-           " [OPTION]...\n"
-           "A falling-block puzzle game for one player, or two over TCP.\n"
-           "\n"
-           "  --data DIR       read the game data (gfx, sound, music, keys.dat) from DIR\n"
-           "  --replay FILE    watch a recorded game\n"
-           "  --help           show this help and exit\n"
-           "  --version        show the version and exit\n"
-           "\n"
-           "Saves (keys.cfg, hiscores.dat, hostname.dat) go to the program folder of a\n"
-           "build or portable copy when it is writable, else (and for an installed copy)\n"
-           "to $XDG_DATA_HOME/vendrix, by default ~/.local/share/vendrix.\n";
+    CommandLine unused;
+    return Options(program, unused).Usage();
 }
 
 std::string VersionText() { return std::string("vendrix ") + VENDRIX_VERSION; }

@@ -9,16 +9,11 @@
 // Battles print "game K: win|loss lines L score S" per game, solo runs
 // "game K: lines L score S" and a summary line. Status 0 when done, 1 on a
 // connection error (reason on stderr), 2 on bad arguments.
-#include <cstdio>
-
 #include "runner.h"
 
 int main(int argc, char** argv) {
     vx::botprog::Options o;
-    if (!vx::botprog::Parse(argc, argv, o)) {
-        std::fputs(vx::botprog::kUsage, stderr);
-        return 2;
-    }
+    if (const int status = vx::botprog::Parse(argc, argv, o); status >= 0) return status;
     vx::botprog::CatchStopSignals();
     return o.role == vx::botprog::Options::Role::Solo ? vx::botprog::RunSolo(o) : vx::botprog::RunBattle(o);
 }

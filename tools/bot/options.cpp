@@ -1,87 +1,59 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <iostream>
 
+#include "cli/options.h"
 #include "platform/game_paths.h"
 #include "runner.h"
 
 namespace vx::botprog {
 
-const char* const kUsage =
-    "usage: vendrix-bot --join NAME [--position N] [--level 1|2|3] [--games N] [--speed F]\n"
-    "       vendrix-bot --host [--position N] [--mode a|c] [--level 1|2|3] [--games N] [--speed F]\n"
-    "       vendrix-bot --solo --mode a|b|c [--level 1|2|3] [--start-level N] [--games N] [--seed S]\n"
-    "options for every role: [--data DIR] [--weights W0,W1,...] [--timeout S];\n"
-    "battle only: [--announce] (the host tells the local network about its game)\n"
-    "solo only: [--quit-at-lines N] (gives a game up at N lines)\n";
+int Parse(int argc, char** argv, Options& o) {
+    bool solo = false, host = false;
+    std::string mode;
+    cli::Options p("vendrix-bot",
+                   {"vendrix-bot --join NAME [--position N] [--level 1|2|3] [--games N] [--speed F]",
+                    "vendrix-bot --host [--position N] [--mode a|c] [--level 1|2|3] [--games N] [--speed F]",
+                    "vendrix-bot --solo --mode a|b|c [--level 1|2|3] [--start-level N] [--games N] [--seed S]"},
+                   "A computer player: one side of a battle, or games alone as fast as the rules run.");
+    p.Flag("--solo", solo, "play alone")
+        .Flag("--host", host, "host a battle")
+        .Text("--join", o.hostName, "NAME", "join the battle hosted on NAME")
+        .Int("--position", o.position, 1, 99, "N", "the battle's port position")
+        .Choice("--mode", mode, {"a", "b", "c"}, "the game's mode (a host: a or c)")
+        .Int("--level", o.level, 1, 3, "L", "the player's strength")
+        .Int("--start-level", o.startLevel, 0, 9, "N", "solo: the level to start at")
+        .Int("--games", o.games, 1, 1000000, "N", "games to play (a battle: until the connection closes)")
+        .Int("--seed", o.seed, 0, 0x7fffffffL, "S", "solo: the game's generator")
+        .Real("--speed", o.speed, 0.1, 100, "F", "a battle: ticks this many times real time")
+        .Int("--quit-at-lines", o.quitAtLines, 1, 1000000, "N", "solo: give a game up at N lines")
+        .Int("--timeout", o.timeoutS, 1, 86400, "S", "give up after S seconds")
+        .Text("--weights", o.weights, "W0,W1,...", "the evaluation's weights instead of the tuned ones")
+        .Text("--data", o.dataDir, "DIR", "the game folder (the program's own by default)")
+        .Flag("--announce", o.announce, "a battle: the host tells the local network about its game");
+    if (const int status = p.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
 
-namespace {
-
-bool Int(const char* s, long lo, long hi, long& v) {
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtol(s, &end, 10);
-    return errno == 0 && end != s && *end == '\0' && v >= lo && v <= hi;
-}
-
-}  // namespace
-
-bool Parse(int argc, char** argv, Options& o) {
-    if (argc < 2) return false;
-    const std::string role = argv[1];
-    int i = 2;
-    if (role == "--solo") {
-        o.role = Options::Role::Solo;
-    } else if (role == "--host") {
-        o.role = Options::Role::Host;
-    } else if (role == "--join" && argc >= 3) {
-        o.role = Options::Role::Join;
-        o.hostName = argv[i++];
-        if (o.hostName.empty() || o.hostName[0] == '-') return false;
-    } else {
-        return false;
-    }
-    long v = 0;
-    for (; i < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--announce" && o.role != Options::Role::Solo) {
-            o.announce = true;
-            --i;  // it takes no value
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const char* val = argv[i + 1];
-        if (flag == "--position" && Int(val, 1, 99, v)) o.position = static_cast<int>(v);
-        else if (flag == "--level" && Int(val, 1, 3, v)) o.level = static_cast<int>(v);
-        else if (flag == "--start-level" && Int(val, 0, 9, v)) o.startLevel = static_cast<int>(v);
-        else if (flag == "--games" && Int(val, 1, 1000000, v)) o.games = static_cast<int>(v);
-        else if (flag == "--seed" && Int(val, 0, 0x7fffffffL, v)) o.seed = static_cast<uint64_t>(v), o.seedGiven = true;
-        else if (flag == "--quit-at-lines" && Int(val, 1, 1000000, v)) o.quitAtLines = static_cast<int>(v);
-        else if (flag == "--timeout" && Int(val, 1, 86400, v)) o.timeoutS = static_cast<int>(v);
-        else if (flag == "--mode" && std::strlen(val) == 1 && std::strchr("abc", val[0])) o.mode = val[0] - 'a';
-        else if (flag == "--speed") {
-            char* end = nullptr;
-            o.speed = std::strtod(val, &end);
-            if (end == val || *end != '\0' || !(o.speed >= 0.1 && o.speed <= 100)) return false;
-        } else if (flag == "--weights") o.weights = val;
-        else if (flag == "--data") o.dataDir = val;
-        else return false;
-    }
+    const bool join = p.Given("--join");
+    if (solo + host + join != 1) return p.Refuse("say one of --solo, --host and --join NAME", std::cerr);
+    o.role = solo ? Options::Role::Solo : host ? Options::Role::Host : Options::Role::Join;
+    if (join && o.hostName[0] == '-') return p.Refuse("--join needs the host's name", std::cerr);
+    o.mode = mode.empty() ? -1 : mode[0] - 'a';
+    o.seedGiven = p.Given("--seed");
     // The mode is the host's choice in a battle (A or C), and a solo run needs one.
-    if (o.role == Options::Role::Solo && o.mode < 0) return false;
-    if (o.role == Options::Role::Host && o.mode == 1) return false;
-    if (o.role == Options::Role::Join && o.mode >= 0) return false;
-    if (o.role != Options::Role::Solo && (o.quitAtLines || o.startLevel || o.seedGiven)) return false;
+    if (solo && o.mode < 0) return p.Refuse("--solo needs --mode a|b|c", std::cerr);
+    if (host && o.mode == 1) return p.Refuse("a battle is played in mode a or c", std::cerr);
+    if (join && o.mode >= 0) return p.Refuse("the host chooses the mode", std::cerr);
+    if (solo && o.announce) return p.Refuse("--announce is for a battle", std::cerr);
+    if (!solo && (o.quitAtLines || o.startLevel || o.seedGiven))
+        return p.Refuse("--quit-at-lines, --start-level and --seed are for --solo", std::cerr);
     if (o.dataDir.empty()) {
         std::error_code ec;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         o.dataDir = ec ? "." : DataDirBesideExecutable(exe.parent_path().string());
     }
-    return true;
+    return -1;
 }
 
 namespace {

@@ -28,9 +28,9 @@ struct Options {
     bool announce = false;
 };
 
-// Parses the command line; false on anything it does not know.
-bool Parse(int argc, char** argv, Options& o);
-extern const char* const kUsage;
+// Reads the command line: -1 to go on, else the status to end with (0
+// after --help, 2 after a refusal, both already printed).
+int Parse(int argc, char** argv, Options& o);
 
 // A private folder for what the game form saves (keys, high scores), so
 // that the player's own files are never touched; removed on destruction.

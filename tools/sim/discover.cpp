@@ -1,7 +1,6 @@
 #include "discover.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -9,15 +8,6 @@
 
 namespace vx::sim {
 namespace {
-
-constexpr double kDefaultSeconds = 2.0;
-constexpr double kMaxSeconds = 3600.0;
-
-bool ParseSeconds(const std::string& text, double& seconds) {
-    char* end = nullptr;
-    seconds = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && seconds > 0 && seconds <= kMaxSeconds;
-}
 
 nlohmann::ordered_json Line(const discovery::HeardGame& g) {
     return {{"name", g.game.computerName},
@@ -32,16 +22,7 @@ nlohmann::ordered_json Line(const discovery::HeardGame& g) {
 
 }  // namespace
 
-int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    double seconds = kDefaultSeconds;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seconds" && i + 1 < args.size() && ParseSeconds(args[i + 1], seconds)) {
-            ++i;
-            continue;
-        }
-        err << "vendrix-sim: --discover takes only --seconds S (more than 0, at most 3600)\n";
-        return 2;
-    }
+int Discover(double seconds, std::ostream& out, std::ostream& err) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto now = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };

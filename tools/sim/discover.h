@@ -4,13 +4,11 @@
 #pragma once
 
 #include <ostream>
-#include <string>
-#include <vector>
 
 namespace vx::sim {
 
-// `args` are the words after --discover. 0 when it listened (whether or not
-// anything was heard), 1 when it could not listen, 2 on a bad argument.
-int Discover(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// 0 when it listened (whether or not anything was heard), 1 when it could
+// not listen.
+int Discover(double seconds, std::ostream& out, std::ostream& err);
 
 }  // namespace vx::sim

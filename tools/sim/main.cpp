@@ -5,21 +5,17 @@
 #include <fstream>
 #include <iostream>
 
+#include "cli/options.h"
 #include "discover.h"
 #include "replay_check.h"
 #include "scenario.h"
 
-int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "--discover")
-        return vx::sim::Discover({argv + 2, argv + argc}, std::cout, std::cerr);
-    if (argc == 3 && std::string(argv[1]) == "--replay") return vx::sim::CheckReplay(argv[2], std::cout, std::cerr);
-    if (argc != 2) {
-        std::cerr << "usage: vendrix-sim SCENARIO.json | vendrix-sim --replay FILE | vendrix-sim --discover [--seconds S]\n";
-        return 2;
-    }
-    std::ifstream file(argv[1]);
+namespace {
+
+int RunScenarioFile(const std::string& path) {
+    std::ifstream file(path);
     if (!file) {
-        std::cerr << "vendrix-sim: cannot read " << argv[1] << "\n";
+        std::cerr << "vendrix-sim: cannot read " << path << "\n";
         return 2;
     }
     try {
@@ -35,4 +31,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string replay;
+    std::vector<std::string> files;
+    bool discover = false;
+    double seconds = 2;
+    vx::cli::Options o("vendrix-sim",
+                       {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE", "vendrix-sim --discover [--seconds S]"},
+                       "Plays a scripted game headless, checks a recorded one, or lists the games on the network.");
+    o.Text("--replay", replay, "FILE", "play a recorded game again and compare it with its record")
+        .Flag("--discover", discover, "list the games heard on the local network, a JSON line each")
+        .Real("--seconds", seconds, 0.001, 3600, "S", "--discover: listen this long (2)")
+        .Operands(files, "SCENARIO.json", 0, 1);
+    if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
+
+    if (discover && replay.empty() && files.empty()) return vx::sim::Discover(seconds, std::cout, std::cerr);
+    if (discover) return o.Refuse("--discover goes alone", std::cerr);
+    if (!replay.empty() && files.empty()) return vx::sim::CheckReplay(replay, std::cout, std::cerr);
+    if (replay.empty() && files.size() == 1) return RunScenarioFile(files[0]);
+    return o.Refuse(replay.empty() ? "missing SCENARIO.json" : "--replay plays one file alone", std::cerr);
 }

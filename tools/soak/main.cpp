@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "app/form/form1.h"
+#include "cli/options.h"
 #include "battle/battle_net.h"
 #include "battle/launcher.h"
 #include "battle/trace.h"
@@ -58,39 +59,30 @@ public:
     int reports = 0;
 };
 
-bool ParseInt(const char* s, long lo, long hi, long& v) {
-    char* end = nullptr;
-    v = std::strtol(s, &end, 10);
-    return end != s && *end == '\0' && v >= lo && v <= hi;
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-    int i = 1;
-    if (argc < 3) return false;
-    const std::string role = argv[i++];
-    if (role == "join") {
-        o.host = false;
-        o.hostName = argv[i++];
-    } else if (role != "host") {
-        return false;
-    }
-    long v = 0;
-    if (i >= argc || !ParseInt(argv[i++], 1, 99, v)) return false;
-    o.position = static_cast<int>(v);
-    for (; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        const char* val = argv[i + 1];
-        if (flag == "--games" && ParseInt(val, 1, 255, v)) o.games = static_cast<int>(v);
-        else if (flag == "--tick-us" && ParseInt(val, 100, 1000000, v)) o.tickUs = static_cast<int>(v);
-        else if (flag == "--timeout" && ParseInt(val, 1, 86400, v)) o.timeoutS = static_cast<int>(v);
-        else if (flag == "--seed" && ParseInt(val, 0, 0x7fffffffL, v)) o.seed = static_cast<uint64_t>(v);
-        else if (flag == "--data") o.dataDir = val;
-        else if (flag == "--out") o.out = val;
-        else if (flag == "--trace") o.trace = val;
-        else if (flag == "--replays") o.replays = val;
-        else return false;
-    }
-    return i == argc;
+// -1 to go on, else the status to end with (the answer already printed).
+int Parse(int argc, char** argv, Options& o) {
+    std::vector<std::string> words;
+    vx::cli::Options p("vendrix-soak", {"vendrix-soak host PORTPOS [OPTION]...", "vendrix-soak join HOST PORTPOS [OPTION]..."},
+                       "One side of a battle played by a scripted player, headless.");
+    p.Int("--games", o.games, 1, 255, "N", "games to play (50)")
+        .Int("--tick-us", o.tickUs, 100, 1000000, "U", "microseconds per logic tick (20000 is real time)")
+        .Text("--data", o.dataDir, "DIR", "the game folder (.)")
+        .Text("--out", o.out, "FILE", "results: a line per game, then \"end ...\" (stdout)")
+        .Text("--trace", o.trace, "FILE", "the battle trace: screens, messages, pieces taken")
+        .Text("--replays", o.replays, "DIR", "keep a replay of every game in DIR")
+        .Int("--seed", o.seed, 0, 0x7fffffffL, "S", "the game's generator and the player's")
+        .Int("--timeout", o.timeoutS, 1, 86400, "S", "give up after S seconds (600)")
+        .Operands(words, "host PORTPOS | join HOST PORTPOS", 2, 3);
+    if (const int status = p.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
+    o.host = words[0] == "host";
+    if (!(o.host ? words.size() == 2 : words[0] == "join" && words.size() == 3))
+        return p.Refuse("say host PORTPOS or join HOST PORTPOS", std::cerr);
+    if (!o.host) o.hostName = words[1];
+    int64_t position = 0;
+    if (!vx::cli::Options::ParseInt(words.back(), 1, 99, position))
+        return p.Refuse("the port position is a number from 1 to 99", std::cerr);
+    o.position = static_cast<int>(position);
+    return -1;
 }
 
 long ResidentKb() {
@@ -144,11 +136,7 @@ bool Handshake(const Options& o, vx::TForm2& launcher, vx::TForm1& form, Clock::
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: vendrix-soak host PORTPOS | join HOST PORTPOS  [--games N] [--tick-us U] "
-                             "[--data DIR] [--out FILE] [--trace FILE] [--replays DIR] [--seed S] [--timeout S]\n");
-        return 2;
-    }
+    if (const int status = Parse(argc, argv, o); status >= 0) return status;
     std::ofstream outFile;
     if (!o.out.empty()) {
         outFile.open(o.out, std::ios::trunc);
