@@ -109,7 +109,7 @@ private:
     }
 };
 
-// CRC-32 (the common polynomial 0xEDB88320), for the checksum at the end.
+// CRC-32 (the common polynomial 0xEDB88320, zlib's), for the checksum at the end.
 uint32_t Crc32(std::string_view bytes);
 
 }  // namespace vx::replay

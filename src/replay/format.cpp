@@ -1,5 +1,8 @@
 #include "replay/format.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -263,18 +266,14 @@ bool Decode(std::string_view bytes, Replay& rep, std::string& error, bool checkS
 }
 
 uint32_t Crc32(std::string_view bytes) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (char ch : bytes) crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    // zlib takes a length of its own width: feed it in slices that fit.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (!bytes.empty()) {
+        const uInt n = static_cast<uInt>(std::min<size_t>(bytes.size(), 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), n);
+        bytes.remove_prefix(n);
+    }
+    return static_cast<uint32_t>(crc);
 }
 
 }  // namespace vx::replay

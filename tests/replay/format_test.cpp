@@ -11,6 +11,7 @@
 
 #include "frontend/temp_dir.h"
 #include "recorded_games.h"
+#include "replay/bytes.h"
 #include "replay/headless.h"
 #include "replay/keep.h"
 
@@ -75,6 +76,11 @@ TEST(ReplayFile, KeepsEveryFieldOfTheStartTheEventsAndTheEnd) {
     }
     EXPECT_EQ(back.end.ClearCounts, r.end.ClearCounts);
     EXPECT_EQ(back.end.NextScreen, screen::Options);
+}
+
+TEST(ReplayFile, TheChecksumIsTheCommonCrc32) {
+    EXPECT_EQ(replay::Crc32("123456789"), 0xCBF43926u);  // the standard check value
+    EXPECT_EQ(replay::Crc32(""), 0u);
 }
 
 TEST(ReplayFile, AnotherFormatVersionIsRefusedAsOlderOrNewer) {
