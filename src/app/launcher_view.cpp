@@ -1,5 +1,6 @@
 #include "app/launcher_view.h"
 
+#include "app/launcher_games_view.h"
 #include "app/startup_timing.h"
 
 #include <SDL.h>
@@ -110,8 +111,8 @@ void GroupFrame(ImVec2 pos, ImVec2 size, const char* caption, ImFont* font) {
 
 class LauncherView {
 public:
-    LauncherView(TForm2& form, Fonts fonts, SDL_Texture* logo, int logoW, int logoH)
-        : f_(form), fonts_(fonts), logo_(logo), logoW_(logoW), logoH_(logoH) {}
+    LauncherView(TForm2& form, Fonts fonts, SDL_Texture* logo, int logoW, int logoH, GamesOnNetwork* games)
+        : f_(form), fonts_(fonts), logo_(logo), logoW_(logoW), logoH_(logoH), games_(games) {}
 
     // Draws one frame; what a click asks for that may open a message box
     // is queued in `later` and run after the frame is shown.
@@ -123,6 +124,11 @@ public:
                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
         if (f_.ReplaysOpen) {
             ReplayList(later);
+            ImGui::End();
+            return;
+        }
+        if (games_ && games_->ListOpen()) {
+            DrawGamesList(*games_, fonts_.bold10, later);
             ImGui::End();
             return;
         }
@@ -290,6 +296,7 @@ private:
             later.push_back([this] { f_.Edit1KeyDown(); });
         ImGui::PopStyleVar();
         ImGui::EndDisabled();
+        if (games_) DrawGamesButton(*games_, at(138, 66), ImVec2(18, 21));
 
         ImGui::PushFont(fonts_.bold12);
         // Host level with the name box across, clear of vs Computer below.
@@ -354,12 +361,13 @@ private:
     Fonts fonts_;
     SDL_Texture* logo_;
     int logoW_, logoH_;
+    GamesOnNetwork* games_;
 };
 
 }  // namespace
 
 LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programDir,
-                            const std::function<void(double)>& idle) {
+                            const std::function<void(double)>& idle, GamesOnNetwork* games) {
     SDL_Window* window = SDL_CreateWindow(TForm2::kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           TForm2::kClientWidth, TForm2::kClientHeight, SDL_WINDOW_HIDDEN);
     if (!window) {
@@ -386,7 +394,7 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
 
     int logoW = 0, logoH = 0;
     SDL_Texture* logo = LoadLogo(renderer, programDir, logoW, logoH);
-    LauncherView view(form, fonts, logo, logoW, logoH);
+    LauncherView view(form, fonts, logo, logoW, logoH, games);
 
     // The dialog's timer fires every 10 ms while enabled; its ticks are
     // counted against the clock, several in a pass, so a join times out

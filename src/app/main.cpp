@@ -11,10 +11,13 @@
 #include "app/computer_opponent.h"
 #include "app/form/form1.h"
 #include "app/game_loop.h"
+#include "app/launcher_games.h"
 #include "app/launcher_view.h"
 #include "app/replay_player.h"
 #include "app/startup_timing.h"
+#include "battle/announce_state.h"
 #include "battle/battle_net.h"
+#include "battle/discovery.h"
 #include "battle/launcher.h"
 #include "battle/trace.h"
 #include "platform/bass_audio.h"
@@ -92,10 +95,17 @@ int main(int argc, char** argv) {
     // only count, take input and exchange (nothing is drawn).
     // Opt-in record of pieces and messages, for the two-program tests.
     auto trace = BattleTrace::FromEnvironment();
+    // A waiting host and a hosted battle answer and announce themselves on
+    // the local network; the launcher's list leaves this copy's own game out.
+    discovery::GameAnnouncer announcer;
+    discovery::GameFinder finder;
+    finder.Ignore(announcer.Instance());
+    GamesOnNetwork games(launcher, finder);
     PowerTimer timer;
     timer.OnProcess = [&] {
         form.PowerTimerProcess();
         if (trace) trace->AfterTick(form.st);
+        announcer.Poll(SteadySeconds(), WhatToAnnounce(net, form.st));
     };
     timer.MayRender = false;
 
@@ -114,14 +124,19 @@ int main(int argc, char** argv) {
     };
     LauncherOutcome outcome;
     for (;;) {
-        outcome = RunLauncher(launcher, ui, programDir, [&](double elapsed) {
-            timer.MayProcess = form.st.frame.MayProcess;
-            timer.Pass(elapsed);
-        });
+        outcome = RunLauncher(
+            launcher, ui, programDir,
+            [&](double elapsed) {
+                timer.MayProcess = form.st.frame.MayProcess;
+                timer.Pass(elapsed);
+                games.Poll(SteadySeconds());
+            },
+            &games);
         if (outcome != LauncherOutcome::Replay) break;
         RunReplayWindow(launcher.ReplayToWatch, programDir, saveDir, ui);
         launcher.ReplayToWatch.clear();
     }
+    games.CloseList();
     if (outcome != LauncherOutcome::Started) {
         launcher.FormClose();
         SDL_Quit();

@@ -1,42 +1,17 @@
 // Discovery over the loopback interface only, on a port of the test's own.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
-#include "battle/discovery.h"
+#include "battle/discovery_fixture.h"
 
 namespace vx::discovery {
 namespace {
 
-const net::InterfaceFilter kLoopback = net::InterfaceFilter::Only({"lo"});
-
-// A UDP port nobody used a moment ago.
-uint16_t FreeUdpPort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-Announcement Waiting() {
-    Announcement a;
-    a.computerName = "here";
-    a.position = 12;
-    a.tcpPort = 47012;
-    a.programVersion = "9.9";
-    return a;
-}
+using test::FreeUdpPort;
+const net::InterfaceFilter& kLoopback = test::kLoopbackOnly;
+Announcement Waiting() { return test::WaitingHost(); }
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
 
