@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "fixtures.h"
-#include "png.h"
+#include "png_io.h"
 #include "presentation/draw_screen.h"
 
 namespace vx {

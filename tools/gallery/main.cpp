@@ -4,14 +4,16 @@
 // for the options screen and the game in that set.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include <algorithm>
 #include <vector>
 
+#include "cli/options.h"
 #include "frontend/keyfiles.h"
 #include "gallery.h"
-#include "png.h"
+#include "png_io.h"
 #include "presentation/draw_screen.h"
 #include "presentation/gfx_sets.h"
 
@@ -76,11 +78,12 @@ void DrawShots(const std::vector<gallery::Shot>& shots, const State& base, Asset
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vendrix-gallery GAME_DIR OUT_DIR\n");
-        return 2;
-    }
-    const std::string gameDir = argv[1], outDir = argv[2];
+    std::vector<std::string> dirs;
+    cli::Options o("vendrix-gallery", {"vendrix-gallery GAME_DIR OUT_DIR"},
+                   "Draws every screen state over the game data as PNG pictures in OUT_DIR.");
+    o.Operands(dirs, "GAME_DIR OUT_DIR", 2, 2);
+    if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
+    const std::string gameDir = dirs[0], outDir = dirs[1];
     State base;
     base.frame.ProgramDir = gameDir;
     std::string error;

@@ -1,13 +1,14 @@
 // vendrix-icons PICTURE OUTDIR: the window icon at the desktop's usual sizes,
 // as OUTDIR/hicolor/NxN/apps/vendrix.png (RGBA PNG), for installing.
-#include <zlib.h>
+#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "render/image_codec.h"
 
 namespace {
@@ -37,58 +38,31 @@ std::vector<uint8_t> Resample(const RawImage& src, int size) {
     return out;
 }
 
-void PutBE(std::string& s, uint32_t v) {
-    for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i)));
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data) {
-    PutBE(png, uint32_t(data.size()));
-    std::string body = std::string(type, 4) + data;
-    png += body;
-    PutBE(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-}
-
 bool WritePng(const std::filesystem::path& path, const std::vector<uint8_t>& rgba, int size) {
-    std::string raw;
-    for (int y = 0; y < size; ++y) {
-        raw.push_back('\0');  // no filter
-        raw.append(reinterpret_cast<const char*>(&rgba[size_t(y) * size * 4]), size_t(size) * 4);
-    }
-    uLongf len = compressBound(uLong(raw.size()));
-    std::string packed(len, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &len, reinterpret_cast<const Bytef*>(raw.data()),
-                  uLong(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(len);
-    std::string header;
-    PutBE(header, uint32_t(size));
-    PutBE(header, uint32_t(size));
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", "");
-    std::ofstream out(path, std::ios::binary);
-    out << png;
-    return bool(out.flush());
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png.height = static_cast<png_uint_32>(size);
+    png.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vendrix-icons PICTURE OUTDIR\n");
-        return 2;
-    }
+    std::vector<std::string> paths;
+    vx::cli::Options o("vendrix-icons", {"vendrix-icons PICTURE OUTDIR"},
+                       "Writes the window icon at the desktop's sizes as OUTDIR/hicolor/NxN/apps/vendrix.png.");
+    o.Operands(paths, "PICTURE OUTDIR", 2, 2);
+    if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
     RawImage icon;
-    vx::LoadResult r = vx::ReadPictureFile(argv[1], icon);
+    vx::LoadResult r = vx::ReadPictureFile(paths[0], icon);
     if (!r || icon.Width <= 0 || icon.Height <= 0) {
         std::fprintf(stderr, "vendrix-icons: %s\n", r ? "the picture is empty" : r.message.c_str());
         return 1;
     }
     for (int size : kSizes) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const auto dir = std::filesystem::path(argv[2]) / "hicolor" / name / "apps";
+        const auto dir = std::filesystem::path(paths[1]) / "hicolor" / name / "apps";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (ec || !WritePng(dir / "vendrix.png", Resample(icon, size), size)) {

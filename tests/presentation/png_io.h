@@ -1,6 +1,5 @@
-// A minimal PNG reader and writer for the reference pictures: 8-bit RGB or
-// RGBA, not interlaced. Enough for pictures this suite writes itself and for
-// ones an image tool has re-saved.
+// PNG for the reference pictures, through libpng: written as 8-bit RGB, and
+// read from any PNG (an image tool's re-save included) as 8-bit RGB.
 #pragma once
 
 #include <cstdint>
