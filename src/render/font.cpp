@@ -65,7 +65,10 @@ std::string FolderOf(const std::string& file) {
 
 // Glyph coverage comes from the page's alpha, or from its brightness when the
 // page has no alpha at all. The texel is premultiplied (white glyph on black)
-// so that the additive effects add nothing around the glyphs either.
+// so that the additive effects add nothing around the glyphs either. A page
+// with alpha keeps its colour under the coverage: white glyphs take the
+// text colour, and a dark rim drawn around them stays dark whatever the
+// colour, so that the text reads over light and dark ground alike.
 void PageFromPicture(const RawImage& raw, Picture& page) {
     bool opaque = true;
     for (Colour c : raw.Pixels) opaque &= (c >> 24) == 255;
@@ -74,9 +77,14 @@ void PageFromPicture(const RawImage& raw, Picture& page) {
     page.Pixels.resize(raw.Pixels.size());
     for (size_t i = 0; i < raw.Pixels.size(); ++i) {
         const Colour c = raw.Pixels[i];
-        const uint32_t coverage =
-            opaque ? ((c & 255) * 77 + ((c >> 8) & 255) * 150 + ((c >> 16) & 255) * 29 + 128) >> 8 : c >> 24;
-        page.Pixels[i] = Rgb(coverage, coverage, coverage, coverage);
+        if (opaque) {
+            const uint32_t coverage = ((c & 255) * 77 + ((c >> 8) & 255) * 150 + ((c >> 16) & 255) * 29 + 128) >> 8;
+            page.Pixels[i] = Rgb(coverage, coverage, coverage, coverage);
+            continue;
+        }
+        const uint32_t a = c >> 24;
+        auto under = [a](uint32_t channel) { return (channel * a + 127) / 255; };
+        page.Pixels[i] = Rgb(under(c & 255), under((c >> 8) & 255), under((c >> 16) & 255), a);
     }
 }
 

@@ -2,7 +2,10 @@
 // at: every text, drawn with the real font at its scale and place, keeps
 // its ink inside the panel or pointing area it belongs to and inside the
 // screen; and the box where the clear banners grow is dark and calm in
-// every set's background, so that a banner added onto it reads.
+// every set's background, so that a banner added onto it reads. Beside
+// the places, what the eye needs: lettering that stands out of what lies
+// under it, and piece kinds that differ in colour also to a player who
+// cannot tell red from green.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include "game_data.h"
 #include "frontend/keyfiles.h"
 #include "render/surface.h"
+#include "colour_vision.h"
 
 namespace {
 
@@ -75,42 +79,47 @@ struct Fit {
     std::string text;  // "@" stands for the widest binding name
     int x, y;
     Box box;
+    // Pixels the ink keeps clear of the box on every side: the bars of the
+    // menus leave room around their texts, the screen edge need not.
+    int room = 1;
 };
 
 // Three-letter names of the game's umlaut codes: Ä, Ö and Ü.
 const std::string kUmlauts = "\xDE\xC0\xBA";
 
 const std::vector<Fit> kFits = {
-    // The options screen: each item in its pointing area, with its widest value.
-    {FontOf::Menu, 400, "START", 320, 530, {330, 537, 493, 582}},
-    {FontOf::Menu, 300, "FADING : OFF", 67, 444, {68, 451, 295, 482}},
-    {FontOf::Menu, 300, "BORDERLINE : OFF", 437, 444, {438, 450, 765, 482}},
-    {FontOf::Menu, 300, "MODE - A", 102, 301, {100, 307, 261, 339}},
-    {FontOf::Menu, 300, "MODE - B", 327, 301, {325, 307, 485, 339}},
-    {FontOf::Menu, 300, "MODE - C", 552, 301, {551, 307, 709, 339}},
-    {FontOf::Menu, 260, "LEVEL  :  8", 22, 371, {21, 374, 158, 405}},
-    {FontOf::Menu, 260, "HIGH  :  5", 240, 371, {238, 374, 361, 405}},
-    {FontOf::Menu, 260, "RANDOM", 636, 371, {635, 374, 790, 405}},
-    {FontOf::Menu, 260, "TYPE-B", 650, 371, {635, 374, 790, 405}},
-    {FontOf::Menu, 260, "NONE", 665, 371, {635, 374, 790, 405}},
-    {FontOf::Menu, 240, "RANDOM", 423, 372, {419, 374, 596, 405}},
-    {FontOf::Menu, 260, "MOVE-UP  :  @", 18, 115, {17, 119, 326, 147}},
-    {FontOf::Menu, 260, "MOVE-DOWN  :  @", 18, 155, {17, 160, 390, 188}},
-    {FontOf::Menu, 260, "MOVE-LEFT  :  @", 18, 195, {17, 199, 358, 228}},
-    {FontOf::Menu, 260, "MOVE-RIGHT  :  @", 18, 235, {17, 240, 385, 269}},
-    {FontOf::Menu, 260, "TURN-LEFT  :  @", 418, 115, {417, 119, 754, 147}},
-    {FontOf::Menu, 260, "TURN-RIGHT  :  @", 418, 155, {417, 160, 780, 188}},
-    {FontOf::Menu, 260, "PAUSE  :  @", 418, 195, {417, 199, 679, 228}},
-    {FontOf::Menu, 260, "NEXT  :  @", 418, 235, {417, 240, 657, 269}},
+    // The options screen: each item inside the panel drawn around its
+    // pointing area (6 pixels wider each end, 2 taller each side), with its widest value.
+    {FontOf::Menu, 400, "START", 320, 530, {324, 535, 499, 584}, 4},
+    {FontOf::Menu, 300, "FADING : OFF", 67, 444, {62, 449, 301, 484}, 4},
+    {FontOf::Menu, 300, "BORDERLINE : OFF", 437, 444, {432, 448, 771, 484}, 4},
+    {FontOf::Menu, 300, "MODE - A", 102, 301, {94, 305, 267, 341}, 4},
+    {FontOf::Menu, 300, "MODE - B", 327, 301, {319, 305, 491, 341}, 4},
+    {FontOf::Menu, 300, "MODE - C", 552, 301, {545, 305, 715, 341}, 4},
+    {FontOf::Menu, 260, "LEVEL  :  8", 22, 371, {15, 372, 164, 407}, 4},
+    {FontOf::Menu, 260, "HIGH  :  5", 240, 371, {232, 372, 367, 407}, 4},
+    {FontOf::Menu, 260, "RANDOM", 636, 371, {629, 372, 796, 407}, 4},
+    {FontOf::Menu, 260, "TYPE-B", 650, 371, {629, 372, 796, 407}, 4},
+    {FontOf::Menu, 260, "NONE", 665, 371, {629, 372, 796, 407}, 4},
+    {FontOf::Menu, 240, "RANDOM", 423, 372, {413, 372, 602, 407}, 4},
+    {FontOf::Menu, 260, "MOVE-UP  :  @", 18, 115, {11, 117, 332, 149}, 4},
+    {FontOf::Menu, 260, "MOVE-DOWN  :  @", 18, 155, {11, 158, 396, 190}, 4},
+    {FontOf::Menu, 260, "MOVE-LEFT  :  @", 18, 195, {11, 197, 364, 230}, 4},
+    {FontOf::Menu, 260, "MOVE-RIGHT  :  @", 18, 235, {11, 238, 391, 271}, 4},
+    {FontOf::Menu, 260, "TURN-LEFT  :  @", 418, 115, {411, 117, 760, 149}, 4},
+    {FontOf::Menu, 260, "TURN-RIGHT  :  @", 418, 155, {411, 158, 786, 190}, 4},
+    {FontOf::Menu, 260, "PAUSE  :  @", 418, 195, {411, 197, 685, 230}, 4},
+    {FontOf::Menu, 260, "NEXT  :  @", 418, 235, {411, 238, 663, 271}, 4},
     // Readiness texts: between the switches and START.
     {FontOf::Menu, 250, "P2-READY..", 320, 500, {0, 482, 800, 537}},
     {FontOf::Menu, 250, "WAITING...", 320, 500, {0, 482, 800, 537}},
     {FontOf::Menu, 450, "PRESS-KEY", 250, 250, kScreen},
-    // High scores and the name entry: the name column ends where the score starts.
-    {FontOf::Menu, 400, "MODE-B", 284, 110, {278, 114, 490, 170}},
-    {FontOf::Menu, 400, kUmlauts, 210, 230, {199, 229, 346, 278}},
-    {FontOf::Menu, 400, "MWM", 210, 430, {199, 429, 346, 478}},
-    {FontOf::Menu, 400, "9999999", 346, 430, {345, 429, 561, 478}},
+    // High scores and the name entry, each inside its row's bar; the name's
+    // part of the bar ends a little after the score's pen, where its ink starts.
+    {FontOf::Menu, 400, "MODE-B", 284, 110, {272, 116, 496, 162}, 4},
+    {FontOf::Menu, 400, kUmlauts, 210, 230, {196, 230, 348, 280}, 4},
+    {FontOf::Menu, 400, "MWM", 210, 430, {196, 430, 348, 480}, 4},
+    {FontOf::Menu, 400, "9999999", 346, 430, {340, 430, 568, 480}, 4},
     {FontOf::Menu, 200, "ENTER-YOUR-NAME", 270, 480, kScreen},
     // The endings.
     {FontOf::Menu, 270, "TIONS", 465, 175, kScreen},
@@ -141,10 +150,10 @@ void ExpectInside(const vx::PowerFont& font, const Fit& fit, const std::string& 
     const Ink ink = InkOf(font, text, x, fit.y);
     SCOPED_TRACE("\"" + text + "\" at scale " + std::to_string(fit.scale));
     ASSERT_GE(ink.right, ink.left) << "draws nothing";
-    EXPECT_GT(ink.left, fit.box.x1);
-    EXPECT_LT(ink.right, fit.box.x2);
-    EXPECT_GT(ink.top, fit.box.y1);
-    EXPECT_LT(ink.bottom, fit.box.y2);
+    EXPECT_GE(ink.left, fit.box.x1 + fit.room);
+    EXPECT_LE(ink.right, fit.box.x2 - fit.room);
+    EXPECT_GE(ink.top, fit.box.y1 + fit.room);
+    EXPECT_LE(ink.bottom, fit.box.y2 - fit.room);
     // A text running off the screen would be cut, not seen to overflow.
     EXPECT_LE(x + font.TextWidth(text), 800);
 }
@@ -160,7 +169,7 @@ TEST(LayoutFit, EveryTextStaysInsideItsPanelOrPointingArea) {
         std::string shown = set.substr(0, 9);
         for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         menu.Scale = 240;
-        ExpectInside(menu, {FontOf::Menu, 240, shown, 423, 372, {419, 374, 596, 405}}, shown);
+        ExpectInside(menu, {FontOf::Menu, 240, shown, 423, 372, {413, 372, 602, 407}, 4}, shown);
         vx::PowerFont panel, counter;
         ASSERT_TRUE(panel.LoadFont(kGfx + "/" + set + "/panel.fnt"));
         ASSERT_TRUE(counter.LoadFont(kGfx + "/" + set + "/counter.fnt"));
@@ -215,6 +224,104 @@ TEST(LayoutFit, BannerBoxIsDarkAndCalmInEverySet) {
         const double mean = sum / n, spread = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
         EXPECT_LT(brightest, 70);
         EXPECT_LT(spread, 6.0);
+    }
+}
+
+// The menu texts in every state the options screen shows them in, drawn
+// onto the screen as it is composed: enough of each text's ink stands out
+// of the ground under it (the letters' dark rim counts, since it is what
+// draws their shapes on a light panel).
+TEST(LayoutFit, MenuTextsInEveryStateStandOutOfTheirGround) {
+    vx::PowerFont menu;
+    ASSERT_TRUE(menu.LoadFont(kGfx + "/optfont.fnt"));
+    vx::Picture back, screen;
+    ASSERT_TRUE(vx::LoadKeyedImage(back, kGfx + "/optionsback.tga", 108, 108, 128, 128).ok);
+    ASSERT_TRUE(vx::LoadKeyedImage(screen, kGfx + "/optscreen.tga", 800, 600, 1024, 1024).ok);
+    vx::Surface ground;
+    ground.ClearFrame();
+    for (int c = 0; c <= 9; ++c)
+        for (int r = 0; r <= 7; ++r) ground.DrawPattern(back, 108 * c + 1 - 30, 108 * r + 1 - 30, 0, vx::kBlend);
+    ground.DrawPattern(screen, 1, 1, 0, vx::kAdd);
+    const vx::Colour idle = vx::Rgb(0, 0, 140), hover = vx::Rgb(10, 10, 255), chosen = vx::Rgb(100, 100, 255);
+    const struct {
+        const char* what;
+        std::string text;
+        int x, y, scale;
+        std::vector<vx::Colour> passes;  // the colours drawn one over the other
+    } cases[] = {
+        {"idle", "MOVE-UP  :  UP", 18, 115, 260, {idle}},
+        {"hovered", "TURN-LEFT  :  R-ALT", 418, 115, 260, {hover}},
+        {"chosen mode", "MODE - A", 102, 301, 300, {idle, chosen}},
+        {"hovered chosen mode", "MODE - C", 552, 301, 300, {hover, chosen}},
+        {"key capture", "PRESS-KEY", 250, 250, 450, {vx::Rgb(255, 255, 255)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vx::Surface s = ground;
+        menu.Scale = c.scale;
+        for (vx::Colour colour : c.passes) menu.DrawText(s, c.text, c.x, c.y, colour);
+        int ink = 0, clear = 0;
+        for (int y = 0; y < vx::Surface::kHeight; ++y)
+            for (int x = 0; x < vx::Surface::kWidth; ++x) {
+                const vx::Colour before = ground.At(x, y) & 0xFFFFFF, after = s.At(x, y) & 0xFFFFFF;
+                if (before == after) continue;
+                ++ink;
+                if (vx::test::Contrast(before, after) >= 4.5) ++clear;
+            }
+        ASSERT_GT(ink, 0);
+        EXPECT_GE(clear * 10, ink * 3) << clear << " of " << ink << " ink pixels at 4.5:1";
+    }
+}
+
+// Every clear banner at the three sizes the game shows it at: its word
+// stands 4.5:1 out of the banner's own fill, and everything it shows lies
+// inside its shape (each row one run of lit pixels, no note hanging below).
+TEST(LayoutFit, BannerWordsStandOutOfTheirFillInsideTheirShape) {
+    const char* const kFiles[8] = {"single", "double", "triple", "fourer", "qdouble", "qtriple", "vendrix", "qm"};
+    for (const std::string& set : SetFolders())
+        for (const char* file : kFiles) {
+            SCOPED_TRACE(set + "/" + file);
+            vx::Picture banner;
+            ASSERT_TRUE(vx::LoadKeyedImage(banner, kGfx + "/" + set + "/" + file + ".tga", 180, 50, 256, 64).ok);
+            for (int timer : {95, 250, 380}) {
+                SCOPED_TRACE(timer);
+                const vx::test::Stretch shown = vx::test::Stretched(banner, 180 * timer / 256, 50 * timer / 256);
+                for (int y = 0; y < shown.height; ++y) {
+                    int runs = 0;
+                    bool lit = false;
+                    for (int x = 0; x < shown.width; ++x) {
+                        const bool now = (shown.At(x, y) & 0xFFFFFF) != 0;
+                        runs += now && !lit;
+                        lit = now;
+                    }
+                    EXPECT_LE(runs, 1) << "row " << y;
+                }
+                const auto [fill, word] = vx::test::FillAndLettering(shown);
+                EXPECT_GE(vx::test::Contrast(fill, word), 4.5);
+            }
+        }
+}
+
+// The seven piece kinds of every set, each against every other, by the
+// colour of their lit half: far enough apart to tell at a glance, seen
+// normally and through a simulation of deuteranopia.
+TEST(LayoutFit, PieceKindsDifferInColourAlsoWithoutGreenCones) {
+    constexpr double kLeast = 18;  // CIE76 distance; about where two tiles stop looking alike
+    for (const std::string& set : SetFolders()) {
+        SCOPED_TRACE(set);
+        std::array<vx::Colour, 7> colours{};
+        for (int k = 1; k <= 7; ++k) {
+            vx::Picture tile;
+            ASSERT_TRUE(vx::LoadKeyedImage(tile, kGfx + "/" + set + "/tile0" + std::to_string(k) + "_1.tga", 18, 18,
+                                           32, 32).ok);
+            colours[k - 1] = vx::test::LitColour(tile);
+        }
+        for (bool deutan : {false, true})
+            for (int a = 0; a < 7; ++a)
+                for (int b = a + 1; b < 7; ++b) {
+                    const double d = vx::test::LabDistance(colours[a], colours[b], deutan);
+                    EXPECT_GE(d, kLeast) << "kinds " << a + 1 << " and " << b + 1 << (deutan ? " (deuteranopia)" : "");
+                }
     }
 }
 

@@ -203,6 +203,14 @@ void Canvas::FlattenToKey() {
     }
 }
 
+void Canvas::FlattenForAdding() {
+    FlattenOnto(RgbaOf(0, 0, 0));
+    for (Rgba& p : px_) {
+        if (p.r == 0 && p.g == 0 && p.b == 0) p = kMagenta;
+        else if ((p.r >> 3) == 31 && (p.g >> 3) == 0 && (p.b >> 3) == 31) p.g = 8;
+    }
+}
+
 void Canvas::FlattenOnto(Rgba background) {
     Canvas base(w_, h_, background);
     base.Draw(*this, 0, 0);

@@ -64,6 +64,10 @@ public:
     // transparent becomes magenta, every other one opaque, and opaque pixels
     // that would read as the key at 5 bits a channel are nudged off it.
     void FlattenToKey();
+    // For keyed pictures the game adds onto the screen: composites onto
+    // black, so that soft edges fade out instead of ending in a stair of
+    // key pixels, and keys what stays black (it would add nothing).
+    void FlattenForAdding();
     // For pictures loaded with their alpha: composites onto an opaque colour.
     void FlattenOnto(Rgba background);
 

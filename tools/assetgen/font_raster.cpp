@@ -163,6 +163,34 @@ GlyphBitmap Padded(const GlyphBitmap& g, int scale) {
     return p;
 }
 
+// The glyph grown by `rim` pixels on every side: the rim is opaque black
+// where the dilated shape covers it, the glyph itself stays white.
+GlyphBitmap Outlined(const GlyphBitmap& g, int rim) {
+    if (rim <= 0 || g.width == 0 || g.height == 0) return g;
+    GlyphBitmap o = g;
+    o.width += 2 * rim;
+    o.height += 2 * rim;
+    o.left -= rim;
+    o.top += rim;
+    o.coverage.assign(static_cast<size_t>(o.width) * o.height, 0);
+    o.light.assign(o.coverage.size(), 0);
+    auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= g.width || y >= g.height ? 0 : g.coverage[static_cast<size_t>(y) * g.width + x];
+    };
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            const int own = at(x - rim, y - rim);
+            int grown = own;
+            for (int dy = -rim; dy <= rim; ++dy)
+                for (int dx = -rim; dx <= rim; ++dx)
+                    if (dx * dx + dy * dy <= rim * rim + rim) grown = std::max(grown, at(x - rim + dx, y - rim + dy));
+            const size_t i = static_cast<size_t>(y) * o.width + x;
+            o.coverage[i] = static_cast<uint8_t>(grown);
+            o.light[i] = grown ? static_cast<uint8_t>(255 * own / grown) : 0;
+        }
+    return o;
+}
+
 struct StoredGlyph {
     int id;
     GlyphBitmap bitmap;  // as stored on the page
@@ -196,7 +224,13 @@ StoredGlyph StoreGlyph(int id, uint32_t codePoint, const TrueTypeFont& font, con
             out.xoffset -= pixels / 2;
             out.xadvance -= pixels;
         }
+    if (layout.outline > 0) {
+        out.bitmap = Outlined(out.bitmap, layout.outline);
+        out.xoffset -= layout.outline;
+        out.yoffset -= layout.outline;
+    }
     out.xoffset += layout.shiftRight;
+    out.yoffset += layout.shiftDown;
     return out;
 }
 
@@ -235,9 +269,11 @@ void WriteBitmapFont(const std::string& dir, const std::string& name, const True
     Canvas page(pageWidth, pageHeight, RgbaOf(255, 255, 255, 0));
     for (size_t i = 0; i < glyphs.size(); ++i)
         for (int j = 0; j < glyphs[i].height; ++j)
-            for (int k = 0; k < glyphs[i].width; ++k)
-                page.Set(gx[i] + k, gy[i] + j,
-                         RgbaOf(255, 255, 255, glyphs[i].coverage[static_cast<size_t>(j) * glyphs[i].width + k]));
+            for (int k = 0; k < glyphs[i].width; ++k) {
+                const size_t t = static_cast<size_t>(j) * glyphs[i].width + k;
+                const int v = glyphs[i].light.empty() ? 255 : glyphs[i].light[t];
+                page.Set(gx[i] + k, gy[i] + j, RgbaOf(v, v, v, glyphs[i].coverage[t]));
+            }
 
     std::ostringstream fnt;
     fnt << "info face=\"" << font.FamilyName() << "\" size=" << font.PixelHeight()

@@ -21,6 +21,7 @@ struct GlyphBitmap {
     int left = 0, top = 0;  // bitmap origin relative to the pen on the baseline
     int advance = 0;        // whole pixels
     std::vector<uint8_t> coverage;
+    std::vector<uint8_t> light;  // brightness per pixel; empty means all white
 };
 
 class TrueTypeFont {
@@ -73,6 +74,13 @@ struct BitmapFontLayout {
     // without changing any advance, so that a text keeps its width and
     // spacing but starts further in.
     int shiftRight = 0;
+    // Moves every glyph down by this many pixels (unscaled), so that the
+    // capitals sit lower in the line the game draws them on.
+    int shiftDown = 0;
+    // A dark rim of this many pixels around every glyph: the tint the game
+    // multiplies in colours the glyph and leaves the rim dark, so that any
+    // text colour reads over light and dark ground alike.
+    int outline = 0;
     // Letters whose side bearings are taken in by this many pixels in all
     // (half each side), for a face whose letters are uneven in width.
     std::vector<std::pair<char, int>> tighter;

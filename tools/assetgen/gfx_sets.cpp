@@ -21,8 +21,11 @@ void WriteGraphicsSet(const std::string& gfxDir, const SetTheme& theme) {
     const std::string dir = gfxDir + "/" + theme.folder;
     // Counters (score, level, lines), drawn at Scale 270, and the smaller
     // panel texts, drawn at 255: each made for the size it is shown at.
-    WriteBitmapFont(dir, "counter", TrueTypeFont(theme.counterFace, 24, 26), {270, 0, {}, {}});
-    WriteBitmapFont(dir, "panel", TrueTypeFont(theme.labelFace, 15, 17), {255, 0, {}, {}});
+    BitmapFontLayout counters, panels;
+    counters.drawnScale = 270;
+    panels.drawnScale = 255;
+    WriteBitmapFont(dir, "counter", TrueTypeFont(theme.counterFace, 24, 26), counters);
+    WriteBitmapFont(dir, "panel", TrueTypeFont(theme.labelFace, 15, 17), panels);
 
     std::ostringstream cfg;
     cfg << int(theme.text.r) << "\n" << int(theme.text.g) << "\n" << int(theme.text.b) << "\n";

@@ -15,9 +15,10 @@ Canvas ScreenCanvas(Rgba fill) { return Canvas(801, 601, fill); }
 Canvas FromScreen(const Canvas& screen) { return screen.Crop(1, 1, 800, 600); }
 
 Rgba PieceColour(int kind) {
-    static const Rgba kColours[7] = {RgbaOf(40, 200, 230), RgbaOf(230, 60, 60), RgbaOf(240, 150, 40),
-                                     RgbaOf(240, 220, 50), RgbaOf(60, 110, 230), RgbaOf(170, 80, 220),
-                                     RgbaOf(70, 200, 90)};
+    // The classic set's kinds.
+    static const Rgba kColours[7] = {RgbaOf(53, 244, 243), RgbaOf(191, 2, 75), RgbaOf(220, 98, 0),
+                                     RgbaOf(255, 255, 0),  RgbaOf(9, 90, 242), RgbaOf(154, 50, 160),
+                                     RgbaOf(163, 255, 166)};
     return kColours[(kind - 1) % 7];
 }
 

@@ -2,6 +2,7 @@
 // tile the 108 x 108 backdrop and add a keyed overlay on top, so the
 // overlay's panels are light where the dark menu texts sit and the key
 // colour everywhere the backdrop should show.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,7 +21,7 @@ namespace {
 // the right of the pen so that "START", drawn left of its pointing area,
 // lands inside it.
 TrueTypeFont MenuFont() {
-    TrueTypeFont f(Face::SansBold, 30, 33);
+    TrueTypeFont f(Face::SansBold, 30, 25);
     f.SetSpaceAdvance(3);
     return f;
 }
@@ -30,9 +31,10 @@ TrueTypeFont MenuFont() {
 // The items leave no room below the capitals: the J (the joystick
 // bindings' first letter) is one that sits on the line.
 BitmapFontLayout MenuFontLayout() {
-    static const TrueTypeFont kPlainJ(Face::MonoBold, 22, 33);
-    BitmapFontLayout layout{256, 7, {{'M', 5}, {'W', 5}, {':', 6}, {'-', 3}, {'F', 4}, {'D', 2}, {'E', 3},
-                                     {'I', 2}, {'S', 3}, {'V', 4}, {'H', 3}}, {{'J', &kPlainJ}}};
+    static const TrueTypeFont kPlainJ(Face::MonoBold, 22, 25);
+    BitmapFontLayout layout{256, 7, 4, 1, {{'M', 5}, {'W', 5}, {':', 6}, {'-', 3}, {'F', 4}, {'D', 2}, {'E', 3},
+                                     {'I', 2}, {'S', 3}, {'V', 4}, {'H', 3}},
+                              {{'J', &kPlainJ}}};
     for (char d = '0'; d <= '9'; ++d) layout.tighter.push_back({d, 3});
     return layout;
 }
@@ -52,16 +54,29 @@ constexpr Box kValueItems[] = {{21, 374, 158, 405}, {238, 374, 361, 405}, {419, 
 constexpr Box kSwitchItems[] = {{68, 451, 295, 482}, {438, 450, 765, 482}};
 constexpr Box kStartItem = {330, 537, 493, 582};
 
-const Rgba kPanel = RgbaOf(172, 184, 232);
+// Added onto the dark blue backdrop, the panels come out nearly white, so
+// that the dark item texts, the light chosen mode and the outlined
+// letters all stand clear of them.
+const Rgba kPanel = RgbaOf(222, 224, 196);
 const Rgba kPanelEdge = RgbaOf(70, 90, 170);
 const Rgba kCaption = RgbaOf(120, 160, 255);
 
-// A panel on the pixels strictly inside the box: an edge, then the fill.
+// A panel around the box, six pixels wider on each end and two taller on
+// each side, so that the text drawn in the box has room around it: an
+// edge, then the fill.
 void ItemPanel(Canvas& c, const Box& b, Rgba fill) {
-    const double x = b.x1 + 1, y = b.y1 + 1, w = b.x2 - b.x1 - 1, h = b.y2 - b.y1 - 1;
+    const double x = b.x1 - 6, y = b.y1 - 2, w = std::min(b.x2 + 6, 793) - x, h = b.y2 - b.y1 + 4;
     c.RoundRect(x, y, w, h, 6, kPanelEdge);
     c.RoundRect(x + 2, y + 2, w - 4, h - 4, 4, fill);
     c.RoundRect(x + 3, y + 3, w - 6, (h - 6) * 0.4, 3, RgbaOf(255, 255, 255, 40));
+}
+
+// The items only a one-player game has: fine stripes, so that in a battle,
+// where they are not drawn, the empty panel reads as switched off.
+void UnusedInBattle(Canvas& c, const Box& b) {
+    for (int y = b.y1 + 2; y < b.y2 - 1; ++y)
+        for (int x = b.x1 + 2; x < b.x2 - 1; ++x)
+            if ((x + y) % 10 < 4) c.Blend(x, y, RgbaOf(60, 70, 120), 0.35);
 }
 
 void GroupFrame(Canvas& c, int x, int y, int w, int h, const std::string& caption, const TrueTypeFont& font) {
@@ -89,11 +104,13 @@ Canvas OptionsScreen() {
     TrueTypeFont caption(Face::SansBold, 12, 13);
     TrueTypeFont heading(Face::SansBold, 30, 34);
     heading.DrawText(c, "OPTIONS", 790 - heading.TextWidth("OPTIONS"), 44, RgbaOf(130, 150, 230));
-    GroupFrame(c, 8, 98, 786, 184, "CONTROLS", caption);
+    GroupFrame(c, 3, 98, 796, 184, "CONTROLS", caption);
     for (const Box& b : kKeyItems) ItemPanel(c, b, kPanel);
-    GroupFrame(c, 8, 292, 786, 128, "GAME", caption);
+    GroupFrame(c, 3, 292, 796, 128, "GAME", caption);
     for (const Box& b : kModeItems) ItemPanel(c, b, kPanel);
     for (const Box& b : kValueItems) ItemPanel(c, b, kPanel);
+    UnusedInBattle(c, kModeItems[1]);
+    UnusedInBattle(c, kValueItems[0]);
     caption.DrawText(c, "GRAPHICS", kValueItems[2].x1, 367, kCaption);
     caption.DrawText(c, "MUSIC", kValueItems[3].x1, 367, kCaption);
     // A battle leaves these two panels empty; the caption says why.
@@ -112,12 +129,14 @@ Canvas HiscoresScreen() {
     TrueTypeFont rank = MenuFont();
     heading.DrawOutlined(c, "HIGH SCORES", 400 - heading.TextWidth("HIGH SCORES") / 2, 70, RgbaOf(150, 170, 250),
                          RgbaOf(20, 30, 90), 2);
-    ItemPanel(c, Box{278, 114, 490, 170}, kPanel);  // the mode heading
+    // The bars hold the capitals the rows draw 12 to 46 pixels below their
+    // line and the umlauts' dots above them, with a gap between rows.
+    ItemPanel(c, Box{278, 118, 490, 160}, kPanel);  // the mode heading
     for (int n = 1; n <= 5; ++n) {
         int y = 130 + 50 * n;
-        ItemPanel(c, Box{198, y - 1, 562, y + 49}, n % 2 ? kPanel : Shade(kPanel, 0.9));
+        ItemPanel(c, Box{202, y + 2, 562, y + 48}, n % 2 ? kPanel : Shade(kPanel, 0.92));
         std::string place = std::to_string(n) + ".";
-        rank.DrawText(c, place, 150, y + 40, RgbaOf(130, 150, 240));
+        rank.DrawText(c, place, 150, y + 42, RgbaOf(130, 150, 240));
     }
     return FromScreen(c);
 }

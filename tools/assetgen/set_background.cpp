@@ -98,17 +98,22 @@ void Panels(Canvas& c, const SetTheme& t) {
 }
 
 // Where the clear banners grow (around (155, 152), up to x 23..290,
-// y 118..192): kept dark and plain, since the banners are added onto it.
-// The backdrop fades to black there, with no edge that would read as an
-// empty panel.
-void BannerWell(Canvas& c) {
-    constexpr int kX1 = 23, kY1 = 118, kX2 = 290, kY2 = 192, kSoft = 12;
-    for (int y = kY1 - kSoft; y <= kY2 + kSoft; ++y)
-        for (int x = kX1 - kSoft; x <= kX2 + kSoft; ++x) {
-            const int dx = std::max({kX1 - x, x - kX2, 0}), dy = std::max({kY1 - y, y - kY2, 0});
-            const double d = std::sqrt(double(dx * dx + dy * dy)) / kSoft;
-            if (d < 1) c.Blend(x, y, RgbaOf(2, 2, 4), 1 - d * d * (3 - 2 * d));
-        }
+// y 118..192): a panel of the set like the others, its inside a dark,
+// even screen, since the banners are added onto it. Only its edges and
+// the corner studs carry light, all outside the box the banners fill.
+void BannerPanel(Canvas& c, const SetTheme& t) {
+    constexpr int kX = 17, kY = 111, kW = 280, kH = 88;
+    c.RoundRect(kX - 3, kY - 3, kW + 6, kH + 6, 9, t.panelEdge);
+    c.RoundRect(kX - 1, kY - 1, kW + 2, kH + 2, 7, Shade(t.panelEdge, 0.4));
+    c.RoundRect(kX, kY, kW, kH, 6, RgbaOf(0, 0, 0));
+    const Rgba deep = Shade(t.panel, 0.55);
+    c.VerticalGradient(kX + 2, kY + 2, kW - 4, kH - 4, Shade(t.panel, 0.8), deep);
+    // A faint inner line a pixel inside the edge, like a screen's bezel.
+    c.Frame(kX + 3, kY + 3, kW - 6, kH - 6, 1, Mix(deep, t.panelEdge, 0.25));
+    for (int i = 0; i < 4; ++i) {
+        const double x = i % 2 ? kX + kW - 4 : kX + 3, y = i / 2 ? kY + kH - 4 : kY + 3;
+        c.Disc(x + 0.5, y + 0.5, 1.6, Mix(t.panelEdge, RgbaOf(255, 255, 255), 0.3));
+    }
 }
 
 // Labels only where they read right in a battle too: there the score, the
@@ -138,7 +143,7 @@ Canvas MakeBackground(const SetTheme& theme) {
     Backdrop(screen, theme);
     Cross(screen, theme);
     Panels(screen, theme);
-    BannerWell(screen);
+    BannerPanel(screen, theme);
     Captions(screen, theme);
     Canvas picture = screen.Crop(1, 1, 800, 600);
     picture.FlattenOnto(RgbaOf(0, 0, 0));

@@ -22,20 +22,26 @@ int FittingHeight(Face face, const std::string& text, int width, int maxHeight) 
 }  // namespace
 
 Canvas MakeBanner(const SetTheme& theme, int clearIndex) {
+    // A dark pill with a bright rim and bright lettering: added onto the
+    // dark banner panel, the word stands out of its own fill at every size
+    // it grows through, and the note stays inside the pill.
     Canvas c(180, 50);
     // The cross kinds get a hotter ribbon, the big ones hotter still.
-    double heat = clearIndex / 7.0;
-    Rgba fill = Mix(theme.bannerFill, RgbaOf(255, 80, 20), clearIndex >= 4 ? 0.25 + 0.5 * heat : 0.0);
-    c.RoundRect(1, 6, 178, 38, 12, Shade(fill, 0.45));
-    c.RoundRect(3, 8, 174, 34, 10, fill);
-    c.VerticalGradient(6, 10, 168, 12, RgbaOf(255, 255, 255, 70), RgbaOf(255, 255, 255, 0));
+    const double heat = clearIndex / 7.0;
+    const Rgba hue = Mix(theme.bannerFill, RgbaOf(255, 80, 20), clearIndex >= 4 ? 0.2 + 0.5 * heat : 0.0);
+    const Rgba fill = Shade(hue, 0.32);
+    c.RoundRect(1, 1, 178, 48, 15, Mix(hue, RgbaOf(255, 255, 255), 0.25));
+    c.RoundRect(3, 3, 174, 44, 13, Shade(hue, 0.12));
+    c.RoundRect(4, 4, 172, 42, 12, fill);
+    c.VerticalGradient(10, 5, 160, 6, Mix(fill, RgbaOf(255, 255, 255), 0.12), fill);
     const std::string text = kBannerText[clearIndex];
-    int h = FittingHeight(theme.labelFace, text, 156, 30);
+    const int h = FittingHeight(theme.labelFace, text, 150, 26);
     TrueTypeFont big(theme.labelFace, h, h);
-    big.DrawOutlined(c, text, 90 - big.TextWidth(text) / 2, 25 + h * 3 / 10, theme.bannerEdge, Shade(fill, 0.3), 2);
-    TrueTypeFont note(Face::SansBold, 9, 9);
-    note.DrawTextCentred(c, kBannerNote[clearIndex], 90, 48, RgbaOf(255, 255, 255));
-    c.FlattenToKey();
+    const Rgba letters = Mix(theme.bannerEdge, RgbaOf(255, 255, 255), 0.55);
+    big.DrawOutlined(c, text, 90 - big.TextWidth(text) / 2, 9 + h * 3 / 4, letters, Shade(hue, 0.08), 1);
+    TrueTypeFont note(Face::SansBold, 8, 8);
+    note.DrawTextCentred(c, kBannerNote[clearIndex], 90, 42, Mix(fill, theme.bannerEdge, 0.55));
+    c.FlattenForAdding();
     return c;
 }
 

@@ -19,8 +19,10 @@ const std::vector<SetTheme>& SetThemes() {
     static const std::vector<SetTheme> kThemes = {
         SetTheme{
             "classic", RgbaOf(255, 226, 140), Face::SansBold, Face::SansBold, TileStyle::Glossy, BackdropStyle::Steel,
-            {RgbaOf(40, 200, 230), RgbaOf(230, 60, 60), RgbaOf(240, 150, 40), RgbaOf(240, 220, 50),
-             RgbaOf(60, 110, 230), RgbaOf(170, 80, 220), RgbaOf(70, 200, 90), RgbaOf(150, 150, 165),
+            // The seven kinds apart in lightness as well as hue, so that they
+            // stay apart to a player without red-green vision.
+            {RgbaOf(53, 244, 243), RgbaOf(191, 2, 75), RgbaOf(220, 98, 0), RgbaOf(255, 255, 0),
+             RgbaOf(9, 90, 242), RgbaOf(154, 50, 160), RgbaOf(163, 255, 166), RgbaOf(150, 150, 165),
              RgbaOf(120, 120, 135), RgbaOf(200, 200, 210)},
             {TileAnimation{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {8, 5}, {6, 7}, {4, 10}},
             RgbaOf(22, 34, 70), RgbaOf(8, 12, 30), RgbaOf(6, 10, 24), RgbaOf(30, 42, 78),
@@ -28,8 +30,8 @@ const std::vector<SetTheme>& SetThemes() {
             RgbaOf(150, 170, 215), RgbaOf(40, 90, 200), RgbaOf(255, 240, 170), 101},
         SetTheme{
             "neon", RgbaOf(120, 255, 230), Face::MonoBold, Face::MonoBold, TileStyle::Neon, BackdropStyle::Grid,
-            {RgbaOf(0, 255, 255), RgbaOf(255, 40, 120), RgbaOf(255, 150, 0), RgbaOf(255, 255, 60),
-             RgbaOf(60, 120, 255), RgbaOf(200, 60, 255), RgbaOf(60, 255, 100), RgbaOf(255, 255, 255),
+            {RgbaOf(185, 255, 255), RgbaOf(234, 32, 132), RgbaOf(196, 107, 2), RgbaOf(251, 255, 21),
+             RgbaOf(35, 119, 252), RgbaOf(223, 46, 206), RgbaOf(44, 255, 148), RgbaOf(255, 255, 255),
              RgbaOf(255, 90, 200), RgbaOf(140, 255, 255)},
             {TileAnimation{6, 6}, {1, 0}, {6, 8}, {1, 0}, {1, 0}, {6, 5}, {1, 0}, {8, 3}, {8, 4}, {4, 6}},
             RgbaOf(24, 0, 40), RgbaOf(0, 0, 0), RgbaOf(2, 0, 8), RgbaOf(40, 10, 70),
@@ -37,8 +39,8 @@ const std::vector<SetTheme>& SetThemes() {
             RgbaOf(0, 200, 255), RgbaOf(255, 0, 160), RgbaOf(0, 255, 255), 202},
         SetTheme{
             "ember", RgbaOf(255, 196, 110), Face::SerifBold, Face::SerifBold, TileStyle::Gem, BackdropStyle::Embers,
-            {RgbaOf(230, 70, 40), RgbaOf(250, 170, 40), RgbaOf(180, 40, 90), RgbaOf(250, 220, 120),
-             RgbaOf(120, 180, 60), RgbaOf(60, 140, 200), RgbaOf(200, 110, 220), RgbaOf(150, 110, 80),
+            {RgbaOf(235, 19, 0), RgbaOf(255, 213, 0), RgbaOf(150, 40, 107), RgbaOf(251, 255, 154),
+             RgbaOf(86, 181, 115), RgbaOf(15, 114, 196), RgbaOf(253, 135, 233), RgbaOf(150, 110, 80),
              RgbaOf(110, 80, 60), RgbaOf(190, 170, 150)},
             {TileAnimation{1, 0}, {8, 4}, {1, 0}, {1, 0}, {6, 9}, {1, 0}, {1, 0}, {1, 0}, {4, 12}, {8, 6}},
             RgbaOf(60, 18, 6), RgbaOf(16, 4, 2), RgbaOf(14, 6, 4), RgbaOf(46, 22, 12),

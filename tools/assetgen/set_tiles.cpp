@@ -34,12 +34,14 @@ void GlossyTile(Canvas& c, Rgba base, double phase, bool animated) {
 }
 
 void NeonTile(Canvas& c, Rgba base, double phase, bool animated) {
-    double glow = animated ? 0.7 + 0.3 * std::cos(phase * 2 * kPi) : 0.85;
+    // The tube at full strength on the near-black field, its glow filling
+    // the cell, so that even the darker kinds read by their colour.
+    double glow = animated ? 0.8 + 0.2 * std::cos(phase * 2 * kPi) : 1.0;
     c.FillRect(0, 0, kTile, kTile, RgbaOf(4, 0, 10));
-    c.Frame(0, 0, kTile, kTile, 1, Shade(base, 0.35 * glow + 0.15));
-    c.Frame(1, 1, kTile - 2, kTile - 2, 2, Shade(base, glow));
-    c.Frame(3, 3, kTile - 6, kTile - 6, 1, Shade(base, 0.45 * glow));
-    c.BlendRect(4, 4, kTile - 8, kTile - 8, Shade(RgbaOf(base.r, base.g, base.b, 90), glow));
+    c.Frame(0, 0, kTile, kTile, 1, Shade(base, 0.45 * glow + 0.1));
+    c.Frame(1, 1, kTile - 2, kTile - 2, 2, Mix(Shade(base, glow), RgbaOf(255, 255, 255), 0.15));
+    c.Frame(3, 3, kTile - 6, kTile - 6, 1, Shade(base, 0.6 * glow));
+    c.BlendRect(4, 4, kTile - 8, kTile - 8, Shade(RgbaOf(base.r, base.g, base.b, 130), glow));
     c.Set(2, 2, Mix(base, RgbaOf(255, 255, 255), 0.7));
 }
 
@@ -55,10 +57,10 @@ void GemTile(Canvas& c, Rgba base, double phase, bool animated) {
     if (animated) {
         double a = phase * 2 * kPi;
         double sx = 9 + 5 * std::cos(a), sy = 9 + 5 * std::sin(a);
-        c.Glow(sx, sy, 4, RgbaOf(255, 255, 240, 230));
-        c.Blend(static_cast<int>(sx), static_cast<int>(sy), RgbaOf(255, 255, 255));
+        // A soft glint gliding round the table, not a hard white speck.
+        c.Glow(sx, sy, 4, RgbaOf(255, 255, 240, 170));
     } else {
-        c.Blend(6, 6, RgbaOf(255, 255, 255), 0.8);
+        c.Glow(6.5, 6.5, 2.5, Mix(base, RgbaOf(255, 255, 255), 0.7));
     }
 }
 }  // namespace
