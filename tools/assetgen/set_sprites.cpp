@@ -2,6 +2,7 @@
 // previews. The game adds banners and arrows onto the picture, so the parts
 // meant to show are bright and everything else is the key colour.
 #include <algorithm>
+#include <cmath>
 
 #include "set_theme.h"
 
@@ -46,18 +47,23 @@ Canvas MakeBanner(const SetTheme& theme, int clearIndex) {
 }
 
 Canvas MakeArrow(const SetTheme& theme) {
-    // Points down, the way a piece from the top travels: two soft chevrons
-    // in a glow, symmetric, so that the small drifting copies read as
-    // sparks of the set rather than as a pointer.
+    // A ring of soft sparks with nothing in its middle. Grown to about
+    // 98 pixels round the entry point it circles the new piece without
+    // covering it and stays inside the field's frame; small and drifting
+    // over the panels it reads as a sparkle of the set. Edges fade to black
+    // rather than to the key, so that the added picture stays smooth at
+    // any size and angle.
+    constexpr double kPi = 3.14159265358979323846;
     Canvas c(50, 50);
-    c.Glow(25, 25, 24, Mix(theme.bannerEdge, RgbaOf(0, 0, 0), 0.4));
-    for (int i = 0; i < 2; ++i) {
-        const double y = 9 + 16 * i;
-        c.Polygon({6, y, 25, y + 13, 44, y, 44, y + 7, 25, y + 20, 6, y + 7}, theme.bannerEdge);
-        c.Polygon({10, y + 2, 25, y + 12, 40, y + 2, 40, y + 4, 25, y + 15, 10, y + 4},
-                  Mix(theme.bannerEdge, RgbaOf(255, 255, 255), 0.5));
+    const Rgba spark = Mix(theme.bannerEdge, RgbaOf(255, 255, 255), 0.35);
+    c.Ring(25, 25, 19, 1.2, Shade(theme.bannerEdge, 0.35));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6, r = i % 3 == 0 ? 3.2 : 2.0;
+        const double x = 25 + 19 * std::cos(a), y = 25 + 19 * std::sin(a);
+        c.Glow(x, y, r * 1.8, Shade(theme.bannerEdge, 0.7));
+        c.Disc(x, y, r * 0.55, spark);
     }
-    c.FlattenToKey();
+    c.FlattenForAdding();
     return c;
 }
 

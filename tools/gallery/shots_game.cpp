@@ -1,7 +1,10 @@
 // The running game: every phase in modes A, B and C, each banner at three
 // sizes, and a battle with the opponent's marks on all four arms.
+#include "core/hooks.h"
 #include "core/pieces.h"
 #include "core/rng.h"
+#include "core/rules.h"
+#include "core/services.h"
 #include "gallery.h"
 
 namespace vx::gallery {
@@ -103,6 +106,23 @@ void Move(State& st) {
     }
 }
 
+// The end of a game as the rules play it: the game-over phases fill the
+// field and empty the cross again, then the end phase counts down; the
+// picture is taken once `done` holds. Sound and input do nothing here.
+template <typename Done>
+void PlayEnd(State& st, Done done) {
+    Rng rng(3);
+    AudioOps audio;
+    InputDevice input;
+    Ui ui;
+    Services svc{&rng, &audio, &input, &ui};
+    GameHooks hooks;
+    GameState& g = st.game;
+    g.FullRows = {};
+    g.GamePhase = phase::Gameover;
+    for (int tick = 0; tick < 2000 && !done(g); ++tick) GamePhases(st, svc, hooks, g.ActivePiece.Kind);
+}
+
 void Battle(State& st, int mode) {
     st.frame.BattleActive = 1;
     st.battle.Wins = 3;
@@ -162,10 +182,17 @@ std::vector<Shot> GameShots() {
                              Move(st);
                              st.game.GamePhase = phase::Pause;
                          }});
+        shots.push_back({m + "7-game-over-filling", [base](State& st) {
+                             base(st);
+                             PlayEnd(st, [](const GameState& g) {
+                                 return g.GamePhase == phase::Gameover && g.GameOverStep >= 20;
+                             });
+                         }});
         shots.push_back({m + "7-game-over", [base](State& st) {
                              base(st);
-                             st.game.GamePhase = phase::Gameover2;
-                             st.game.FullRows = {};
+                             PlayEnd(st, [](const GameState& g) {
+                                 return g.GamePhase == phase::Gameover2 && g.GameOverStep >= 30;
+                             });
                          }});
         if (mode == 1) continue;  // mode B is not played in a battle
         shots.push_back({m + "8-battle", [base, mode](State& st) {
@@ -177,10 +204,10 @@ std::vector<Shot> GameShots() {
             shots.push_back({m + (won ? "9-battle-you-win" : "9-battle-you-loose"), [base, mode, won](State& st) {
                                  base(st);
                                  Battle(st, mode);
-                                 st.game.GamePhase = phase::Ende;
-                                 st.game.EndTimer = 300;
-                                 st.game.FullRows = {};
                                  st.battle.BattleWon = won;
+                                 PlayEnd(st, [](const GameState& g) {
+                                     return g.GamePhase == phase::Ende && g.EndTimer <= 300;
+                                 });
                              }});
     }
     return shots;
