@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-fast test-asan bench fuzz clean install package
+.PHONY: all deps build compile run test test-fast test-asan bench fuzz clean install package
 
 all: build
 
@@ -12,20 +12,27 @@ deps:
 	@bash scripts/install-deps
 
 build: deps
+	@$(MAKE) --no-print-directory compile
+
+compile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/game/vendrix
 
-# Installs the programs, data, desktop entry, icons and manual page under
-# PREFIX (DESTDIR is honoured for staging); `make package` builds a .deb.
+# Installs the build there is (made first only when there is none), with
+# the programs stripped, under PREFIX; DESTDIR is honoured for staging. No
+# package installer runs: installing may well be done as another user.
 PREFIX ?= /usr/local
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install:
+	@[ -x $(BUILD)/game/vendrix ] || $(MAKE) --no-print-directory compile
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian packages, as Debian builds them (debian/, dpkg-buildpackage),
+# into $(BUILD)/packages; docs/PACKAGING.md.
+package: deps
+	bash scripts/build-packages $(BUILD)/packages $(JOBS)
 
 # Everything: the normal build with its window tests, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.

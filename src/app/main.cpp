@@ -2,6 +2,7 @@
 // loop. Closing the launcher before START, or the game window after it, ends
 // the program with status 0.
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/computer_opponent.h"
+#include "app/environment_check.h"
 #include "app/form/form1.h"
 #include "app/game_loop.h"
 #include "app/launcher_games.h"
@@ -27,6 +29,7 @@
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_ui.h"
+#include "presentation/data_check.h"
 #include "replay/keep.h"
 
 namespace {
@@ -49,6 +52,28 @@ std::string FindDataDir(const vx::CommandLine& cl) {
     return vx::DataDirBesideExecutable(exeDir);
 }
 
+// Where the saves go when no folder of the player's can take them: a private
+// folder for this run alone, removed at the end (also after std::exit).
+struct RunOnlySaves {
+    std::string path;
+    ~RunOnlySaves() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+std::string SaveFolderOrRunOnly(const std::string& wanted, vx::SdlUi& ui) {
+    const std::string problem = vx::SaveFolderProblem(wanted);
+    if (problem.empty()) return wanted;
+    ui.ShowMessage(problem);
+    static RunOnlySaves scratch;
+    std::string templ = (std::filesystem::temp_directory_path() / "vendrix-unsaved-XXXXXX").string();
+    if (::mkdtemp(templ.data())) return scratch.path = templ;
+    // Not even that: a folder that can never be made, so each save reports
+    // itself and none lands in the data folder.
+    return "/dev/null/vendrix";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,13 +83,29 @@ int main(int argc, char** argv) {
     if (int status = AnswerCommandLine(cl, "vendrix"); status >= 0) return status;
     timing::ProcessStart();
     SdlUi ui;
+    const EnvLookup env = ProcessEnvironment();
+    if (std::string problem = DisplayProblem(env); !problem.empty()) {
+        ui.ShowMessage(problem);
+        return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ui.ShowMessage(std::string("Cannot start the display: ") + SDL_GetError());
         return 1;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::string problem = VideoDriverProblem(driver ? driver : "", env); !problem.empty()) {
+        ui.ShowMessage(problem);
+        SDL_Quit();
+        return 1;
+    }
 
     const std::string programDir = FindDataDir(cl);
-    const std::string saveDir = ChooseSaveDir(programDir, ProcessEnvironment());
+    if (std::string problem = CheckDataFolder(programDir); !problem.empty()) {
+        ui.ShowMessage(problem);
+        SDL_Quit();
+        return 1;
+    }
+    const std::string saveDir = SaveFolderOrRunOnly(ChooseSaveDir(programDir, env), ui);
     if (!cl.ReplayFile.empty()) {
         const int status = RunReplayWindow(cl.ReplayFile, programDir, saveDir, ui);
         SDL_Quit();

@@ -1,5 +1,6 @@
 #include "platform/game_paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,27 +35,60 @@ EnvLookup ProcessEnvironment() {
 std::string DataDirBesideExecutable(const std::string& exeDir) {
     const fs::path exe(exeDir);
     if (IsDir(exe / "gfx")) return Clean(exe);
-    const fs::path installed = exe / ".." / "share" / "vendrix";
-    if (IsDir(installed / "gfx")) return Clean(installed);
+    for (const fs::path& installed : {exe / ".." / "share" / "vendrix", exe / ".." / "share" / "games" / "vendrix"})
+        if (IsDir(installed / "gfx")) return Clean(installed);
     return Clean(exe);
 }
 
 bool IsInstalledDataDir(const std::string& dataDir) {
-    return Clean(fs::path(dataDir)).ends_with("/share/vendrix");
+    const std::string d = Clean(fs::path(dataDir));
+    return d.ends_with("/share/vendrix") || d.ends_with("/share/games/vendrix");
 }
 
-std::string UserSaveDir(const EnvLookup& env) {
-    const char* xdg = env("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return Clean(fs::path(xdg) / "vendrix");
-    const char* home = env("HOME");
-    if (home && home[0] == '/') return Clean(fs::path(home) / ".local" / "share" / "vendrix");
+std::string AccountHome() {
+    // getpwuid_r with a buffer that grows: an account from a directory
+    // service may not fit the first guess.
+    std::string buf(1024, '\0');
+    for (int tries = 0; tries < 6; ++tries) {
+        struct passwd pw {};
+        struct passwd* found = nullptr;
+        const int rc = ::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found);
+        if (rc == ERANGE) {
+            buf.resize(buf.size() * 4);
+            continue;
+        }
+        return rc == 0 && found && found->pw_dir ? std::string(found->pw_dir) : std::string();
+    }
     return {};
 }
 
-std::string ChooseSaveDir(const std::string& dataDir, const EnvLookup& env) {
-    if (!IsInstalledDataDir(dataDir) && ::access(dataDir.c_str(), W_OK) == 0) return dataDir;
-    std::string user = UserSaveDir(env);
-    return user.empty() ? dataDir : user;
+std::string UserSaveDir(const EnvLookup& env, const std::function<std::string()>& accountHome) {
+    const char* xdg = env("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return Clean(fs::path(xdg) / "vendrix");
+    const char* home = env("HOME");
+    const std::string h = home ? std::string(home) : accountHome();
+    if (!h.empty() && h[0] == '/') return Clean(fs::path(h) / ".local" / "share" / "vendrix");
+    return {};
+}
+
+std::string ChooseSaveDir(const std::string& dataDir, const EnvLookup& env,
+                          const std::function<std::string()>& accountHome) {
+    const bool installed = IsInstalledDataDir(dataDir);
+    if (!installed && ::access(dataDir.c_str(), W_OK) == 0) return dataDir;
+    std::string user = UserSaveDir(env, accountHome);
+    if (!user.empty()) return user;
+    return installed ? std::string() : dataDir;
+}
+
+bool CanSaveIn(const std::string& saveDir) {
+    if (saveDir.empty()) return false;
+    fs::path p = fs::path(saveDir).lexically_normal();
+    for (;;) {
+        std::error_code ec;
+        if (fs::exists(p, ec)) return IsDir(p) && ::access(p.c_str(), W_OK | X_OK) == 0;
+        if (!p.has_parent_path() || p.parent_path() == p) return false;
+        p = p.parent_path();
+    }
 }
 
 std::string SavedFileToRead(const std::string& dataDir, const std::string& saveDir,

@@ -17,22 +17,34 @@ EnvLookup ProcessEnvironment();
 
 // The data folder of a program whose executable lives in `exeDir`: that
 // folder when it holds the data (a build folder or a portable copy), else
-// the installed `../share/vendrix` beside it, else `exeDir` itself (so the
-// missing data is reported under the program's own folder).
+// the installed `../share/vendrix` beside a `bin`, or `../share/games/vendrix`
+// beside a `games` (Debian's layout), else `exeDir` itself (so the missing
+// data is reported under the program's own folder).
 std::string DataDirBesideExecutable(const std::string& exeDir);
 
-// True when `dataDir` is the installed `share/vendrix` of a prefix.
+// True when `dataDir` is an installed `share/vendrix` or `share/games/vendrix`.
 bool IsInstalledDataDir(const std::string& dataDir);
 
-// `$XDG_DATA_HOME/vendrix`, or `$HOME/.local/share/vendrix`; "" when neither
+// The home folder of the account running the program, from the password
+// database; "" when it has none.
+std::string AccountHome();
+
+// `$XDG_DATA_HOME/vendrix`, or `HOME/.local/share/vendrix` with HOME from
+// the environment or, when it is unset, from `accountHome`; "" when none
 // gives an absolute path (a relative XDG_DATA_HOME is ignored, as the XDG
 // rules ask).
-std::string UserSaveDir(const EnvLookup& env);
+std::string UserSaveDir(const EnvLookup& env, const std::function<std::string()>& accountHome = AccountHome);
 
 // The save folder for a data folder: the data folder itself when the player
-// may write there and it is not an installed copy, else UserSaveDir (or the
-// data folder when there is no home to fall back on).
-std::string ChooseSaveDir(const std::string& dataDir, const EnvLookup& env);
+// may write there and it is not an installed copy, else UserSaveDir. Never
+// an installed data folder, whoever runs the program: "" when there is
+// nowhere else.
+std::string ChooseSaveDir(const std::string& dataDir, const EnvLookup& env,
+                          const std::function<std::string()>& accountHome = AccountHome);
+
+// Whether `saveDir` is a folder the program can write, or could make: its
+// nearest existing ancestor is a writable folder.
+bool CanSaveIn(const std::string& saveDir);
 
 // The copy of `name` to read: the save folder's when it exists there (the
 // player's own), else the data folder's (the shipped default).

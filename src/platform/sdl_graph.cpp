@@ -1,5 +1,7 @@
 #include "platform/sdl_graph.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -17,6 +19,25 @@ namespace {
 void UseNativeWindowPixels() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
 }  // namespace
+
+bool WindowSystemSize(SDL_Window* window, int& w, int& h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) && a.width > 0 && a.height > 0) {
+            w = a.width;
+            h = a.height;
+            return true;
+        }
+    }
+#endif
+    (void)window;
+    (void)w;
+    (void)h;
+    return false;
+}
 
 PresentPath PresentPathFromEnvironment() {
     const char* v = std::getenv("VENDRIX_RENDER");
@@ -91,7 +112,9 @@ bool SdlPowerGraph::StartRenderer() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     SDL_RendererInfo info;
-    vsync_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    const bool known = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0;
+    vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    softwareRenderer_ = known && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("Cannot draw in the game window: ") + SDL_GetError();
         StopDevice();
@@ -129,10 +152,12 @@ void SdlPowerGraph::StopDevice() {
 void SdlPowerGraph::SetFullScreen(bool on) {
     if (on == fullScreen_) return;
     fullScreen_ = on;
+    sizeUnknown_ = true;
     if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlPowerGraph::PresentFrame(const Surface& s) {
+    NoteShownSize();
     if (renderer_) {
         PresentThroughRenderer(s);
     } else if (window_) {
@@ -144,7 +169,11 @@ void SdlPowerGraph::PresentThroughRenderer(const Surface& s) {
     SDL_UpdateTexture(texture_, nullptr, s.Pixels(), Surface::kWidth * 4);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    Rect r = LetterboxRect(ow, oh);
+    const int sw = std::min(ow, shownW_ > 0 ? shownW_ : ow), sh = std::min(oh, shownH_ > 0 ? shownH_ : oh);
+    Rect r = LetterboxRect(sw, sh);
+    // GL counts rows from the bottom of the drawable SDL believes in; the
+    // part the window really shows is the top of what SDL calls its bottom.
+    if (!softwareRenderer_) r.y += oh - sh;
     SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -172,8 +201,9 @@ void SdlPowerGraph::PresentToWindowSurface(const Surface& s) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     PixelTarget t;
     t.pixels = static_cast<uint32_t*>(target->pixels);
-    t.width = target->w;
-    t.height = target->h;
+    // Only what the window really shows (see NoteShownSize).
+    t.width = std::min(target->w, shownW_ > 0 ? shownW_ : target->w);
+    t.height = std::min(target->h, shownH_ > 0 ? shownH_ : target->h);
     t.pitchPixels = target->pitch / 4;
     t.swapRedBlue = xrgb;
     // The window's pixels stay as we left them unless SDL made new ones or
@@ -192,6 +222,26 @@ void SdlPowerGraph::PresentToWindowSurface(const Surface& s) {
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
+void SdlPowerGraph::NoteShownSize() {
+    // Asked of the window system now and then, and after every window event:
+    // one round trip, and sizes change seldom.
+    if (!fullScreen_) {
+        shownW_ = shownH_ = 0;
+        return;
+    }
+    if (sizeCheckCountdown_-- > 0 && !sizeUnknown_) return;
+    sizeCheckCountdown_ = 25;
+    sizeUnknown_ = false;
+    int w = 0, h = 0;
+    if (!WindowSystemSize(window_, w, h)) {
+        shownW_ = shownH_ = 0;
+        return;
+    }
+    if (w != shownW_ || h != shownH_) repaintAll_ = true;
+    shownW_ = w;
+    shownH_ = h;
+}
+
 int SdlPowerGraph::WatchWindow(void* self, SDL_Event* e) {
     auto* g = static_cast<SdlPowerGraph*>(self);
     if (e->type == SDL_WINDOWEVENT && g->window_ && e->window.windowID == SDL_GetWindowID(g->window_)) {
@@ -201,6 +251,7 @@ int SdlPowerGraph::WatchWindow(void* self, SDL_Event* e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             g->repaintAll_ = true;
+            g->sizeUnknown_ = true;
             break;
         default:
             break;

@@ -28,6 +28,11 @@ PresentPath PresentPathFromEnvironment();
 // runs on the CPU (Mesa's llvmpipe, softpipe, swrast and the like).
 bool IsSoftwareGl(const std::string& glRenderer);
 
+// The size the window system really gave `window` (X11); false where it
+// cannot be asked. SDL takes a full-screen request as carried out, but with
+// no window manager to do it the window keeps its old size.
+bool WindowSystemSize(SDL_Window* window, int& w, int& h);
+
 class SdlPowerGraph : public GraphDevice {
 public:
     explicit SdlPowerGraph(std::string programDir = ".", PresentPath path = PresentPathFromEnvironment())
@@ -54,6 +59,9 @@ private:
     void PresentThroughRenderer(const Surface& s);
     void PresentToWindowSurface(const Surface& s);
     void SetIcon();
+    // In full screen, the part of SDL's window the window system really
+    // shows: the picture is fitted to that and follows it when it changes.
+    void NoteShownSize();
     // Notes the window events after which the whole picture is put anew.
     static int WatchWindow(void* self, SDL_Event* e);
 
@@ -72,6 +80,10 @@ private:
     bool repaintAll_ = true;
     std::vector<SDL_Rect> rects_;
     bool fullScreen_ = false;
+    int shownW_ = 0, shownH_ = 0;  // 0: as SDL says
+    int sizeCheckCountdown_ = 0;
+    bool sizeUnknown_ = true;
+    bool softwareRenderer_ = false;
     bool vsync_ = false;
     std::string error_;
 };

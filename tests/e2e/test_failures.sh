@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Every damaged or missing file the program may meet, and a battle whose
-# other side vanishes, tried against the real program in a real window. Each
-# case runs in a copy of the game folder with one fault, drives the program
-# as far as the fault matters, and checks the report (a line on stderr that
-# names the file) and what comes after: the program goes on, stays on the
-# options screen, or ends.
+# Every damaged or missing file the program may meet, every bad environment
+# (no display, a data folder without the game's files, nowhere to save), and
+# a battle whose other side vanishes, tried against the real program in a
+# real window. Each case runs in a copy of the game folder with one fault,
+# drives the program as far as the fault matters, and checks the report (a
+# line on stderr that names the file or the cause) and what comes after: the
+# program goes on, stays on the options screen, or ends.
 # Usage: test_failures.sh GAME_DIR BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_extra.sh"
@@ -14,7 +15,9 @@ EX_SOURCE_DIR=$E2E_GAME_DIR
 export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000))
 
 # ------------------------------------------------------------------ faults
-# Each runs inside the case's game folder.
+# Each runs inside the case's game folder, in the case's own shell: it may
+# set the program's arguments (EX_ARGS), its environment, or the folder it
+# is started from (E2E_GAME_DIR).
 no_keys_dat() { rm keys.dat; }
 keys_dat_without_joypad() { sed -i '/^JOYPAD/d' keys.dat; }
 keys_dat_bad_number() { sed -i '1s/.*/one/' keys.dat; }
@@ -28,8 +31,26 @@ no_options_picture() { rm gfx/mouse.tga; }
 every_set_config_bad() { sed -i '1s/.*/red/' gfx/*/config.txt; }
 every_set_config_short() { for c in gfx/*/config.txt; do head -n 5 "$c" >"$c.cut" && mv "$c.cut" "$c"; done; }
 every_set_tile_unreadable() { for d in gfx/*/; do head -c 100 /dev/urandom >"$d/tile01_1.tga"; done; }
+data_folder_empty() { mkdir empty && EX_ARGS=(--data "$PWD/empty"); }
+data_folder_a_file() { echo x >plain && EX_ARGS=(--data "$PWD/plain"); }
+data_folder_missing() { EX_ARGS=(--data "$PWD/nowhere"); }
+no_display() { unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; }
+# A screen the X server does not have: SDL would fall back to drawing nowhere.
+display_unreachable() { export DISPLAY="${DISPLAY%.*}.9"; }
+# An installed copy whose player has no home to save in (a file where the
+# home should be: not even root can make a folder there).
+no_save_folder() {
+    mkdir -p inst/bin inst/share/vendrix
+    mv gfx sound music keys.dat inst/share/vendrix/
+    mv vendrix inst/bin/
+    find inst/share -exec touch -h -d 2000-01-01 {} +
+    E2E_GAME_DIR=$PWD/inst/bin
+    unset XDG_DATA_HOME
+    export HOME=/dev/null
+}
 
 # ------------------------------------------------------------- how far to go
+drive_start() { :; }  # the report comes before any window
 drive_launcher() { e2e_wait_window 332 256 >/dev/null; }
 drive_title() { EX_WIN=$(ex_to_title); sleep 1; }
 # The options screen's own pictures: the report comes as it is entered.
@@ -68,6 +89,18 @@ then_goes_on() {
     e2e_wait_exit 10
     [ "$E2E_RC" = 0 ] || e2e_fail "$CASE: exit status $E2E_RC after SIGTERM"
 }
+# Refused at the start, before any window: status 1 at once.
+then_ends_with_1() {
+    e2e_wait_exit 5
+    [ "$E2E_RC" = 1 ] || e2e_fail "$CASE: exit status $E2E_RC, not 1: $(cat "$E2E_TMP/vendrix.log")"
+}
+# Said once, and the game plays on; the installed data stays as it was.
+then_goes_on_unsaved() {
+    [ "$(grep -c "without saving" "$E2E_TMP/vendrix.log")" = 1 ] || e2e_fail "$CASE: not said once: $(cat "$E2E_TMP/vendrix.log")"
+    then_goes_on
+    [ -z "$(find "$E2E_GAME_DIR/../share/vendrix" -newermt 2001-01-01 -print -quit)" ] ||
+        e2e_fail "$CASE: something was written into the installed data folder"
+}
 # No game started: the options screen is still up, so Escape there quits
 # (in a game it would only pause or leave the game).
 then_stays_on_options() {
@@ -84,15 +117,21 @@ CASES=(
     "keys_dat_without_joypad     ; launcher; keys\.dat.*JOYPAD|JOYPAD.*keys\.dat         ; goes_on"
     "keys_dat_bad_number         ; launcher; keys\.dat.*not a number                     ; goes_on"
     "short_keys_cfg              ; title   ; keys\.cfg                                   ; goes_on"
-    "no_gfx                      ; title   ; /gfx                                        ; goes_on"
+    "no_gfx                      ; start   ; /gfx\" is missing                           ; ends_with_1"
     "short_hiscores              ; game    ; hiscores\.dat                               ; goes_on"
     "hostname_unwritable         ; hostname; Cannot write.*hostname\.dat                 ; goes_on"
     "garbage_title_picture       ; title   ; titel\.tga                                  ; goes_on"
     "colour_mapped_title_picture ; title   ; titel\.tga: Color-mapped TGA is not supported; goes_on"
-    "no_options_picture          ; options ; mouse\.tga                                  ; goes_on"
+    "no_options_picture          ; start   ; gfx/mouse\.tga\" is missing                 ; ends_with_1"
     "every_set_config_bad        ; game    ; config\.txt.*red                            ; stays_on_options"
     "every_set_config_short      ; game    ; config\.txt.*ends                           ; stays_on_options"
     "every_set_tile_unreadable   ; game    ; tile01_1\.tga                               ; stays_on_options"
+    "data_folder_empty           ; start   ; empty/gfx\" is missing.*--data              ; ends_with_1"
+    "data_folder_a_file          ; start   ; plain\" is not a folder                     ; ends_with_1"
+    "data_folder_missing         ; start   ; nowhere\" does not exist                    ; ends_with_1"
+    "no_display                  ; start   ; neither DISPLAY nor WAYLAND_DISPLAY          ; ends_with_1"
+    "display_unreachable         ; start   ; no desktop could be reached                  ; ends_with_1"
+    "no_save_folder              ; launcher; without saving                               ; goes_on_unsaved"
 )
 
 only=${FAILURE_CASES:-}  # a space-separated list to run only some
@@ -101,8 +140,11 @@ run_case() {
     # The subshell's own programs end with it; Xvfb belongs to the whole run.
     trap 'for p in ${EX_EXTRA_PIDS:-} ${E2E_GAME_PID:-}; do kill -KILL "$p" 2>/dev/null; done; true' EXIT
     ex_fresh_folder "$CASE"
-    (cd "$E2E_GAME_DIR" && "$CASE")
-    e2e_start_game
+    EX_ARGS=()
+    pushd "$E2E_GAME_DIR" >/dev/null
+    "$CASE"
+    popd >/dev/null
+    e2e_start_game "${EX_ARGS[@]}"
     "drive_$how"
     ex_wait_output "$pattern" 10
     "then_$after"

@@ -22,12 +22,12 @@ P="$E2E_TMP/moved/opt/vendrix"
 chmod -R a+rX "$E2E_TMP/moved"
 
 for f in bin/vendrix share/vendrix/keys.dat share/vendrix/gfx share/vendrix/sound share/vendrix/music \
-    share/applications/vendrix.desktop share/man/man6/vendrix.6.gz \
+    share/applications/org.example.vendrix.desktop share/man/man6/vendrix.6.gz \
     share/icons/hicolor/48x48/apps/vendrix.png share/icons/hicolor/256x256/apps/vendrix.png; do
     [ -e "$P/$f" ] || e2e_fail "the install has no $f"
 done
 command -v desktop-file-validate >/dev/null || e2e_fail "desktop-file-validate is not installed (scripts/install-deps)"
-desktop-file-validate "$P/share/applications/vendrix.desktop" || e2e_fail "the desktop entry does not validate"
+desktop-file-validate "$P/share/applications/org.example.vendrix.desktop" || e2e_fail "the desktop entry does not validate"
 e2e_log "installed and moved to $P; files in place"
 
 # The command line: answers on stdout with status 0, a wrong option on stderr with 2.

@@ -27,6 +27,8 @@ TEST_F(GamePaths, DataFolderIsBesideTheProgramOrInstalledUnderShare) {
     fs::create_directories(Path("usr/bin"));
     fs::create_directories(Path("usr/share/vendrix/gfx"));
     fs::create_directories(Path("empty/bin"));
+    fs::create_directories(Path("deb/usr/games"));
+    fs::create_directories(Path("deb/usr/share/games/vendrix/gfx"));
     struct Case {
         const char* exeDir;
         const char* want;
@@ -34,6 +36,7 @@ TEST_F(GamePaths, DataFolderIsBesideTheProgramOrInstalledUnderShare) {
         {"build/game", "build/game"},
         {"build/game/", "build/game"},  // SDL hands the folder with a slash
         {"usr/bin", "usr/share/vendrix"},
+        {"deb/usr/games", "deb/usr/share/games/vendrix"},  // Debian's games layout
         {"empty/bin", "empty/bin"},  // nothing anywhere: named after the program's folder
     };
     for (const Case& c : cases)
@@ -43,20 +46,45 @@ TEST_F(GamePaths, DataFolderIsBesideTheProgramOrInstalledUnderShare) {
 TEST_F(GamePaths, SaveFolderChoice) {
     fs::create_directories(Path("game/gfx"));
     fs::create_directories(Path("prefix/share/vendrix/gfx"));
-    const std::string home = Path("home");
+    fs::create_directories(Path("usr/share/games/vendrix/gfx"));
+    const std::string home = Path("home"), account = Path("account");
     struct Case {
         const char* dataDir;
         std::map<std::string, std::string> env;
+        std::string accountHome;  // what the password database says
         std::string want;
     } cases[] = {
-        {"game", {{"HOME", home}}, Path("game")},  // a writable build or portable copy
-        {"prefix/share/vendrix", {{"HOME", home}}, home + "/.local/share/vendrix"},
-        {"prefix/share/vendrix", {{"HOME", home}, {"XDG_DATA_HOME", Path("xdg")}}, Path("xdg/vendrix")},
+        {"game", {{"HOME", home}}, account, Path("game")},  // a writable build or portable copy
+        {"prefix/share/vendrix", {{"HOME", home}}, account, home + "/.local/share/vendrix"},
+        {"usr/share/games/vendrix", {{"HOME", home}}, account, home + "/.local/share/vendrix"},
+        {"prefix/share/vendrix", {{"HOME", home}, {"XDG_DATA_HOME", Path("xdg")}}, account, Path("xdg/vendrix")},
         // A relative XDG_DATA_HOME is to be ignored.
-        {"prefix/share/vendrix", {{"HOME", home}, {"XDG_DATA_HOME", "rel"}}, home + "/.local/share/vendrix"},
-        {"prefix/share/vendrix", {}, Path("prefix/share/vendrix")},  // no home at all
+        {"prefix/share/vendrix", {{"HOME", home}, {"XDG_DATA_HOME", "rel"}}, account, home + "/.local/share/vendrix"},
+        // HOME unset: the account's home.
+        {"prefix/share/vendrix", {}, account, account + "/.local/share/vendrix"},
+        {"usr/share/games/vendrix", {}, account, account + "/.local/share/vendrix"},
+        // No home anywhere: never the installed data (root could write there), nowhere at all.
+        {"prefix/share/vendrix", {}, "", ""},
+        {"usr/share/games/vendrix", {{"HOME", "relative"}}, "", ""},
+        {"game", {}, "", Path("game")},  // a portable copy keeps its saves anyway
     };
-    for (const Case& c : cases) EXPECT_EQ(ChooseSaveDir(Path(c.dataDir), Env(c.env)), c.want) << c.dataDir;
+    for (const Case& c : cases) {
+        auto accountHome = [&] { return c.accountHome; };
+        EXPECT_EQ(ChooseSaveDir(Path(c.dataDir), Env(c.env), accountHome), c.want) << c.dataDir << " " << c.accountHome;
+    }
+}
+
+TEST_F(GamePaths, AccountHomeIsThePasswordDatabasesAndSavingNeedsAWritableAncestor) {
+    EXPECT_FALSE(AccountHome().empty());
+    EXPECT_EQ(AccountHome()[0], '/');
+    Put("plain", "");
+    EXPECT_TRUE(CanSaveIn(Path("not/yet/made")));  // made on the first save
+    EXPECT_TRUE(CanSaveIn(dir));
+    EXPECT_FALSE(CanSaveIn(Path("plain/vendrix")));  // a file where a folder would go
+    EXPECT_FALSE(CanSaveIn(""));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(CanSaveIn("/vendrix-save-test"));
+    }
 }
 
 TEST_F(GamePaths, UnwritableProgramFolderSavesInTheUserFolder) {

@@ -7,11 +7,12 @@
 #include "cli/options.h"
 #include "platform/game_paths.h"
 #include "runner.h"
+#include "vendrix_version.h"
 
 namespace vx::botprog {
 
 int Parse(int argc, char** argv, Options& o) {
-    bool solo = false, host = false;
+    bool solo = false, host = false, version = false;
     std::string mode;
     cli::Options p("vendrix-bot",
                    {"vendrix-bot --join NAME [--position N] [--level 1|2|3] [--games N] [--speed F]",
@@ -32,8 +33,13 @@ int Parse(int argc, char** argv, Options& o) {
         .Int("--timeout", o.timeoutS, 1, 86400, "S", "give up after S seconds")
         .Text("--weights", o.weights, "W0,W1,...", "the evaluation's weights instead of the tuned ones")
         .Text("--data", o.dataDir, "DIR", "the game folder (the program's own by default)")
-        .Flag("--announce", o.announce, "a battle: the host tells the local network about its game");
+        .Flag("--announce", o.announce, "a battle: the host tells the local network about its game")
+        .Flag("--version", version, "show the version and exit");
     if (const int status = p.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
+    if (version) {
+        std::cout << "vendrix-bot " << VENDRIX_VERSION << "\n";
+        return 0;
+    }
 
     const bool join = p.Given("--join");
     if (solo + host + join != 1) return p.Refuse("say one of --solo, --host and --join NAME", std::cerr);
