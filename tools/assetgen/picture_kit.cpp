@@ -14,6 +14,12 @@ void DrawBlock(Canvas& c, double x, double y, double size, Rgba colour) {
 Canvas ScreenCanvas(Rgba fill) { return Canvas(801, 601, fill); }
 Canvas FromScreen(const Canvas& screen) { return screen.Crop(1, 1, 800, 600); }
 
+Canvas FramedFromScreen(Canvas screen) {
+    screen.FillRect(799, 0, 1, screen.Height(), RgbaOf(0, 0, 0));
+    screen.FillRect(0, 599, screen.Width(), 1, RgbaOf(0, 0, 0));
+    return FromScreen(screen);
+}
+
 Rgba PieceColour(int kind) {
     // The classic set's kinds.
     static const Rgba kColours[7] = {RgbaOf(53, 244, 243), RgbaOf(191, 2, 75), RgbaOf(220, 98, 0),

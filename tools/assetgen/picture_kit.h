@@ -15,6 +15,11 @@ void DrawCrossEmblem(Canvas& c, double cx, double cy, double size, double alpha)
 // canvas in screen coordinates and cut the picture out one pixel in.
 Canvas ScreenCanvas(Rgba fill = kTransparent);
 Canvas FromScreen(const Canvas& screen);
+// The same for the opaque full-screen pictures, whose drawing at (1, 1)
+// leaves the screen's top row and left column black: they end in a black
+// line on their right and bottom as well, so that the screen has an even
+// black edge all round instead of a stray line on two sides.
+Canvas FramedFromScreen(Canvas screen);
 // Seven piece colours used on the shared screens.
 Rgba PieceColour(int kind);
 // Keyed pictures: flatten to the magenta key, then write the TGA.

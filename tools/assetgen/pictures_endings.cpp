@@ -32,20 +32,27 @@ Canvas SagePage() {
     head.DrawOutlined(c, "TORVEK SAYS:", 400 - head.TextWidth("TORVEK SAYS:") / 2, 86, RgbaOf(250, 220, 150),
                       RgbaOf(60, 30, 10), 2);
     // The speech strip under the heading, where the sage's line is written.
-    c.RoundRect(60, 112, 680, 50, 14, RgbaOf(120, 80, 40));
-    c.RoundRect(64, 116, 672, 42, 11, kParchment);
+    // Wide enough that the longest line, from x 90, keeps clear of its ends.
+    c.RoundRect(34, 112, 732, 50, 14, RgbaOf(120, 80, 40));
+    c.RoundRect(38, 116, 724, 42, 11, kParchment);
     c.Polygon({380, 160, 420, 160, 400, 182}, kParchment);
     PictureFrame(c, 201, 237, 400, 300);
-    return FromScreen(c);
+    return FramedFromScreen(c);
 }
 
 Canvas CongratsPage() {
     Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
     c.VerticalGradient(0, 0, 801, 601, RgbaOf(10, 10, 50), RgbaOf(0, 0, 0));
-    Prng rng(5150);
-    for (int burst = 0; burst < 7; ++burst) {
-        double cx = 40 + rng.Unit() * 720, cy = 30 + rng.Unit() * 540, r = 30 + rng.Unit() * 40;
-        Rgba col = PieceColour(1 + rng.Below(7));
+    // Fireworks on both sides of the frame, clear of it and of the heading.
+    struct Burst {
+        double x, y, r;
+        int kind;
+    };
+    const Burst bursts[] = {{70, 210, 48, 1}, {730, 230, 52, 4}, {62, 400, 40, 6}, {738, 420, 44, 2},
+                            {86, 540, 30, 7}, {714, 548, 30, 3}, {60, 50, 30, 5},  {740, 48, 32, 1}};
+    for (const Burst& b : bursts) {
+        const double cx = b.x, cy = b.y, r = b.r;
+        const Rgba col = PieceColour(b.kind);
         for (int k = 0; k < 16; ++k) {
             double a = k * 3.14159265358979 / 8;
             c.Line(cx + std::cos(a) * r * 0.3, cy + std::sin(a) * r * 0.3, cx + std::cos(a) * r, cy + std::sin(a) * r,
@@ -58,7 +65,7 @@ Canvas CongratsPage() {
     PictureFrame(c, 155, 158, 490, 365);
     TrueTypeFont small(Face::SansBold, 18, 20);
     small.DrawTextCentred(c, "YOU BUILT THE TOWER TO THE VERY TOP", 400, 570, RgbaOf(200, 200, 240));
-    return FromScreen(c);
+    return FramedFromScreen(c);
 }
 
 // A tower of blocks standing on a hill under an evening sky.
@@ -104,9 +111,10 @@ Canvas SummitPicture(bool fallen) {
     StarField(c, 0, 0, 490, 250, 120, 8080);
     c.Disc(390, 70, 40, RgbaOf(240, 240, 220));
     c.Disc(378, 60, 8, RgbaOf(210, 210, 195));
-    Tower(c, 215, 365, 17, 20, 9090);
+    // Low enough that the climber's head and raised arms stay in the frame.
+    Tower(c, 215, 365, 15, 20, 9090);
     // The climber at the top; in the second picture he has slipped off.
-    double x = fallen ? 300 : 245, y = fallen ? 60 : 11;
+    double x = fallen ? 300 : 245, y = fallen ? 86 : 47;
     c.Disc(x, y - 18, 6, RgbaOf(250, 210, 170));
     c.Line(x, y - 12, x, y + 6, 3, RgbaOf(60, 120, 230));
     c.Line(x, y + 6, x - 6, y + 18, 3, RgbaOf(40, 40, 90));
@@ -119,7 +127,8 @@ Canvas SummitPicture(bool fallen) {
         TrueTypeFont f(Face::SansBold, 22, 24);
         f.DrawTextCentred(c, "OUH!", 375, 49, RgbaOf(200, 30, 30));
     } else {
-        c.Line(245, -3, 245, -40, 2, RgbaOf(220, 220, 220));
+        c.Line(256, 42, 256, 8, 2, RgbaOf(220, 220, 220));  // the flag in his raised hand
+        c.Polygon({257, 8, 279, 14, 257, 20}, RgbaOf(230, 40, 40));
     }
     return c;
 }

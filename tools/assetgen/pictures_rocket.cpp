@@ -45,12 +45,15 @@ Canvas LaunchSite() {
     }
     c.Line(tx + tw, 300, 372, 300, 3, RgbaOf(170, 80, 50));  // swing arm
     c.Glow(tx + tw / 2, top - 6, 14, RgbaOf(255, 40, 30, 220));
-    // The launch pad, open in the middle where the rocket stands.
-    c.FillRect(kPartX, kPartY + 20, 80, 62, RgbaOf(80, 84, 92));
-    c.FillRect(kPartX, kPartY + 14, 80, 8, RgbaOf(150, 154, 160));
-    for (int i = 0; i < 5; ++i) c.FillRect(kPartX + 4 + 16 * i, kPartY + 26, 8, 30, RgbaOf(50, 52, 58));
-    c.Polygon({kPartX - 30.0, 600, kPartX + 0.0, kPartY + 20.0, kPartX + 0.0, 600}, RgbaOf(60, 62, 70));
-    c.Polygon({kPartX + 80.0, 600, kPartX + 80.0, kPartY + 20.0, kPartX + 110.0, 600}, RgbaOf(60, 62, 70));
+    // The launch pad, open in the middle where the rocket stands. Its top
+    // edge is the top row of the part drawn over the rising rocket, so the
+    // rocket goes down into the pad instead of ending in the air above it.
+    c.FillRect(kPartX, kPartY + 8, 80, 74, RgbaOf(80, 84, 92));
+    c.FillRect(kPartX, kPartY, 80, 8, RgbaOf(150, 154, 160));
+    c.FillRect(kPartX, kPartY + 7, 80, 2, RgbaOf(40, 42, 48));
+    for (int i = 0; i < 5; ++i) c.FillRect(kPartX + 4 + 16 * i, kPartY + 18, 8, 36, RgbaOf(50, 52, 58));
+    c.Polygon({kPartX - 30.0, 600, kPartX + 0.0, kPartY + 8.0, kPartX + 0.0, 600}, RgbaOf(60, 62, 70));
+    c.Polygon({kPartX + 80.0, 600, kPartX + 80.0, kPartY + 8.0, kPartX + 110.0, 600}, RgbaOf(60, 62, 70));
     for (int i = 0; i < 10; ++i) c.FillRect(kPartX + 8 * i, kPartY + 60, 4, 6, RgbaOf(230, 190, 30));
     // The countdown board: the two digits are drawn at 627 and 679.
     c.RoundRect(606, 404, 140, 110, 10, RgbaOf(90, 90, 100));
@@ -77,18 +80,20 @@ Canvas Rocket(int length, bool stages) {
     c.Polygon({25, 1, 40, 41, 30, 41}, RgbaOf(150, 20, 20));
     c.Disc(25, 62, 6, RgbaOf(60, 70, 90));
     c.Disc(25, 62, 4, RgbaOf(120, 200, 255));
+    // The stage bands start below the name.
     if (stages)
-        for (double y = 120; y < bodyBottom - 40; y += 110) {
+        for (double y = 190; y < bodyBottom - 40; y += 110) {
             c.FillRect(10, static_cast<int>(y), 30, 4, RgbaOf(60, 60, 70));
             c.FillRect(10, static_cast<int>(y) + 40, 30, 10, RgbaOf(220, 40, 40));
         }
-    // The name runs down the body between the window and the fins' nozzle,
-    // closer set on the short rocket so that all of it shows.
-    const int pitch = std::min(12, static_cast<int>(bodyBottom - 80) / 7);
-    TrueTypeFont f(Face::SansBold, pitch - 2, pitch - 1);
+    // The name runs down the body right under the window, closer set on
+    // the short rocket, so that all of it shows once the nose has cleared
+    // the pad by 150 pixels.
+    const int pitch = std::min(11, static_cast<int>(bodyBottom - 74) / 7);
+    TrueTypeFont f(Face::SansBold, pitch - 1, pitch);
     const std::string name = "VENDRIX";
     for (size_t i = 0; i < name.size(); ++i)
-        f.DrawTextCentred(c, std::string(1, name[i]), 25, 80 + pitch + pitch * static_cast<int>(i), RgbaOf(30, 40, 120));
+        f.DrawTextCentred(c, std::string(1, name[i]), 25, 72 + pitch + pitch * static_cast<int>(i), RgbaOf(30, 40, 120));
     // Fins and the nozzle.
     c.Polygon({10, bodyBottom - 40, 0, bodyBottom + 12, 10, bodyBottom}, RgbaOf(200, 40, 40));
     c.Polygon({40, bodyBottom - 40, 50, bodyBottom + 12, 40, bodyBottom}, RgbaOf(150, 20, 20));
@@ -117,7 +122,7 @@ Canvas Flame(int frame) {
 
 void MakeRocketPictures(const std::string& gfxDir) {
     Canvas site = LaunchSite();
-    SaveOpaque(gfxDir + "/rocketplace.tga", FromScreen(site));
+    SaveOpaque(gfxDir + "/rocketplace.tga", FramedFromScreen(site));
     // The part is the same pad cut out of the site, so it covers the
     // rocket without a seam.
     SaveOpaque(gfxDir + "/rocketpart.tga", site.Crop(kPartX, kPartY, 80, 82));

@@ -1,6 +1,9 @@
 // The maker's logo page, the title page, and the launcher's logo and the
 // window icon.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "bmp_writer.h"
 #include "font_raster.h"
@@ -27,19 +30,32 @@ Canvas MakerLogo() {
     name.DrawOutlined(c, "TORVEK", 400 - name.TextWidth("TORVEK") / 2, 440, RgbaOf(235, 240, 255), RgbaOf(30, 50, 120), 3);
     small.DrawTextCentred(c, "S O F T W O R K S", 400, 478, RgbaOf(140, 160, 220));
     small.DrawTextCentred(c, "presents", 400, 560, RgbaOf(110, 110, 130));
-    return FromScreen(c);
+    return FramedFromScreen(c);
 }
 
 Canvas TitlePage() {
     Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
     c.VerticalGradient(0, 0, 801, 601, RgbaOf(10, 16, 60), RgbaOf(2, 2, 10));
     StarField(c, 0, 0, 801, 601, 260, 4242);
-    // Falling blocks in the background, dimmed.
+    // Falling blocks in the background, dimmed, spread out and kept off
+    // the logo, the emblem and the texts (boxes in screen pixels, with room).
+    struct Area {
+        int x1, y1, x2, y2;
+    };
+    const Area keepOut[] = {{120, 50, 690, 232}, {270, 200, 530, 460}, {200, 500, 600, 600}};
+    std::vector<Area> placed;
     Prng rng(77);
-    for (int i = 0; i < 40; ++i) {
+    for (int tries = 0; tries < 2000 && placed.size() < 40; ++tries) {
+        const int size = 12 + rng.Below(20), x = rng.Below(780), y = rng.Below(580);
+        const Area a{x - 10, y - 10, x + size + 10, y + size + 10};
+        auto meets = [&a](const Area& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; };
+        if (std::any_of(std::begin(keepOut), std::end(keepOut), meets) ||
+            std::any_of(placed.begin(), placed.end(), meets))
+            continue;
+        placed.push_back(a);
         Rgba col = PieceColour(1 + rng.Below(7));
         col.a = static_cast<uint8_t>(60 + rng.Below(80));
-        DrawBlock(c, rng.Below(780), rng.Below(580), 12 + rng.Below(20), col);
+        DrawBlock(c, x, y, size, col);
     }
     DrawCrossEmblem(c, 400, 330, 44, 0.9);
     TrueTypeFont title(Face::SansBold, 120, 130);
@@ -51,7 +67,7 @@ Canvas TitlePage() {
     sub.DrawTextCentred(c, "PRESS ANY KEY", 400, 540, RgbaOf(230, 230, 240));
     TrueTypeFont small(Face::Sans, 14, 14);
     small.DrawTextCentred(c, "(C) TORVEK SOFTWORKS", 400, 585, RgbaOf(120, 120, 150));
-    return FromScreen(c);
+    return FramedFromScreen(c);
 }
 
 Canvas LauncherLogo() {

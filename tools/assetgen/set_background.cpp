@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "picture_kit.h"
 #include "rng.h"
 #include "set_theme.h"
 #include "texture.h"
@@ -145,7 +146,7 @@ Canvas MakeBackground(const SetTheme& theme) {
     Panels(screen, theme);
     BannerPanel(screen, theme);
     Captions(screen, theme);
-    Canvas picture = screen.Crop(1, 1, 800, 600);
+    Canvas picture = FramedFromScreen(screen);
     picture.FlattenOnto(RgbaOf(0, 0, 0));
     return picture;
 }
