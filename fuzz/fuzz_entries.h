@@ -23,6 +23,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "app/form/form1.h"
+#include "battle/discovery_packet.h"
 #include "battle/launcher.h"
 #include "battle/messages.h"
 #include "core/game.h"
@@ -446,6 +447,16 @@ inline int FuzzMessages(const uint8_t* data, size_t size) {
         (void)ValidAttack(msg);
         (void)ValidMultistones(msg);
     }
+    return 0;
+}
+
+// A datagram off the network: whatever the reader takes must be exactly what
+// the writer makes of it, so nothing half-read is ever shown or answered.
+inline int FuzzDiscovery(const uint8_t* data, size_t size) {
+    const std::string_view packet(reinterpret_cast<const char*>(data), size);
+    (void)discovery::IsQuery(packet);
+    if (const auto a = discovery::DecodeAnnouncement(packet); a && discovery::EncodeAnnouncement(*a) != packet)
+        __builtin_trap();
     return 0;
 }
 

@@ -182,11 +182,23 @@ def battle():
     put("messages", "flood.txt", "dobegin;" * 25 + "tail")
 
 
+def discovery():
+    def text(s):
+        return bytes([len(s)]) + s.encode()
+    header = b"VXD\x01"
+    put("discovery", "query.bin", header + b"Q")
+    # instance, position 47, TCP port 47047, mode A, waiting, name, version
+    game = b"G" + b"\x12\x34\x56\x78" + bytes([47]) + struct.pack(">H", 47047) + b"\x00\x01"
+    put("discovery", "waiting.bin", header + game + text("pc-one") + text("1.0.0"))
+    put("discovery", "long_name.bin", header + game[:-1] + b"\x02" + text("n" * 63) + text("1.0.0-rc.12345"))
+
+
 def main():
     pictures()
     text_files()
     sounds()
     battle()
+    discovery()
     return 0
 
 

@@ -35,6 +35,7 @@ const Target kTargets[] = {
     {"battle_game", fuzz::FuzzBattleGame},
     {"battle_options", fuzz::FuzzBattleOptions},
     {"messages", fuzz::FuzzMessages},
+    {"discovery", fuzz::FuzzDiscovery},
     {"replay", fuzz::FuzzReplay},
 };
 
