@@ -207,6 +207,19 @@ std::string Encode(const Replay& rep) {
     return w.Bytes();
 }
 
+std::string HeaderError(std::string_view bytes) {
+    const size_t n = std::min(bytes.size(), kMagicSize);
+    if (std::memcmp(bytes.data(), kMagic, n) != 0) return "not a replay file";
+    if (bytes.size() < kMagicSize) return {};
+    ByteReader r(bytes.substr(kMagicSize));
+    uint64_t version = 0;
+    if (!r.Uint(version)) return {};
+    if (version == kFormatVersion) return {};
+    return "the replay has format version " + std::to_string(version) + ", " +
+           (version < kFormatVersion ? "older" : "newer") + " than this program's version " +
+           std::to_string(kFormatVersion) + ": it cannot be played";
+}
+
 bool Decode(std::string_view bytes, Replay& rep, std::string& error, bool checkSum) {
     rep = Replay{};
     if (bytes.size() < kMagicSize || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0) {
@@ -215,16 +228,15 @@ bool Decode(std::string_view bytes, Replay& rep, std::string& error, bool checkS
                     : "not a replay file";
         return false;
     }
+    if (bytes.size() > kMaxFileBytes) {
+        error = "the replay is larger than any replay can be";
+        return false;
+    }
+    if (error = HeaderError(bytes.substr(0, kHeaderBytes)); !error.empty()) return false;
     ByteReader r(bytes.substr(kMagicSize));
     uint64_t version = 0;
     if (!r.Uint(version)) {
         error = "the replay is cut short";
-        return false;
-    }
-    if (version != kFormatVersion) {
-        error = "the replay has format version " + std::to_string(version) + ", " +
-                (version < kFormatVersion ? "older" : "newer") + " than this program's version " +
-                std::to_string(kFormatVersion) + ": it cannot be played";
         return false;
     }
     const auto fail = [&](const char* what) {
@@ -235,8 +247,13 @@ bool Decode(std::string_view bytes, Replay& rep, std::string& error, bool checkS
     };
     if (!GetStart(r, rep.start)) return fail("start of game");
     uint64_t count = 0;
-    // Every event takes at least two bytes, which bounds a lying count.
-    if (!r.Uint(count) || count > bytes.size() / 2) return fail("event count");
+    if (!r.Uint(count) || count > kMaxFileBytes / 2) return fail("event count");
+    // Every event takes at least two bytes: a count the rest cannot hold
+    // means the file ends early.
+    if (count > (bytes.size() - kMagicSize - r.Pos()) / 2) {
+        error = "the replay is cut short";
+        return false;
+    }
     rep.events.resize(count);
     int64_t tick = 0;
     for (Event& e : rep.events) {

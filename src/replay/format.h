@@ -22,6 +22,12 @@ inline constexpr uint32_t kFormatVersion = 1;
 inline constexpr int64_t kMaxTicks = 50 * 60 * 60 * 6;  // six hours of play
 inline constexpr size_t kMaxReceived = 64 * 1024;       // one exchange's text
 inline constexpr size_t kMaxName = 255;
+// No replay is larger: six hours of play at a key change every tick take a
+// few megabytes, and a recording stops before its events pass this (so a
+// reader never has to hold more).
+inline constexpr size_t kMaxFileBytes = 64u << 20;
+// The magic and the version, the most a reader needs to see first.
+inline constexpr size_t kHeaderBytes = 8 + 10;
 
 // Everything a game reads at its start that Initgame does not set itself:
 // the generators, the options, the bindings and what the previous game left
@@ -92,6 +98,11 @@ struct Replay {
 };
 
 std::string Encode(const Replay& r);
+
+// The first bytes of a file (up to kHeaderBytes of them): "" when they start
+// a replay of this program's version, else why not (as Decode says it). A
+// prefix too short to tell passes.
+std::string HeaderError(std::string_view first);
 
 // Reads a whole file. On failure `error` says why in one line: not a replay,
 // another format version (older or newer), cut short, or corrupt.

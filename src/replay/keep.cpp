@@ -1,11 +1,15 @@
 #include "replay/keep.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sys/stat.h>
 
 #include "frontend/atomic_file.h"
 
@@ -89,7 +93,7 @@ bool ParseName(const std::string& name, Entry& e) {
     return true;
 }
 
-std::vector<std::string> KeepRule(std::vector<Entry>& entries) {
+std::vector<std::string> KeepRule(std::vector<Entry>& entries, const std::string& spare) {
     std::sort(entries.begin(), entries.end(), Newer);
     std::map<std::string, size_t> best;  // mode -> index
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -101,7 +105,7 @@ std::vector<std::string> KeepRule(std::vector<Entry>& entries) {
     for (const auto& [mode, i] : best) entries[i].best = true;
     std::vector<std::string> drop;
     for (size_t i = kKeepNewest; i < entries.size(); ++i)
-        if (!entries[i].best) drop.push_back(entries[i].name);
+        if (!entries[i].best && entries[i].name != spare) drop.push_back(entries[i].name);
     return drop;
 }
 
@@ -124,13 +128,79 @@ std::vector<Entry> ListReplays(const std::string& dir) {
     return entries;
 }
 
-bool ReadReplayFile(const std::string& path, Replay& r, std::string& error) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+namespace {
+
+// Reads up to `want` bytes; fewer only at the end of the file. -1 on an error.
+ssize_t ReadUpTo(int fd, char* into, size_t want) {
+    size_t got = 0;
+    while (got < want) {
+        const ssize_t n = read(fd, into + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// The file's bytes, read only once it is known to be a regular file that
+// starts as a replay of ours and is no larger than a replay can be: a
+// device, a pipe or a huge file is refused before anything is held.
+bool ReadReplayBytes(const std::string& path, std::string& bytes, std::string& error) {
+    // Non-blocking, so that opening a FIFO without a writer cannot hang.
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) close(fd);
+        }
+    } file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    const int fd = file.fd;
+    if (fd < 0) {
         error = "it cannot be read";
         return false;
     }
-    return Decode(bytes, r, error);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        error = "it cannot be read";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        return false;
+    }
+    char head[kHeaderBytes];
+    const ssize_t n = ReadUpTo(fd, head, sizeof head);
+    if (n < 0) {
+        error = "it cannot be read";
+        return false;
+    }
+    if (error = HeaderError(std::string_view(head, static_cast<size_t>(n))); !error.empty()) return false;
+    const auto tooLarge = [&] {
+        error = "the replay is larger than any replay can be (" + std::to_string(info.st_size) + " bytes)";
+        return false;
+    };
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) return tooLarge();
+    // The size can change while reading; the bound holds whatever it does.
+    bytes.assign(head, static_cast<size_t>(n));
+    bytes.reserve(static_cast<size_t>(info.st_size) + 1);
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        const ssize_t more = ReadUpTo(fd, chunk.data(), chunk.size());
+        if (more < 0) {
+            error = "it cannot be read";
+            return false;
+        }
+        bytes.append(chunk.data(), static_cast<size_t>(more));
+        if (bytes.size() > kMaxFileBytes) return tooLarge();
+        if (static_cast<size_t>(more) < chunk.size()) return true;
+    }
+}
+
+}  // namespace
+
+bool ReadReplayFile(const std::string& path, Replay& r, std::string& error) {
+    std::string bytes;
+    return ReadReplayBytes(path, bytes, error) && Decode(bytes, r, error);
 }
 
 std::string ReplayFolder(const std::string& saveDir) { return saveDir + "/replays"; }
@@ -149,7 +219,10 @@ std::string SaveReplay(const std::string& dir, const Replay& r, const std::tm& w
     if (written) *written = path;
 
     std::vector<Entry> entries = ListReplays(dir);
-    for (const std::string& name : KeepRule(entries)) fs::remove(dir + "/" + name, ec);
+    // The game just written stays even when its name is older than a hundred
+    // others (the clock was set back, the time zone changed).
+    for (const std::string& name : KeepRule(entries, fs::path(path).filename().string()))
+        fs::remove(dir + "/" + name, ec);
     RemoveStaleTemporaries(dir);
     return {};
 }

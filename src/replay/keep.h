@@ -32,8 +32,9 @@ std::string FileName(const Replay& r, const std::tm& when, int serial = 1);
 bool ParseName(const std::string& name, Entry& e);
 
 // Marks the best of each mode; returns the names to remove: everything that
-// is neither among the newest kKeepNewest nor the best of its mode.
-std::vector<std::string> KeepRule(std::vector<Entry>& entries);
+// is neither among the newest kKeepNewest nor the best of its mode, nor
+// named `spare` (the file just written).
+std::vector<std::string> KeepRule(std::vector<Entry>& entries, const std::string& spare = {});
 
 // How the launcher lists an entry: "2026-12-18 19:30:12  mode A  12345".
 std::string Label(const Entry& e);
@@ -46,7 +47,9 @@ std::vector<Entry> ListReplays(const std::string& dir);
 // `written` gets the file's path.
 std::string SaveReplay(const std::string& dir, const Replay& r, const std::tm& when, std::string* written = nullptr);
 
-// Reads and decodes a whole file; on failure `error` says why in one line.
+// Reads and decodes a file; on failure `error` says why in one line. Only a
+// regular file is read, and only once its first bytes are a replay's and
+// its size one a replay can have.
 bool ReadReplayFile(const std::string& path, Replay& r, std::string& error);
 
 // The replay folder inside a save folder.

@@ -44,6 +44,7 @@ void Recorder::BeginGame(Start start) {
     received_.clear();
     last_ = InputSnapshot{};
     tick_ = 0;
+    counted_ = eventBytes_ = 0;
     phase_ = Phase::Starting;
 }
 
@@ -81,7 +82,8 @@ bool Recorder::AfterTick(const State& st) {
         lines_ = st.game.Lines;
         rep_.events.push_back(Event{tick_, Event::Check, score_, lines_, {}});
     }
-    if (inGame && tick_ < kMaxTicks) return false;
+    for (; counted_ < rep_.events.size(); ++counted_) eventBytes_ += 32 + rep_.events[counted_].Text.size();
+    if (inGame && tick_ < kMaxTicks && eventBytes_ < kEventBudget) return false;
     Finish(st, !inGame);
     return true;
 }

@@ -46,6 +46,11 @@ private:
     std::vector<std::string> received_;
     int64_t tick_ = 0;
     int32_t score_ = 0, lines_ = 0;
+    // More than any event takes in the file, summed: the recording ends
+    // (as cut) before the file could pass kMaxFileBytes, the start's few
+    // hundred kilobytes at most included.
+    static constexpr size_t kEventBudget = kMaxFileBytes - (4u << 20);
+    size_t counted_ = 0, eventBytes_ = 0;
 };
 
 }  // namespace vx::replay

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
@@ -120,8 +123,10 @@ TEST_F(RecordedFile, CutAtAnyByteOrChangedInAnyByteIsRefusedOrPlaysWithoutFault)
     ASSERT_GT(bytes.size(), 100u);
     replay::Replay r;
     std::string error;
-    for (size_t n = 0; n < bytes.size(); ++n)
+    for (size_t n = 0; n < bytes.size(); ++n) {
         EXPECT_FALSE(replay::Decode(bytes.substr(0, n), r, error)) << "cut at " << n;
+        EXPECT_NE(error.find("cut short"), std::string::npos) << "cut at " << n << ": " << error;
+    }
     int played = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         std::string changed = bytes;
@@ -233,13 +238,28 @@ TEST_F(RecordedFile, TheSimulatorChecksAFileAndAnswersByItsStatus) {
               std::string::npos)
         << differs;
 
+    // Files that must be refused before they are read whole: a device that
+    // never ends, a pipe nobody writes, a folder, and 3 GB (sparse) files.
+    ASSERT_EQ(mkfifo(Path("fifo.vxr").c_str(), 0600), 0);
+    std::filesystem::create_directory(Path("folder.vxr"));
+    for (const char* name : {"huge.vxr", "huge-other.vxr"}) {
+        std::ofstream(Path(name), std::ios::binary) << (name == std::string("huge.vxr") ? good.substr(0, 20) : "PK");
+        std::filesystem::resize_file(Path(name), 3ull << 30);
+    }
     const struct {
-        const char* file;
+        std::string file;
         const char* says;
-    } refused[] = {{"cut.vxr", "cut short"}, {"changed.vxr", "corrupt"}, {"newer.vxr", "newer"},
-                   {"missing.vxr", "cannot be read"}};
+    } refused[] = {{Path("cut.vxr"), "cut short"},
+                   {Path("changed.vxr"), "corrupt"},
+                   {Path("newer.vxr"), "newer"},
+                   {Path("missing.vxr"), "cannot be read"},
+                   {"/dev/zero", "not a regular file"},
+                   {Path("fifo.vxr"), "not a regular file"},
+                   {Path("folder.vxr"), "not a regular file"},
+                   {Path("huge.vxr"), "larger than any replay"},
+                   {Path("huge-other.vxr"), "not a replay file"}};
     for (const auto& c : refused) {
-        const std::string msg = RunSim("--replay " + Path(c.file), status);
+        const std::string msg = RunSim("--replay " + c.file, status);
         EXPECT_EQ(status, 2) << c.file << ": " << msg;
         EXPECT_NE(msg.find(c.says), std::string::npos) << c.file << ": " << msg;
         EXPECT_EQ(std::count(msg.begin(), msg.end(), '\n'), 1) << c.file << ": " << msg;

@@ -123,6 +123,18 @@ TEST_F(ReplayFolder, SavingPrunesToTheRuleAndSparesOtherFiles) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/old.vxr.tmp"));
 }
 
+TEST_F(ReplayFolder, TheGameJustSavedStaysWhenTheClockWasSetBack) {
+    const std::string folder = dir + "/replays";
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(replay::SaveReplay(folder, Game(0, 50), At(3600 + i)), "");
+    std::string written;
+    ASSERT_EQ(replay::SaveReplay(folder, Game(0, 1), At(0), &written), "");
+    EXPECT_TRUE(std::filesystem::exists(written)) << "the newest game written went at once";
+    EXPECT_EQ(replay::ListReplays(folder).size(), 101u);
+    // The next save lets it go by the rule as usual.
+    ASSERT_EQ(replay::SaveReplay(folder, Game(0, 1), At(7200)), "");
+    EXPECT_FALSE(std::filesystem::exists(written));
+}
+
 TEST_F(ReplayFolder, AFolderThatCannotBeMadeIsReported) {
     Put("file", "in the way");
     const std::string error = replay::SaveReplay(Path("file") + "/replays", Game(0, 1), At(0));
