@@ -23,8 +23,8 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "app/form/form1.h"
+#include "app/launcher/launcher.h"
 #include "battle/discovery_packet.h"
-#include "battle/launcher.h"
 #include "battle/messages.h"
 #include "core/game.h"
 #include "core/names.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "battle/launcher.h"
+#include "app/launcher/launcher.h"
 #include "platform/child_process.h"
 
 namespace vx {

@@ -27,7 +27,7 @@ void HandleEvent(TForm1& form, const SDL_Event& e) {
 
 }  // namespace
 
-int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* net) {
+int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleSession* battle) {
     timer.MayRender = true;
     timer.OnRender = [&] {
         form.PowerTimerRender(form.Screen);
@@ -44,7 +44,7 @@ int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* ne
         if (form.st.frame.Closed) break;
 
         std::string reason;
-        if (net && net->ConnectionLost(reason)) {
+        if (battle && battle->ConnectionLost(reason)) {
             // The other side has gone: the battle is over and so is this run,
             // without the close steps (there is nobody left to tell).
             std::fprintf(stderr, "vendrix: %s\n", reason.c_str());

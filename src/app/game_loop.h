@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/form/form1.h"
-#include "battle/battle_net.h"
+#include "battle/battle_session.h"
 #include "platform/power_timer.h"
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
@@ -13,6 +13,6 @@ namespace vx {
 
 // Runs until the game form is closed (its close has run) or the battle
 // connection is lost. Returns the program's exit status.
-int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleNet* net);
+int RunGame(TForm1& form, SdlPowerGraph& graph, PowerTimer& timer, BattleSession* battle);
 
 }  // namespace vx

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/discovery.h"
-#include "battle/launcher.h"
+#include "app/launcher/launcher.h"
 
 namespace vx {
 

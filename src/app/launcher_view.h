@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/launcher.h"
+#include "app/launcher/launcher.h"
 #include "platform/sdl_ui.h"
 
 namespace vx {

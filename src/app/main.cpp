@@ -13,14 +13,15 @@
 #include "app/environment_check.h"
 #include "app/form/form1.h"
 #include "app/game_loop.h"
+#include "app/launcher/launcher.h"
 #include "app/launcher_games.h"
 #include "app/launcher_view.h"
 #include "app/replay_player.h"
 #include "app/startup_timing.h"
 #include "battle/announce_state.h"
 #include "battle/battle_net.h"
+#include "battle/battle_session.h"
 #include "battle/discovery.h"
-#include "battle/launcher.h"
 #include "battle/trace.h"
 #include "platform/bass_audio.h"
 #include "platform/gl_probe.h"
@@ -113,13 +114,14 @@ int main(int argc, char** argv) {
     }
 
     BattleNet net;
+    BattleSession battle(&net);
     BassAudio audio;
     SdlPowerInput input;
     SdlPowerGraph graph(programDir);
     TForm1 form(&audio, &input, &ui, &graph, &net);
 
     // The launcher is created first, then the hidden game form.
-    TForm2 launcher(&net, &ui);
+    TForm2 launcher(&battle, &ui);
     launcher.Game = &form.st;
     std::string displayChoice;
     launcher.OnStart = [&](const std::string& choice) { displayChoice = choice; };
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
     input.AttachWindow(graph.Window());
     ui.SetParent(graph.Window());
 
-    int status = RunGame(form, graph, timer, &net);
+    int status = RunGame(form, graph, timer, &battle);
     // After a lost connection the close steps did not run: release the audio
     // device here (harmless when FormClose already did), and SDL_Quit below
     // gives the desktop back its display mode.

@@ -2,14 +2,12 @@
 
 #include <cstdlib>
 
-#include "battle/launcher.h"
 
 namespace vx {
 
 namespace {
 
 constexpr int kHostFoundCountdown = -10000;
-constexpr int kJoinPolls = 39;  // the join fails when the counter exceeds this
 // What one poll reads from a connection that has not answered: far more than
 // a joiner ever sends before its answer, and little enough that a crowd of
 // connections that flood costs the host little time.
@@ -140,22 +138,6 @@ BattleNet::PollResult BattleNet::Poll(int& joinCountdown) {
         }
     }
     return r;
-}
-
-void BattleNet::TimerTimer(TForm2& launcher) {
-    PollResult r = Poll(launcher.JoinCountdown);
-    if (r.failed) {
-        launcher.JoinFailed();  // "Failed!" and the window usable again
-        return;
-    }
-    if (!r.status.empty()) launcher.status.Caption = r.status;
-    if (!r.start) return;
-    launcher.Timer.Enabled = false;
-    if (launcher.Game) {
-        launcher.Game->frame.BattleActive = 1;
-        launcher.Game->frame.IsHost = r.isHost ? 1 : 0;
-    }
-    launcher.Button1Click();
 }
 
 void BattleNet::Send(const std::string& text) {

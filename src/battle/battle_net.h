@@ -1,6 +1,6 @@
-// The battle connection: hosting and joining from the launcher, the text
-// handshake run by the launcher's 10 ms poll, and afterwards the link that
-// the exchange sends and receives through.
+// The battle connection: listening and connecting for a battle session, the
+// text handshake run by the session's 10 ms poll, and afterwards the link
+// that the exchange sends and receives through.
 #pragma once
 
 #include <memory>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/handshake_text.h"
-#include "battle/launcher_net.h"
+#include "battle/session_net.h"
 #include "battle/messages.h"
 #include "platform/socket.h"
 
@@ -37,27 +37,19 @@ inline constexpr std::size_t kMaxPending = 64;
 int PortBaseFromEnvironment();
 int TcpPortFor(int position, int portBase);
 
-class BattleNet : public LauncherNet, public BattleLink {
+class BattleNet : public SessionNet, public BattleLink {
 public:
     explicit BattleNet(int portBase = PortBaseFromEnvironment(), int answerPolls = kAnswerPolls)
         : portBase_(portBase), answerPolls_(answerPolls) {}
 
-    // LauncherNet
+    // SessionNet
     std::string Listen(int position) override;
     void StopListening() override;
     void Connect(const std::string& host, int position) override;
     void Disconnect() override;
-    void TimerTimer(TForm2& launcher) override;
-
-    // One handshake poll without the dialog: `joinCountdown` is the
-    // launcher's counter; the result says what the launcher shows and does.
-    struct PollResult {
-        std::string status;    // new status text, "" to leave it
-        bool start = false;    // connected: set BattleActive and IsHost, stop the timer, press START
-        bool isHost = false;
-        bool failed = false;   // the join timed out: stop the timer, enable the window
-    };
-    PollResult Poll(int& joinCountdown);
+    // One handshake poll: `joinCountdown` is the session's counter.
+    PollResult Poll(int& joinCountdown) override;
+    int PortFor(int position) const override { return TcpPortFor(position, portBase_); }
 
     // BattleLink, once the handshake is done.
     void Send(const std::string& text) override;
@@ -65,7 +57,7 @@ public:
 
     // After START: true (with the reason) once the connection has closed or
     // failed; the program then ends. Called every pass of the main loop.
-    bool ConnectionLost(std::string& reason);
+    bool ConnectionLost(std::string& reason) override;
     bool Connected() const { return peer_ != nullptr; }
     bool Listening() const { return listener_.IsOpen(); }
     // The port position last hosted or joined on, and its TCP port here.

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/computer_opponent.h"
-#include "battle/launcher.h"
+#include "app/launcher/launcher.h"
 #include "platform/child_process.h"
 
 namespace vx {

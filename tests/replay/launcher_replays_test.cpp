@@ -3,7 +3,7 @@
 // chosen for watching.
 #include <gtest/gtest.h>
 
-#include "battle/launcher.h"
+#include "app/launcher/launcher.h"
 
 namespace vx::test {
 namespace {

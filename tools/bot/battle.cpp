@@ -1,9 +1,10 @@
-// One side of a battle, through the launcher's Host or Join and the real
+// One side of a battle, hosted or joined through a battle session and the real
 // connection, in real time or --speed times faster.
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
+#include "app/launcher/battle_start.h"
 #include "session.h"
 
 namespace vx::botprog {
@@ -12,43 +13,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The launcher's part until START has run: host or join, its 10 ms poll, and
-// the game form's ticks behind the dialog as the program has them.
+// The dialog's part until START: host or join, its 10 ms poll, and the game
+// form's ticks behind it as the program has them.
 bool Handshake(const Options& o, Session& s) {
-    TForm2& l = s.launcher;
-    l.grupp.ItemIndex = 1;
-    l.gruppClick();
-    l.portbar.Position = o.position;
-    l.portbarChange();
-    const bool host = o.role == Options::Role::Host;
-    if (host) {
-        l.Button2Click();
-        if (!l.Timer.Enabled) {
-            std::fprintf(stderr, "vendrix-bot: cannot host: %s\n", l.status.Caption.c_str());
-            return false;
-        }
-    } else {
-        l.Edit1.Text = o.hostName;
-    }
+    BattleStart how;
+    how.host = o.role == Options::Role::Host;
+    how.hostName = o.hostName;
+    how.position = o.position;
     // A joiner gives up after a while; a host waits as long as it is told to.
-    const int timeoutS = o.timeoutS ? o.timeoutS : host ? 0 : 15;
-    const auto deadline = Clock::now() + std::chrono::seconds(timeoutS);
-    auto next = Clock::now();
-    for (int polls = 0; !l.StartPressed; ++polls) {
-        if (StopRequested()) return false;
-        if (timeoutS && Clock::now() > deadline) {
-            std::fprintf(stderr, "vendrix-bot: no connection: %s\n", l.status.Caption.c_str());
-            return false;
-        }
-        // The host may not listen yet: try again, as a person would press Join again.
-        if (!host && !l.Timer.Enabled) l.Button3Click();
-        l.TimerTimer();
-        s.Announce();
-        if (polls % 2 == 1) s.Tick();
-        next += std::chrono::milliseconds(10);
-        std::this_thread::sleep_until(next);
-    }
-    return true;
+    const int timeoutS = o.timeoutS ? o.timeoutS : how.host ? 0 : 15;
+    if (timeoutS) how.deadline = Clock::now() + std::chrono::seconds(timeoutS);
+    how.tick = [&s] { s.Tick(); };
+    how.stop = StopRequested;
+    how.afterPoll = [&s] { s.Announce(); };
+    const std::string why = StartBattle(s.battle, s.form, how);
+    if (why.empty()) return true;
+    if (why != "stopped") std::fprintf(stderr, "vendrix-bot: %s\n", why.c_str());
+    return false;
 }
 
 }  // namespace
@@ -69,7 +50,7 @@ int RunBattle(const Options& o) {
     for (;;) {
         if (StopRequested()) break;
         std::string reason;
-        if (s.net.ConnectionLost(reason)) {
+        if (s.battle.ConnectionLost(reason)) {
             // Without --games the other side ends the run, and that is the end asked for.
             if (o.games == 0 || games >= o.games) return 0;
             std::fprintf(stderr, "vendrix-bot: %s after %d games\n", reason.c_str(), games);

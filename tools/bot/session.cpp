@@ -9,7 +9,6 @@ namespace vx::botprog {
 Session::Session(const Options& o)
     : form(&silence, nullptr, &ui, nullptr, &net),
       player(form.st, bot::StrengthFor(o.level), o.seed * 2654435761u + 17),
-      launcher(&net, &ui),
       announce(o.announce) {
     if (scratch.path().empty()) {
         std::fprintf(stderr, "vendrix-bot: cannot make a scratch folder\n");
@@ -25,9 +24,6 @@ Session::Session(const Options& o)
         player.SetWeights(o.mode < 0 ? 0 : o.mode, w);
     }
     form.st.frame.SaveDir = scratch.path();
-    launcher.Game = &form.st;
-    launcher.OnStart = [this](const std::string& choice) { form.StartSequence(choice); };
-    launcher.FormCreate(o.dataDir, scratch.path());
     form.FormCreate(o.dataDir, o.seed);
     ok = ui.reports == 0;
 }

@@ -1,5 +1,5 @@
 // One headless copy of the game with the computer at its keys: the game
-// form, the launcher and the battle connection as the program has them.
+// form and the battle session and connection as the program has them.
 #pragma once
 
 #include <cstdio>
@@ -7,8 +7,8 @@
 
 #include "app/form/form1.h"
 #include "battle/battle_net.h"
+#include "battle/battle_session.h"
 #include "battle/discovery.h"
-#include "battle/launcher.h"
 #include "bot/bot_player.h"
 #include "runner.h"
 
@@ -32,11 +32,11 @@ struct Session {
 
     ScratchDir scratch;
     BattleNet net;
+    BattleSession battle{&net};
     AudioOps silence;
     StderrUi ui;
     TForm1 form;
     bot::BotPlayer player;
-    TForm2 launcher;
     bool announce = false;
     discovery::GameAnnouncer announcer;
     bool ok = false;  // set up without a message

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/launcher/launcher.h"
 #include "session.h"
 
 namespace vx::botprog {
@@ -28,9 +29,7 @@ int RunSolo(const Options& o) {
     g.Mode = static_cast<uint8_t>(o.mode);
     g.StartLevel = o.startLevel;
     s.player.quitAtLines = o.quitAtLines;
-    s.launcher.grupp.ItemIndex = 0;
-    s.launcher.gruppClick();
-    s.launcher.Button1Click();
+    s.form.StartSequence(TForm2::kDisplayItems[0]);  // START of a one-player game
 
     const int games = std::max(1, o.games);
     std::vector<int> lines;

@@ -1,6 +1,6 @@
 // vendrix-soak: one side of a battle played by a scripted player, without a
-// window or sound, through the real launcher handshake and the real game
-// form, for as many games as asked. Two of these over loopback make the
+// window or sound, through the real battle session and handshake and the
+// real game form, for as many games as asked. Two of these over loopback make the
 // battle soak.
 //
 //   vendrix-soak host PORTPOS [options]
@@ -26,9 +26,10 @@
 #include <thread>
 
 #include "app/form/form1.h"
+#include "app/launcher/battle_start.h"
 #include "cli/options.h"
 #include "battle/battle_net.h"
-#include "battle/launcher.h"
+#include "battle/battle_session.h"
 #include "battle/trace.h"
 #include "scripted_player.h"
 
@@ -99,39 +100,6 @@ long ResidentKb() {
     return kb;
 }
 
-// Runs the launcher's part until START has run: host or join, the 10 ms
-// poll, and the game form's ticks behind the dialog as the program has them.
-bool Handshake(const Options& o, vx::TForm2& launcher, vx::TForm1& form, Clock::time_point deadline) {
-    launcher.grupp.ItemIndex = 1;
-    launcher.gruppClick();
-    launcher.portbar.Position = o.position;
-    launcher.portbarChange();
-    if (o.host) {
-        launcher.Button2Click();
-        if (!launcher.Timer.Enabled) {
-            std::fprintf(stderr, "vendrix-soak: cannot host: %s\n", launcher.status.Caption.c_str());
-            return false;
-        }
-    } else {
-        launcher.Edit1.Text = o.hostName;
-    }
-    auto next = Clock::now();
-    int polls = 0;
-    while (!launcher.StartPressed) {
-        if (Clock::now() > deadline) {
-            std::fprintf(stderr, "vendrix-soak: no connection: %s\n", launcher.status.Caption.c_str());
-            return false;
-        }
-        // The joiner may come up before the host listens: try again.
-        if (!o.host && !launcher.Timer.Enabled) launcher.Button3Click();
-        launcher.TimerTimer();
-        if (++polls % 2 == 0) form.PowerTimerProcess();  // the form's 20 ms ticks
-        next += milliseconds(10);
-        std::this_thread::sleep_until(next);
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,21 +121,27 @@ int main(int argc, char** argv) {
     }
 
     vx::BattleNet net;
+    vx::BattleSession battle(&net);
     vx::AudioOps silence;
     StderrUi ui;
     vx::TForm1 form(&silence, nullptr, &ui, nullptr, &net);
     form.ReplayDir = o.replays;
     vx::soak::ScriptedPlayer player(form.st, o.seed * 2654435761u + (o.host ? 1 : 2));
     form.svc.input = &player;
-    vx::TForm2 launcher(&net, &ui);
-    launcher.Game = &form.st;
-    launcher.OnStart = [&](const std::string& choice) { form.StartSequence(choice); };
-    launcher.FormCreate(o.dataDir);
     form.FormCreate(o.dataDir, o.seed + (o.host ? 0 : 7919));
     if (ui.reports) return 1;
 
     const auto deadline = Clock::now() + std::chrono::seconds(o.timeoutS);
-    if (!Handshake(o, launcher, form, deadline)) return 1;
+    vx::BattleStart how;
+    how.host = o.host;
+    how.hostName = o.hostName;
+    how.position = o.position;
+    how.deadline = deadline;
+    how.tick = [&form] { form.PowerTimerProcess(); };
+    if (const std::string why = vx::StartBattle(battle, form, how); !why.empty()) {
+        std::fprintf(stderr, "vendrix-soak: %s\n", why.c_str());
+        return 1;
+    }
 
     const vx::State& st = form.st;
     int games = 0;
@@ -177,7 +151,7 @@ int main(int argc, char** argv) {
     auto next = Clock::now();
     for (;;) {
         std::string reason;
-        if (net.ConnectionLost(reason)) {
+        if (battle.ConnectionLost(reason)) {
             form.KeepUnfinishedGame();
             // The other side ends the run once both have played all games.
             out << "end games " << games << " wins " << int(st.battle.Wins) << " losses "

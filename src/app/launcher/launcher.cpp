@@ -1,11 +1,10 @@
-#include "battle/launcher.h"
+#include "app/launcher/launcher.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "battle/launcher_net.h"
 #include "platform/game_paths.h"
 #include "vendrix_version.h"
 
@@ -13,9 +12,6 @@ namespace vx {
 namespace {
 
 std::string Reason() { return errno ? std::string(": ") + std::strerror(errno) : std::string(); }
-
-// Polls a join may wait for the host's greeting before it gives up.
-constexpr int kJoinPolls = 39;
 
 }  // namespace
 
@@ -67,15 +63,11 @@ void TForm2::Edit1KeyDown() {
 }
 
 void TForm2::Button2Click() {
-    JoinCountdown = 0;
-    if (Button2.Caption == "Host") {
-        if (net_) {
-            std::string err = net_->Listen(portbar.Position);
-            if (!err.empty()) {
-                // Nothing listens, so the dialog stays idle and says why.
-                status.Caption = err;
-                return;
-            }
+    if (!Hosting()) {
+        if (!session_->Host(portbar.Position).empty()) {
+            // Nothing listens, so the dialog stays idle and says why.
+            status.Caption = session_->Status();
+            return;
         }
         Button3.Enabled = false;
         ButtonBot.Enabled = false;
@@ -83,10 +75,10 @@ void TForm2::Button2Click() {
         Button2.Caption = "Stop";
         grupp.Enabled = false;
         Edit1.Enabled = false;
-        status.Caption = "Waiting for Player 2 on Port " + std::to_string(portbar.Position) + " ...";
+        status.Caption = session_->Status();
         Timer.Enabled = true;
     } else {
-        if (net_) net_->StopListening();
+        session_->Stop();
         StopOpponent();
         Button3.Enabled = true;
         ButtonBot.Enabled = true;
@@ -100,9 +92,8 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button3Click() {
-    if (net_) net_->Connect(Edit1.Text, portbar.Position);
-    status.Caption = "Looking for Player 1 on Port " + std::to_string(portbar.Position) + " ...";
-    JoinCountdown = 0;
+    session_->Join(Edit1.Text, portbar.Position);
+    status.Caption = session_->Status();
     Enabled = false;
     Timer.Enabled = true;
 }
@@ -113,18 +104,18 @@ void TForm2::TimerTimer() {
     if (opponentRunning_ && Opponent && Opponent->Ended(why)) {
         // Nobody is coming: stop hosting and say why, the dialog stays usable.
         opponentRunning_ = false;
-        if (Button2.Caption == "Stop") Button2Click();
+        if (Hosting()) Button2Click();
         status.Caption = "Computer opponent failed: " + why;
         return;
     }
-    if (net_) {
-        net_->TimerTimer(*this);
-        return;
-    }
-    // Without a network nobody can answer a join; let it time out as a real
-    // one would rather than leave the window disabled for good.
-    if (Button2.Caption == "Host") {
-        if (++JoinCountdown > kJoinPolls) JoinFailed();
+    if (!session_->Poll()) return;
+    status.Caption = session_->Status();
+    if (session_->State() == SessionState::Failed) {
+        JoinFailed();  // "Failed!" and the window usable again
+    } else if (session_->State() == SessionState::Started) {
+        Timer.Enabled = false;
+        if (Game) SetBattleFlags(*session_, Game->frame);
+        Button1Click();
     }
 }
 
@@ -152,7 +143,7 @@ void TForm2::StopOpponent() {
 }
 
 void TForm2::JoinFailed() {
-    if (net_) net_->Disconnect();
+    session_->Stop();
     Timer.Enabled = false;
     status.Caption = "Failed!";
     Enabled = true;
@@ -196,10 +187,9 @@ void TForm2::ReplayWatchClick() {
 }
 
 void TForm2::FormClose() {
-    if (!StartPressed) StopOpponent();
-    if (StartPressed || !net_) return;
-    net_->Disconnect();
-    net_->StopListening();
+    if (StartPressed) return;  // the connection belongs to the game now
+    StopOpponent();
+    session_->Close();
 }
 
 }  // namespace vx

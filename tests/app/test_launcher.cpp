@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "battle/launcher.h"
-#include "battle/launcher_net.h"
+#include "app/launcher/launcher.h"
+#include "battle/session_net.h"
 #include "frontend/temp_dir.h"
 #include "vendrix_version.h"
 
@@ -18,7 +18,7 @@ struct RecordingUi : Ui {
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
 };
 
-struct FakeNet : LauncherNet {
+struct FakeNet : SessionNet {
     std::vector<std::string> calls;
     std::string listenError;
     std::string Listen(int position) override {
@@ -30,13 +30,19 @@ struct FakeNet : LauncherNet {
         calls.push_back("connect " + host + " " + std::to_string(position));
     }
     void Disconnect() override { calls.push_back("disconnect"); }
-    void TimerTimer(TForm2&) override { calls.push_back("poll"); }
+    PollResult Poll(int&) override {
+        calls.push_back("poll");
+        return {};
+    }
+    bool ConnectionLost(std::string&) override { return false; }
+    int PortFor(int position) const override { return 47000 + position; }
 };
 
 class LauncherTest : public test::TempDirTest {
 protected:
     RecordingUi ui;
-    FakeNet net;
+    FakeNet fake;
+    BattleSession session{&fake};
 };
 
 // Which controls take input, in the order of the dialog's state table.
@@ -66,7 +72,7 @@ void ExpectEnabled(const TForm2& f, Enabled want, const char* state) {
 }
 
 TEST_F(LauncherTest, StateTableThroughTheHandlers) {
-    TForm2 f(&net, &ui);
+    TForm2 f(&session, &ui);
     f.FormCreate(dir);
     EXPECT_EQ(f.Edit1.Text, "Enter Name");
     EXPECT_EQ(f.status.Caption, ".................");
@@ -110,7 +116,7 @@ TEST_F(LauncherTest, StateTableThroughTheHandlers) {
     f.gruppClick();
     ExpectEnabled(f, {true, true, false, false, false, false, false, true}, "back to one player");
 
-    EXPECT_EQ(net.calls, (std::vector<std::string>{"listen 60", "stop", "connect otherbox 12", "poll",
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"listen 60", "stop", "connect otherbox 12", "poll",
                                                    "disconnect"}));
 }
 
@@ -124,8 +130,8 @@ TEST_F(LauncherTest, PortLabelAtEveryPosition) {
 }
 
 TEST_F(LauncherTest, HostThatCannotListenStaysIdleAndSaysWhy) {
-    net.listenError = "Port 47 is not available";
-    TForm2 f(&net, &ui);
+    fake.listenError = "Port 47 is not available";
+    TForm2 f(&session, &ui);
     f.grupp.ItemIndex = 1;
     f.gruppClick();
     f.Button2Click();
@@ -148,7 +154,7 @@ TEST_F(LauncherTest, JoinWithoutANetworkTimesOut) {
 }
 
 TEST_F(LauncherTest, StartRunsTheHandOverOnceWithTheDisplayChoice) {
-    TForm2 f(&net, &ui);
+    TForm2 f(&session, &ui);
     std::vector<std::string> starts;
     f.OnStart = [&](const std::string& choice) { starts.push_back(choice); };
     f.RadioGroup1.ItemIndex = 2;
@@ -158,24 +164,24 @@ TEST_F(LauncherTest, StartRunsTheHandOverOnceWithTheDisplayChoice) {
     EXPECT_EQ(f.StartPressed, 1);
     EXPECT_FALSE(f.Visible);
     f.FormClose();  // after START the connection belongs to the game
-    EXPECT_TRUE(net.calls.empty());
+    EXPECT_TRUE(fake.calls.empty());
 }
 
 TEST_F(LauncherTest, CloseBeforeStartShutsBothSockets) {
-    TForm2 f(&net, &ui);
+    TForm2 f(&session, &ui);
     f.FormClose();
-    EXPECT_EQ(net.calls, (std::vector<std::string>{"disconnect", "stop"}));
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"disconnect", "stop"}));
 }
 
 TEST_F(LauncherTest, HostnameRoundTrip) {
     {
-        TForm2 f(&net, &ui);
+        TForm2 f(&session, &ui);
         f.FormCreate(dir);
         f.Edit1.Text = "gamebox";
         f.Edit1KeyDown();
     }
     EXPECT_EQ(Get("hostname.dat"), "gamebox\r\n");
-    TForm2 again(&net, &ui);
+    TForm2 again(&session, &ui);
     again.FormCreate(dir);
     EXPECT_EQ(again.Edit1.Text, "gamebox");
     EXPECT_TRUE(ui.messages.empty());
@@ -185,7 +191,7 @@ TEST_F(LauncherTest, HostnameGoesToTheSaveFolderAndWinsThere) {
     Put("hostname.dat", "shipped\r\n");
     const std::string saves = dir + "/saves/vendrix";
     {
-        TForm2 f(&net, &ui);
+        TForm2 f(&session, &ui);
         f.FormCreate(dir, saves);
         EXPECT_EQ(f.Edit1.Text, "shipped");
         f.Edit1.Text = "mine";
@@ -193,7 +199,7 @@ TEST_F(LauncherTest, HostnameGoesToTheSaveFolderAndWinsThere) {
     }
     EXPECT_EQ(Get("hostname.dat"), "shipped\r\n");
     EXPECT_EQ(Get("saves/vendrix/hostname.dat"), "mine\r\n");
-    TForm2 again(&net, &ui);
+    TForm2 again(&session, &ui);
     again.FormCreate(dir, saves);
     EXPECT_EQ(again.Edit1.Text, "mine");
     EXPECT_TRUE(ui.messages.empty());
@@ -223,7 +229,7 @@ TEST_F(LauncherTest, HostnameFileEdgeCases) {
 // read-only folder.
 TEST_F(LauncherTest, UnwritableFileIsReportedAndTheDialogStaysUsable) {
     fs::create_directory(Path("hostname.dat"));
-    TForm2 f(&net, &ui);
+    TForm2 f(&session, &ui);
     f.FormCreate(dir);
     EXPECT_EQ(f.Edit1.Text, "Enter Name");
     ASSERT_EQ(ui.messages.size(), 1u);  // the read failed too
@@ -239,7 +245,7 @@ TEST_F(LauncherTest, UnwritableFileIsReportedAndTheDialogStaysUsable) {
 }
 
 TEST_F(LauncherTest, AboutBox) {
-    TForm2 f(&net, &ui);
+    TForm2 f(&session, &ui);
     f.Image1Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::string& t = ui.messages[0];

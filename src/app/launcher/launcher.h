@@ -1,7 +1,8 @@
 // The launcher dialog (TForm2): display mode, "Mute Sfx", one or two players,
 // hosting and joining. This is its state and its handlers only, free of any
 // window system, so that the dialog's behaviour can be driven in tests; the
-// program draws it and feeds it clicks.
+// program draws it and feeds it clicks. Hosting and joining themselves are a
+// BattleSession's: the dialog drives one and shows what it says.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_session.h"
 #include "core/services.h"
 #include "core/state.h"
 
 namespace vx {
-
-class LauncherNet;
 
 // A computer opponent that joins the game this launcher hosts; the program
 // plugs in one that starts vendrix-bot as a child process.
@@ -59,9 +59,12 @@ public:
     static constexpr const char* kIdleStatus = ".......";
     static constexpr int kTimerIntervalMs = 10;
 
-    // `net` and `ui` may be null: no network (Host and Join then only show
-    // their states) and no message boxes.
-    explicit TForm2(LauncherNet* net = nullptr, Ui* ui = nullptr) : net_(net), ui_(ui) {}
+    // `session` and `ui` may be null: a session without a network (Host and
+    // Join then only show their states) and no message boxes.
+    explicit TForm2(BattleSession* session = nullptr, Ui* ui = nullptr)
+        : session_(session ? session : &offline_), ui_(ui) {}
+    TForm2(const TForm2&) = delete;
+    TForm2& operator=(const TForm2&) = delete;
 
     // The controls, named as on the form.
     LauncherControl Button1{true, "START"};
@@ -104,10 +107,9 @@ public:
     bool Visible = true;  // off for good once START has run
 
     uint8_t StartPressed = 0;
-    int32_t JoinCountdown = 0;
 
-    // The game's state: the handshake sets BattleActive and IsHost in it
-    // before it presses START.
+    // The game's state: a started session sets BattleActive and IsHost in it
+    // before START is pressed.
     State* Game = nullptr;
     // The game form's start sequence, run by START with the display choice.
     std::function<void(const std::string& displayChoice)> OnStart;
@@ -132,6 +134,7 @@ public:
     void ButtonReplaysClick();  // opens the list, read afresh
     void ReplayWatchClick();    // the chosen replay, if it can be played
 
+    const BattleSession& Session() const { return *session_; }
     std::string DisplayChoice() const { return kDisplayItems[RadioGroup1.ItemIndex]; }
     static std::string AboutText();
     const std::string& ProgramDir() const { return programDir_; }
@@ -143,8 +146,10 @@ private:
     }
 
     void StopOpponent();
+    bool Hosting() const { return session_->Mode() == SessionMode::Host && session_->Active(); }
 
-    LauncherNet* net_;
+    BattleSession offline_;
+    BattleSession* session_;
     Ui* ui_;
     bool opponentRunning_ = false;
     std::string programDir_;
