@@ -431,7 +431,7 @@ inline int FuzzBattleOptions(const uint8_t* data, size_t size) {
     st.frame.IsHost = s.host ? 1 : 0;
     st.game.Mode = static_cast<uint8_t>(s.mode);
     form.Initoptions();
-    if (s.waiting) st.battle.ReadyState = "waiting";
+    if (s.waiting) st.battle.ReadyState = Ready::Waiting;
     SliceLink link(s.peer, s.slice);
     PlayBattle(form, link, s.ticks);
     return 0;

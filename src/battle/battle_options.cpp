@@ -26,17 +26,17 @@ void StartBattleGame(State& st, Services& svc) {
     out.reserve(11 + kSequenceLength);
     for (int i = 1; i <= kSequenceLength; ++i) out.push_back(static_cast<char>('0' + bt.PieceSequence[i]));
     bt.OutSlot = std::move(out);
-    bt.ReadyState = "none";
+    bt.ReadyState = Ready::None;
 }
 
 void ReadinessStep(State& st, Services& svc) {
     BattleState& bt = st.battle;
     const int tick = st.frame.TickCount;
     if (tick == 1) bt.DobeginSeen = 0;
-    if (bt.ReadyState == "none" && bt.CurrentMessage == "dobegin") bt.DobeginSeen = 1;
+    if (bt.ReadyState == Ready::None && bt.CurrentMessage == "dobegin") bt.DobeginSeen = 1;
     if (tick == 50) bt.OpponentReady = bt.DobeginSeen;
     if (st.menu.OptionsActive == 0 && st.frame.FadeLevel < 50) bt.OutSlot = "dobegin";
-    if (bt.ReadyState == "waiting") {
+    if (bt.ReadyState == Ready::Waiting) {
         bt.OutSlot = "dobegin";
         // A height message means the opponent is already playing.
         if (bt.CurrentMessage == "dobegin" || bt.CurrentMessage.starts_with("opp")) StartBattleGame(st, svc);

@@ -16,9 +16,9 @@ void BattleOptionsStep(State& st, Services& svc);
 // "message" + text in PendingChat), and a received "message" shown.
 void ChatStep(State& st, Services& svc);
 
-// Frame step 4 on the joiner: a well-formed "multistones" in CurrentMessage
-// becomes the PieceSequence and sets MultistonesReceived. The host, and any
-// malformed sequence, changes nothing.
+// Early in every tick on the joiner, before the screens run: a well-formed
+// "multistones" in CurrentMessage becomes the PieceSequence and sets
+// MultistonesReceived. The host, and any malformed sequence, changes nothing.
 void TakeMultistones(State& st);
 
 }  // namespace vx

@@ -32,7 +32,7 @@ void BattleTrace::AfterTick(const State& st) {
     const BattleState& bt = st.battle;
     if (st.frame.ScreenState != lastScreen_) {
         lastScreen_ = st.frame.ScreenState;
-        Line("screen " + lastScreen_);
+        Line(std::string("screen ") + Name(st.frame.ScreenState));
     }
     // Lets a test that steers the drawn pointer see where it is.
     if (st.frame.ScreenState == screen::Options && st.menu.HoveredItem != lastHover_) {

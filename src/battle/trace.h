@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/state.h"
@@ -38,7 +39,7 @@ private:
 
     std::FILE* file_;
     int32_t lastIndex_ = -1;
-    std::string lastScreen_;
+    std::optional<Screen> lastScreen_;  // none before the first tick
     std::string lastHover_ = "none";
 };
 

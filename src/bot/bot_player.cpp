@@ -67,7 +67,7 @@ bool BotPlayer::PointAndClick(InputSnapshot& s, int x, int y) {
 }
 
 void BotPlayer::Menu(InputSnapshot& s) {
-    const std::string& screen = st_.frame.ScreenState;
+    const Screen screen = st_.frame.ScreenState;
     planned_ = false;
     quitting_ = false;
     if (screen == screen::Titel) {
@@ -84,7 +84,7 @@ void BotPlayer::Menu(InputSnapshot& s) {
     if (!m.OptionsActive) return;
     const bool battle = st_.frame.BattleActive != 0;
     const bool pickMode = battle && st_.frame.IsHost && wantMode >= 0 && st_.game.Mode != wantMode &&
-                          st_.battle.ReadyState != "waiting";
+                          st_.battle.ReadyState != Ready::Waiting;
     const int x = pickMode ? (wantMode >= 2 ? kModeCX : kModeAX) : kStartX;
     const int y = pickMode ? kModeY : kStartY;
     if (!PointAndClick(s, x, y)) return;
@@ -93,7 +93,7 @@ void BotPlayer::Menu(InputSnapshot& s) {
         if (m.HoveredItem != (wantMode >= 2 ? item::Modec : item::Modea)) return;
     } else {
         // A click toggles readiness, so only click when not yet waiting.
-        if (m.HoveredItem != item::Start || st_.battle.ReadyState == "waiting") return;
+        if (m.HoveredItem != item::Start || st_.battle.ReadyState == Ready::Waiting) return;
     }
     clickHeld_ = 3;
     clickCooldown_ = 10;

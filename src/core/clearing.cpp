@@ -11,11 +11,7 @@ namespace {
 
 constexpr int kBannerTicks = 380;
 
-int KindIndex(const std::string& kind) {
-    for (int i = 0; i < 8; ++i)
-        if (kind == clear::Kinds[i]) return i;
-    return 0;
-}
+int KindIndex(Clear kind) { return clear::Index(kind); }
 
 // The game's field as the line rules see it: a move takes both bytes of a
 // cell, emptying leaves the tile byte.

@@ -96,7 +96,7 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks) {
     // tested later lets that screen run in the same tick.
     fr.EndTickNow = false;
     struct Handler {
-        const char* screen;
+        Screen screen;
         void (*run)(State&, Services&, GameHooks&);
     };
     static const Handler handlers[] = {

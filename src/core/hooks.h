@@ -54,11 +54,13 @@ public:
     virtual void ModebendTick() {}
 
     // --- battle
-    // The joiner's pick-up of "multistones" (frame step 4).
+    // The joiner's pick-up of "multistones", early in every tick before the
+    // screens run.
     virtual void TakeMultistones() {}
     // Received messages and the height report, first in every game tick.
     virtual void BattleGameStep() {}
-    // The options screen's battle start, readiness and chat (options step 8).
+    // The options screen's battle start, readiness and chat: each options
+    // tick once the item under the pointer is known, before a click is handled.
     virtual void BattleOptionsStep() {}
     // The exchange at the end of every tick (send/receive on ticks 1 and 25
     // in a battle, then the next queued message into CurrentMessage).

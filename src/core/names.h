@@ -1,48 +1,52 @@
-// The game's own vocabulary of screens, phases and clear kinds. They stay
-// strings (other parts compare them and they travel in messages), but every
-// use goes through these constants so that a typo is a compile error.
+// The game's own vocabulary of screens, phases and clear kinds. Inside the
+// program they are enums; their names (the short lower-case words of the
+// game) are text only where they leave it: in battle traces, replay files
+// and the simulator's reports. Name and Parse below are the one table
+// between the two.
 #pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string_view>
 
 namespace vx {
 
+enum class Screen : uint8_t { Nothing, None, Titel, Options, Maingame, Hiscore, Rocketlaunch, Modebend };
 namespace screen {
-inline constexpr const char* Nothing = "nothing";
-inline constexpr const char* None = "none";
-inline constexpr const char* Titel = "titel";
-inline constexpr const char* Options = "options";
-inline constexpr const char* Maingame = "maingame";
-inline constexpr const char* Hiscore = "hiscore";
-inline constexpr const char* Rocketlaunch = "rocketlaunch";
-inline constexpr const char* Modebend = "modebend";
+using enum Screen;
 }  // namespace screen
 
+enum class Phase : uint8_t {
+    Start, Start2, Move, Pause, Bustaline, Wrongline, Blockweg, Afterlinecrash, Gameover, Gameover2, Ende, Ende2
+};
 namespace phase {
-inline constexpr const char* Start = "start";
-inline constexpr const char* Start2 = "start2";
-inline constexpr const char* Move = "move";
-inline constexpr const char* Pause = "pause";
-inline constexpr const char* Bustaline = "bustaline";
-inline constexpr const char* Wrongline = "wrongline";
-inline constexpr const char* Blockweg = "blockweg";
-inline constexpr const char* Afterlinecrash = "afterlinecrash";
-inline constexpr const char* Gameover = "gameover";
-inline constexpr const char* Gameover2 = "gameover2";
-inline constexpr const char* Ende = "ende";
-inline constexpr const char* Ende2 = "ende2";
+using enum Phase;
 }  // namespace phase
 
+// In the order of ClearCounts and of the banners in config.txt.
+enum class Clear : uint8_t { Single, Double, Triple, Fourer, Qdouble, Qtriple, Vendrix, Qm };
 namespace clear {
-inline constexpr const char* Single = "single";
-inline constexpr const char* Double = "double";
-inline constexpr const char* Triple = "triple";
-inline constexpr const char* Fourer = "fourer";
-inline constexpr const char* Qdouble = "qdouble";
-inline constexpr const char* Qtriple = "qtriple";
-inline constexpr const char* Vendrix = "vendrix";
-inline constexpr const char* Qm = "qm";
-// The order of ClearCounts and of the banners in config.txt.
-inline constexpr const char* Kinds[8] = {Single, Double, Triple, Fourer, Qdouble, Qtriple, Vendrix, Qm};
+using enum Clear;
+inline constexpr int kCount = 8;
+inline constexpr Clear Kinds[kCount] = {Single, Double, Triple, Fourer, Qdouble, Qtriple, Vendrix, Qm};
+inline constexpr int Index(Clear kind) { return static_cast<int>(kind); }
 }  // namespace clear
+
+// The game's word for each value ("titel", "afterlinecrash", "qdouble").
+const char* Name(Screen s);
+const char* Name(Phase p);
+const char* Name(Clear c);
+
+// The value a word names; nothing for a word that names none.
+std::optional<Screen> ParseScreen(std::string_view name);
+std::optional<Phase> ParsePhase(std::string_view name);
+std::optional<Clear> ParseClear(std::string_view name);
+
+// Written by name (test failures and reports read them).
+std::ostream& operator<<(std::ostream& os, Screen s);
+std::ostream& operator<<(std::ostream& os, Phase p);
+std::ostream& operator<<(std::ostream& os, Clear c);
 
 // Sound effect slots, in the order they are loaded.
 namespace sfx {

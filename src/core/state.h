@@ -19,7 +19,7 @@ namespace vx {
 // ---------------------------------------------------------------- frame
 
 struct FrameState {
-    std::string ScreenState = screen::Nothing;
+    Screen ScreenState = screen::Nothing;
     int32_t TickCount = 0;
     std::string ProgramDir;   // where the shipped data is read
     std::string SaveDir;      // where saves go (keys, high scores, replays); "": ProgramDir
@@ -87,7 +87,7 @@ struct GameState {
 
     int8_t Direction = 4;
     uint8_t Mode = 0;          // 0 A, 1 B, 2 C
-    std::string GamePhase = phase::Start;
+    Phase GamePhase = phase::Start;
     int32_t Score = 0;
     int32_t Level = 0;
     int32_t StartLevel = 0;
@@ -110,7 +110,7 @@ struct GameState {
     // Line clearing.
     std::array<uint8_t, 31> FullRows{};     // 1..30
     std::array<uint8_t, 31> FullColumns{};  // 1..30
-    std::string ClearKind = clear::Single;
+    Clear ClearKind = clear::Single;
     int32_t BannerTimer = 0;
 
     // Phases and drawing bookkeeping.
@@ -228,9 +228,13 @@ struct EndingState {
 
 // ------------------------------------------------------------------ battle
 
+// This side's readiness on the battle's options screen: Waiting once START
+// has been clicked, until the game starts or the click is taken back.
+enum class Ready : uint8_t { None, Waiting };
+
 struct BattleState {
     // Readiness and the shared piece sequence.
-    std::string ReadyState = "none";
+    Ready ReadyState = Ready::None;
     uint8_t DobeginSeen = 0;
     uint8_t OpponentReady = 0;
     uint8_t MultistonesReceived = 0;

@@ -121,7 +121,7 @@ void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
 
     if (hovered == item::Start) {
         if (battle && Latch(menu))
-            st.battle.ReadyState = st.battle.ReadyState == "waiting" ? "none" : "waiting";
+            st.battle.ReadyState = st.battle.ReadyState == Ready::Waiting ? Ready::None : Ready::Waiting;
         g.Level = battle ? 0 : g.StartLevel;
         if (!battle) {
             menu.OptionsActive = 0;
@@ -162,7 +162,7 @@ void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
     }
     for (int i = 0; i < kBindingCount; ++i) {
         if (hovered != item::Bindings[i]) continue;
-        if (st.battle.ReadyState != "waiting") CaptureBinding(st, svc, hooks, i);
+        if (st.battle.ReadyState != Ready::Waiting) CaptureBinding(st, svc, hooks, i);
         return;
     }
 }

@@ -11,8 +11,6 @@ namespace {
 
 using draw::Lowered;
 
-bool Is(const std::string& a, const char* b) { return a == b; }
-
 struct GameFrame {
     State& st;
     Assets& a;
@@ -38,8 +36,8 @@ struct GameFrame {
 
 void ShakeAndFlash(GameFrame& f, Rng& rng) {
     const GameState& g = f.g();
-    bool big = Is(g.ClearKind, clear::Vendrix) || Is(g.ClearKind, clear::Qm);
-    if (big && Is(g.GamePhase, phase::Bustaline)) {
+    bool big = g.ClearKind == clear::Vendrix || g.ClearKind == clear::Qm;
+    if (big && g.GamePhase == phase::Bustaline) {
         int h = 10 - static_cast<int>(std::lround(g.PhaseStep / 4.3));
         f.sx = rng.Random(h) - h / 2;
         f.sy = rng.Random(h) - h / 2;
@@ -58,12 +56,9 @@ void GameOverText(GameFrame& f) {
 
 void Banner(GameFrame& f) {
     const GameState& g = f.g();
-    int index = -1;
-    for (int i = 0; i < 8; ++i)
-        if (Is(g.ClearKind, clear::Kinds[i])) index = i;
-    if (index < 0) return;
-    bool quiet = Is(g.ClearKind, clear::Single) || Is(g.ClearKind, clear::Double) ||
-                 Is(g.ClearKind, clear::Qdouble);
+    const int index = clear::Index(g.ClearKind);
+    bool quiet = g.ClearKind == clear::Single || g.ClearKind == clear::Double ||
+                 g.ClearKind == clear::Qdouble;
     int grey = quiet ? std::min(g.BannerTimer, 255) : std::max(f.flash, 50);
     int x = 151 + f.sx - static_cast<int>(std::lround(g.BannerTimer * 32 / 95.0));
     int y = 150 + f.sy - static_cast<int>(std::lround(g.BannerTimer * 8 / 95.0));
@@ -131,8 +126,8 @@ void FieldCell(GameFrame& f, int x, int y, bool band) {
     if (!cell.Filled) return;
     const Picture* p = f.Tile(cell.Tile);
     if (!p) return;
-    bool bust = Is(g.GamePhase, phase::Bustaline);
-    bool wrong = Is(g.GamePhase, phase::Wrongline);
+    bool bust = g.GamePhase == phase::Bustaline;
+    bool wrong = g.GamePhase == phase::Wrongline;
     bool inRow = g.FullRows[y] && (!band || (x >= 11 && x <= 20));
     bool inColumn = band && g.FullColumns[x];
     int effect = -1;
@@ -170,7 +165,7 @@ void Arrows(GameFrame& f) {
     const GameState& g = f.g();
     // The single-direction game always enters from the top.
     int dir = f.modeC() ? 1 : g.Direction;
-    if (Is(g.GamePhase, phase::Move) && g.SpawnFlash > 0 && dir >= 1 && dir <= 4) {
+    if (g.GamePhase == phase::Move && g.SpawnFlash > 0 && dir >= 1 && dir <= 4) {
         Point c = kEntryMarker[dir];
         f.s.DrawPatternRotated(f.a.ArrowImage, c.x, c.y, g.SpawnFlash, 500, Grey(g.SpawnFlash), 0, kAdd);
     }
@@ -236,7 +231,7 @@ void Border(GameFrame& f) {
     const GameState& g = f.g();
     GfxState& gfx = f.st.gfx;
     for (int i = 0; i < 3; ++i) gfx.DimTextColour[i] = static_cast<uint8_t>(Lowered(gfx.TextColour[i], g.DimAmount) & 255);
-    bool shown = Is(g.GamePhase, phase::Move) || (f.modeC() && Is(g.GamePhase, phase::Bustaline));
+    bool shown = g.GamePhase == phase::Move || (f.modeC() && g.GamePhase == phase::Bustaline);
     if (!g.Borderline || !shown) return;
     int dir = f.modeC() ? 1 : g.Direction;
     if (dir < 1 || dir > 4) return;
@@ -267,29 +262,29 @@ void Countdown(GameFrame& f) {
 void DrawGameScreen(State& st, Assets& a, Surface& s, Rng& shake) {
     GameFrame f{st, a, s};
     const GameState& g = st.game;
-    const std::string& ph = g.GamePhase;
+    const Phase ph = g.GamePhase;
     ShakeAndFlash(f, shake);
 
     s.BeginFrame();
     s.ClearFrameUnder(a.BackgroundImage, 1 + f.sx, 1 + f.sy);
-    if (Is(ph, phase::Gameover2) || Is(ph, phase::Ende)) GameOverText(f);
-    if (Is(ph, phase::Bustaline)) Banner(f);
+    if (ph == phase::Gameover2 || ph == phase::Ende) GameOverText(f);
+    if (ph == phase::Bustaline) Banner(f);
     Counters(f);
     if (f.battle()) BattlePanel(f);
     else HighScorePanel(f);
     if (g.Fading) FadeTrail(f);
-    bool paused = Is(ph, phase::Pause);
+    bool paused = ph == phase::Pause;
     if (!paused) Field(f);
-    if (Is(ph, phase::Move)) FallingPiece(f);
+    if (ph == phase::Move) FallingPiece(f);
     Arrows(f);
     if (g.ShowNext && !paused) Preview(f);
     if (f.battle()) OpponentMarks(f);
     Border(f);
     if (paused) PauseText(f);
-    if (Is(ph, phase::Start2)) Countdown(f);
-    if ((Is(ph, phase::Ende) || Is(ph, phase::Ende2)) && g.EndTimer < 256)
+    if (ph == phase::Start2) Countdown(f);
+    if ((ph == phase::Ende || ph == phase::Ende2) && g.EndTimer < 256)
         draw::Fade(s, Grey(g.EndTimer));
-    if (Is(ph, phase::Start)) draw::Fade(s, st.frame.FadeLevel < 0 ? Grey(0) : Grey(st.frame.FadeLevel));
+    if (ph == phase::Start) draw::Fade(s, st.frame.FadeLevel < 0 ? Grey(0) : Grey(st.frame.FadeLevel));
     s.EndFrame();
 }
 

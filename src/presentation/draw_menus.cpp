@@ -101,9 +101,9 @@ void MenuItems(const State& st, Assets& a, Surface& s) {
 void BattleTexts(const State& st, Assets& a, Surface& s) {
     const BattleState& b = st.battle;
     const bool host = st.frame.IsHost != 0;
-    if (b.ReadyState == "waiting") {
+    if (b.ReadyState == Ready::Waiting) {
         a.optionsFont.DrawText(s, "WAITING...", 320, 500, kWhite);
-    } else if (b.ReadyState == "none" && st.frame.FadeLevel == 255 && b.OpponentReady) {
+    } else if (b.ReadyState == Ready::None && st.frame.FadeLevel == 255 && b.OpponentReady) {
         a.optionsFont.DrawText(s, host ? "P2-READY.." : "P1-READY..", 320, 500, kWhite);
     }
     a.Powertext.DrawText(s, "SAY : " + b.ChatLine, 10, 10, kWhite);

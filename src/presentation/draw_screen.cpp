@@ -7,7 +7,7 @@
 namespace vx {
 
 bool DrawScreen(State& st, Assets& a, Surface& s, Rng& shake) {
-    const std::string& screen = st.frame.ScreenState;
+    const Screen screen = st.frame.ScreenState;
     if (screen == screen::Maingame) DrawGameScreen(st, a, s, shake);
     else if (screen == screen::Options) DrawOptionsScreen(st, a, s);
     else if (screen == screen::Titel) DrawTitleScreen(st, a, s);

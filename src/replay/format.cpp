@@ -51,18 +51,12 @@ bool GetField(ByteReader& r, FieldArray& f) {
     return true;
 }
 
-bool KnownClearKind(const std::string& kind) {
-    for (const char* k : clear::Kinds)
-        if (kind == k) return true;
-    return false;
-}
-
 // One field of the start, written by its codec.
 void Put(ByteWriter& w, int64_t v, start_fields::Signed) { w.Int(v); }
 void Put(ByteWriter& w, uint64_t v, start_fields::Unsigned) { w.Uint(v); }
 void Put(ByteWriter& w, int v, start_fields::Byte) { w.U8(static_cast<uint8_t>(v)); }
 void Put(ByteWriter& w, const std::string& v, start_fields::Text) { w.Text(v); }
-void Put(ByteWriter& w, const std::string& v, start_fields::ClearKindName) { w.Text(v); }
+void Put(ByteWriter& w, Clear v, start_fields::ClearKindName) { w.Text(Name(v)); }
 void Put(ByteWriter& w, const FieldArray& f, start_fields::FieldRuns) { PutField(w, f); }
 template <typename Array, typename Codec>
 void Put(ByteWriter& w, const Array& a, start_fields::Each<Codec> each) {
@@ -92,9 +86,12 @@ bool Get(ByteReader& r, T& out, start_fields::Byte c) {
     return true;
 }
 bool Get(ByteReader& r, std::string& out, start_fields::Text c) { return r.Text(out, c.max); }
-bool Get(ByteReader& r, std::string& out, start_fields::ClearKindName) {
-    if (!r.Text(out, kMaxName)) return false;
-    if (!KnownClearKind(out)) return r.Fail(), false;
+bool Get(ByteReader& r, Clear& out, start_fields::ClearKindName) {
+    std::string name;
+    if (!r.Text(name, kMaxName)) return false;
+    const std::optional<Clear> known = ParseClear(name);
+    if (!known) return r.Fail(), false;
+    out = *known;
     return true;
 }
 bool Get(ByteReader& r, FieldArray& f, start_fields::FieldRuns) { return GetField(r, f); }

@@ -50,7 +50,7 @@ struct Start {
 
     FieldArray Field{};
     int32_t SoftDropCount = 0;
-    std::string ClearKind = clear::Single;
+    Clear ClearKind = clear::Single;
     int32_t BannerTimer = 0, PreviewFade = 0;
     int32_t DecorFadeA = -250, DecorFadeB = 0;
     std::array<int32_t, 2> DecorPosA{}, DecorPosB{};

@@ -101,7 +101,7 @@ void Recorder::Finish(const State& st, bool leftGame) {
     const GameState& g = st.game;
     rep_.end.Ticks = tick_;
     rep_.end.LeftGame = leftGame ? 1 : 0;
-    rep_.end.NextScreen = st.frame.ScreenState;
+    rep_.end.NextScreen = Name(st.frame.ScreenState);
     rep_.end.Score = g.Score;
     rep_.end.Lines = g.Lines;
     rep_.end.Level = g.Level;

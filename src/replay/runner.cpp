@@ -83,7 +83,7 @@ void Runner::CompareEnd(const State& st) {
     if (g.Lines != e.Lines) Note(tick_, "Lines " + std::to_string(g.Lines) + ", recorded " + std::to_string(e.Lines));
     for (int i = 0; i < 8; ++i)
         if (g.ClearCounts[i] != e.ClearCounts[i])
-            Note(tick_, std::string("ClearCounts ") + clear::Kinds[i] + " " + std::to_string(g.ClearCounts[i]) +
+            Note(tick_, std::string("ClearCounts ") + Name(clear::Kinds[i]) + " " + std::to_string(g.ClearCounts[i]) +
                             ", recorded " + std::to_string(e.ClearCounts[i]));
 }
 

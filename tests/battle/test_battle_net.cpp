@@ -136,7 +136,7 @@ TEST(Connection, BothPlayersGetTheHostsPieces) {
     BattleRig host(true), joiner(false);
     joiner.rng.Seed(99);  // the joiner draws a sequence of its own too
     for (BattleRig* r : {&host, &joiner}) {
-        r->st.battle.ReadyState = "waiting";
+        r->st.battle.ReadyState = Ready::Waiting;
         r->st.menu.OptionsActive = 1;
         r->st.frame.FadeLevel = 255;
     }
@@ -148,8 +148,8 @@ TEST(Connection, BothPlayersGetTheHostsPieces) {
         OptionsTick(joiner, pair.joiner, t);
     }
     ASSERT_EQ(joiner.st.battle.MultistonesReceived, 1);
-    EXPECT_EQ(host.st.battle.ReadyState, "none");
-    EXPECT_EQ(joiner.st.battle.ReadyState, "none");
+    EXPECT_EQ(host.st.battle.ReadyState, Ready::None);
+    EXPECT_EQ(joiner.st.battle.ReadyState, Ready::None);
 
     const auto hostKinds = ActiveKinds(host, 1100);
     const auto joinerKinds = ActiveKinds(joiner, 1100);

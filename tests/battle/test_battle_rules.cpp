@@ -297,7 +297,7 @@ struct Side {
 };
 
 TEST(GameEnd, KaputtEndsARunningGameInAnyPhaseAsAWin) {
-    for (const char* ph : {phase::Start, phase::Start2, phase::Move, phase::Pause, phase::Bustaline,
+    for (Phase ph : {phase::Start, phase::Start2, phase::Move, phase::Pause, phase::Bustaline,
                            phase::Wrongline, phase::Blockweg, phase::Afterlinecrash}) {
         Side winner;
         winner.rig.st.battle.Wins = 255;
@@ -316,7 +316,7 @@ TEST(GameEnd, KaputtEndsARunningGameInAnyPhaseAsAWin) {
 // end as it was: a loss, drawn and heard as a loss, on its usual course.
 TEST(GameEnd, AfterTheEndAKaputtChangesNothing) {
     struct Case {
-        const char* phase;
+        Phase phase;
         int step, endTimer;
     };
     const Case cases[] = {{phase::Gameover, 5, 0}, {phase::Gameover2, 3, 0}, {phase::Ende, 0, 900},

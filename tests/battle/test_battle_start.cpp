@@ -14,7 +14,7 @@ std::string Digits(const BattleState& bt) {
 
 struct WaitingRig : BattleRig {
     explicit WaitingRig(bool host) : BattleRig(host) {
-        st.battle.ReadyState = "waiting";
+        st.battle.ReadyState = Ready::Waiting;
         st.menu.OptionsActive = 1;
         st.frame.FadeLevel = 255;
         st.frame.TickCount = 7;
@@ -29,7 +29,7 @@ TEST(BattleStart, AWaitingPlayerStartsOnDobeginOrAHeightMessage) {
         rig.st.battle.CurrentMessage = msg;
         BattleOptionsStep(rig.st, rig.svc);
         const BattleState& bt = rig.st.battle;
-        EXPECT_EQ(bt.ReadyState, "none") << msg;
+        EXPECT_EQ(bt.ReadyState, Ready::None) << msg;
         EXPECT_EQ(rig.st.menu.OptionsActive, 0);
         EXPECT_EQ(rig.st.frame.FadeLevel, 255);
         EXPECT_EQ(bt.SequenceIndex, 1);
@@ -46,7 +46,7 @@ TEST(BattleStart, WaitingWithoutAnswerKeepsAskingAndAFadingJoinerToo) {
     WaitingRig rig(false);
     rig.st.battle.CurrentMessage = "none";
     BattleOptionsStep(rig.st, rig.svc);
-    EXPECT_EQ(rig.st.battle.ReadyState, "waiting");
+    EXPECT_EQ(rig.st.battle.ReadyState, Ready::Waiting);
     EXPECT_EQ(rig.st.battle.OutSlot, "dobegin");
 
     // A joiner past its start fade waits for the host's sequence.

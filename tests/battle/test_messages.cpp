@@ -117,7 +117,7 @@ TEST(Exchange, PendingChatTakesTheSlot) {
 TEST(Exchange, ModeMessagesAreTakenByTheJoinerOutsideAGame) {
     struct Case {
         bool host;
-        const char* screen;
+        Screen screen;
         int modeAfterModec, modeAfterModea;  // from mode A, then from mode C
     };
     const Case cases[] = {

@@ -15,8 +15,8 @@ void LayLines(Harness& h, int rows, int columns) {
 
 struct KindCase {
     int mode, rows, columns, direction;
-    const char* kind;
-    const char* phase;
+    Clear kind;
+    Phase phase;
     int base;            // 0: nothing scored
     const char* attack;  // "" for none
     int ticks;           // detection to play again
@@ -44,7 +44,7 @@ const KindCase kKindCases[] = {
 
 TEST(Clearing, KindsScoresAttacksAndDurations) {
     for (const KindCase& c : kKindCases) {
-        SCOPED_TRACE(std::string(c.kind) + " rows " + std::to_string(c.rows) + " columns " +
+        SCOPED_TRACE(std::string(Name(c.kind)) + " rows " + std::to_string(c.rows) + " columns " +
                      std::to_string(c.columns) + " direction " + std::to_string(c.direction));
         Harness h;
         h.StartInMove(c.mode);

@@ -27,12 +27,12 @@ TEST(Tick, CountRunsOneToFiftyAndWraps) {
 // options screen, so two ticks between frames lose nothing; elsewhere each
 // snapshot holds only its own motion.
 TEST(Tick, UnusedMouseMotionCarriesOverOnlyOnTheOptionsScreen) {
-    for (const char* screenName : {screen::Options, screen::Maingame}) {
+    for (Screen screenName : {screen::Options, screen::Maingame}) {
         Harness h;
         h.st.frame.ScreenState = screenName;
         h.input.snapshot.MouseMoveX = 4;
         h.Ticks(2);
-        const bool carried = std::string(screenName) == screen::Options;
+        const bool carried = screenName == screen::Options;
         EXPECT_EQ(h.st.input.Snap.MouseMoveX, carried ? 8 : 4) << screenName;
     }
 }
@@ -169,7 +169,7 @@ TEST_F(FormCreateTest, FailuresAreReportedAndSkipTheRest) {
         else
             EXPECT_NE(h.ui.messages[0].find("gfx"), std::string::npos) << h.ui.messages[0];
         EXPECT_EQ(h.hooks.Count("ReadKeyFiles"), c.readsKeys ? 1 : 0);
-        EXPECT_EQ(h.st.game.Mode, 2);  // step 11 skipped
+        EXPECT_EQ(h.st.game.Mode, 2);  // the defaults after the key files are not set
         EXPECT_EQ(h.st.input.EscapeCode, 7);
     }
 }

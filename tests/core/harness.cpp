@@ -49,7 +49,7 @@ void Harness::FillColumn(int x) {
     for (int y = 11; y <= 20; ++y) st.game.Field[x][y] = Cell{1, 1};
 }
 
-int Harness::TicksUntil(const char* phase, int limit) {
+int Harness::TicksUntil(Phase phase, int limit) {
     for (int n = 1; n <= limit; ++n) {
         Tick();
         if (st.game.GamePhase == phase) return n;

@@ -109,7 +109,7 @@ struct Harness {
     void FillRow(int y);
     void FillColumn(int x);
     // Plays ticks until the phase is `phase` again (at most `limit`); returns the count.
-    int TicksUntil(const char* phase, int limit = 2000);
+    int TicksUntil(Phase phase, int limit = 2000);
 };
 
 }  // namespace vx::test

@@ -11,7 +11,7 @@ TEST(Phases, EndOfGameChoosesTheNextScreen) {
         int mode;
         bool battle;
         int score, level, lines;
-        const char* screen;
+        Screen screen;
         bool exchangeSkipped;
     } cases[] = {
         {0, false, 49999, 0, 0, screen::Hiscore, false},
@@ -45,7 +45,7 @@ TEST(Phases, EndOfGameChoosesTheNextScreen) {
         EXPECT_EQ(h.st.frame.ScreenState, c.screen);
         EXPECT_EQ(h.hooks.Count("Exchange"), c.exchangeSkipped ? 0 : 1);
         // A move to the options screen already runs its handler in the same tick.
-        EXPECT_EQ(h.hooks.Count("OptionsTick"), std::string(c.screen) == screen::Options ? 1 : 0);
+        EXPECT_EQ(h.hooks.Count("OptionsTick"), c.screen == screen::Options ? 1 : 0);
     }
 }
 

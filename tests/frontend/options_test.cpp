@@ -169,14 +169,14 @@ TEST_F(Options, TheHostSendsItsModeAndStartTogglesReadiness) {
     EXPECT_EQ(r.st.battle.OutSlot, "modec");
     Release();
     Click(item::Start, true);
-    EXPECT_EQ(r.st.battle.ReadyState, "waiting");
+    EXPECT_EQ(r.st.battle.ReadyState, Ready::Waiting);
     EXPECT_EQ(r.st.game.Level, 0);
     EXPECT_EQ(r.st.menu.OptionsActive, 1);  // the battle step starts the game, not the click
     Click(item::Start, true);
-    EXPECT_EQ(r.st.battle.ReadyState, "waiting");
+    EXPECT_EQ(r.st.battle.ReadyState, Ready::Waiting);
     Release();
     Click(item::Start, true);
-    EXPECT_EQ(r.st.battle.ReadyState, "none");
+    EXPECT_EQ(r.st.battle.ReadyState, Ready::None);
 }
 
 TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
@@ -194,7 +194,7 @@ TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
     EXPECT_TRUE(r.ui.messages.empty());
 
     // Not while waiting for a battle to begin.
-    r.st.battle.ReadyState = "waiting";
+    r.st.battle.ReadyState = Ready::Waiting;
     r.hooks.calls.clear();
     Click("Iup", true);
     EXPECT_EQ(r.st.input.Keys.KeyUp, 200);

@@ -26,8 +26,8 @@ std::pair<int, int> OffsetAt(const Surface& s, int x, int y) {
 
 TEST(GameDrawing, ShakeRangeShrinksWithTheBlinking) {
     struct ShakeCase {
-        const char* kind;
-        const char* phase;
+        Clear kind;
+        Phase phase;
         int phaseStep;
         int lo, hi;
     };
@@ -42,7 +42,7 @@ TEST(GameDrawing, ShakeRangeShrinksWithTheBlinking) {
     Assets a;
     a.BackgroundImage = WhereFromBackground();
     for (const ShakeCase& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " " + c.phase + " " + std::to_string(c.phaseStep));
+        SCOPED_TRACE(std::string(Name(c.kind)) + " " + Name(c.phase) + " " + std::to_string(c.phaseStep));
         State st;
         st.game.ClearKind = c.kind;
         st.game.GamePhase = c.phase;
@@ -92,7 +92,7 @@ TEST(GameDrawing, BorderOutlinesTouchNoPixelTwice) {
 TEST(GameDrawing, LeavesTheFontScalesAsTheNextFrameExpects) {
     Assets a;
     test::FillFixtureAssets(a);
-    for (const char* ph : {phase::Move, phase::Pause, phase::Ende}) {
+    for (Phase ph : {phase::Move, phase::Pause, phase::Ende}) {
         State st;
         st.game.GamePhase = ph;
         a.PowerFont.Scale = 1;
@@ -150,7 +150,7 @@ TEST(OptionsDrawing, OneInputUpdateMovesThePointerOnce) {
 TEST(ScreenDrawing, NothingIsDrawnBeforeStartOrBetweenScreens) {
     Assets a;
     a.LogoImage = WhereFromBackground();
-    for (const char* screenName : {screen::Nothing, screen::None}) {
+    for (Screen screenName : {screen::Nothing, screen::None}) {
         State st;
         st.frame.ScreenState = screenName;
         Surface s;

@@ -50,7 +50,7 @@ replay::Replay BattleSample() {
                 {1, Event::PadCount, 2, 0, {}},          {1, Event::PadAxis, 3, -32768, {}},
                 {9, Event::PadButton, 1, 127 * 2 + 1, {}}, {9, Event::Check, 350, 2, {}},
                 {400, Event::Key, 200, 0, {}}};
-    r.end = {500, 1, screen::Options, 350, 2, 0, {1, 0, 0, 0, 0, 0, 0, 1}};
+    r.end = {500, 1, Name(screen::Options), 350, 2, 0, {1, 0, 0, 0, 0, 0, 0, 1}};
     return r;
 }
 
@@ -78,7 +78,7 @@ TEST(ReplayFile, KeepsEveryFieldOfTheStartTheEventsAndTheEnd) {
         EXPECT_EQ(back.events[i].Text, r.events[i].Text) << i;
     }
     EXPECT_EQ(back.end.ClearCounts, r.end.ClearCounts);
-    EXPECT_EQ(back.end.NextScreen, screen::Options);
+    EXPECT_EQ(back.end.NextScreen, Name(screen::Options));
 }
 
 TEST(ReplayFile, TheChecksumIsTheCommonCrc32) {

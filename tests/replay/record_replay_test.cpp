@@ -20,7 +20,7 @@ void QuitAt(int from, int tick, InputSnapshot& s) {
 struct GameCase {
     const char* name;
     GameSetup setup;
-    const char* nextScreen;  // where the game went, as the form saw it
+    Screen nextScreen;  // where the game went, as the form saw it
 };
 
 class RecordedGame : public TempDirTest, public testing::WithParamInterface<GameCase> {};

@@ -39,7 +39,7 @@ int RunSolo(const Options& o) {
     const long long kTickLimit = 50LL * 60 * 60 * 24;
     for (long long ticks = 0; static_cast<int>(lines.size()) < games; ++ticks) {
         if (ticks > kTickLimit || s.form.st.frame.Closed || StopRequested()) {
-            std::fprintf(stderr, "vendrix-bot: stopped after %d games (%lld ticks, screen %s)\n", int(lines.size()), ticks, s.form.st.frame.ScreenState.c_str());
+            std::fprintf(stderr, "vendrix-bot: stopped after %d games (%lld ticks, screen %s)\n", int(lines.size()), ticks, Name(s.form.st.frame.ScreenState));
             return 1;
         }
         s.Tick();

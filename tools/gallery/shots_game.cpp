@@ -159,7 +159,7 @@ std::vector<Shot> GameShots() {
         // Mode C counts rows only: no crossing clears and no wrong lines.
         for (int k = 0; k < (mode == 2 ? 4 : 8); ++k)
             for (int timer : {95, 250, 380})
-                shots.push_back({m + "4-banner-" + clear::Kinds[k] + "-" + std::to_string(timer),
+                shots.push_back({m + "4-banner-" + Name(clear::Kinds[k]) + "-" + std::to_string(timer),
                                  [base, k, timer](State& st) {
                                      base(st);
                                      GameState& g = st.game;

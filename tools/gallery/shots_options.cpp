@@ -77,7 +77,7 @@ std::vector<Shot> OptionsShots(int number) {
                      }});
     shots.push_back({"options-battle-host-waiting", [battle](State& st) {
                          battle(st, true);
-                         st.battle.ReadyState = "waiting";
+                         st.battle.ReadyState = Ready::Waiting;
                          st.menu.HoveredItem = "start";
                          st.menu.MouseX = 410;
                          st.menu.MouseY = 560;
@@ -89,7 +89,7 @@ std::vector<Shot> OptionsShots(int number) {
                      }});
     shots.push_back({"options-battle-join-waiting", [battle](State& st) {
                          battle(st, false);
-                         st.battle.ReadyState = "waiting";
+                         st.battle.ReadyState = Ready::Waiting;
                      }});
     return shots;
 }

@@ -134,12 +134,12 @@ ojson DumpLine(int tick, const State& st, const std::optional<std::string>& sent
     ojson o;
     o["tick"] = tick;
     o["TickCount"] = st.frame.TickCount;
-    o["ScreenState"] = st.frame.ScreenState;
-    o["GamePhase"] = g.GamePhase;
+    o["ScreenState"] = Name(st.frame.ScreenState);
+    o["GamePhase"] = Name(g.GamePhase);
     o["Score"] = g.Score;
     o["Level"] = g.Level;
     o["Lines"] = g.Lines;
-    o["ClearKind"] = g.ClearKind;
+    o["ClearKind"] = Name(g.ClearKind);
     o["ClearCounts"] = g.ClearCounts;
     o["Direction"] = g.Direction;
     o["ActivePiece"] = Piece(g.ActivePiece);

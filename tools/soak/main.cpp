@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         }
         if (Clock::now() > deadline) {
             std::fprintf(stderr, "vendrix-soak: timed out after %d games on screen %s, phase %s\n", games,
-                         st.frame.ScreenState.c_str(), st.game.GamePhase.c_str());
+                         Name(st.frame.ScreenState), Name(st.game.GamePhase));
             return 1;
         }
         form.PowerTimerProcess();

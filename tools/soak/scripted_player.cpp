@@ -37,7 +37,7 @@ InputSnapshot ScriptedPlayer::UpdateInput() {
     ++tick_;
     movedMouse_ = false;
     InputSnapshot s;
-    const std::string& screen = st_.frame.ScreenState;
+    const Screen screen = st_.frame.ScreenState;
     if (screen == screen::Titel) Title(s);
     if (screen == screen::Options) Options(s);
     if (screen == screen::Maingame) Game(s);
@@ -68,7 +68,7 @@ void ScriptedPlayer::Options(InputSnapshot& s) {
         return;
     }
     // A click toggles readiness, so only click when not yet waiting.
-    if (stopReadying || st_.frame.FadeLevel < 255 || st_.battle.ReadyState == "waiting") return;
+    if (stopReadying || st_.frame.FadeLevel < 255 || st_.battle.ReadyState == Ready::Waiting) return;
     if (m.HoveredItem != item::Start) return;
     clickHeld_ = 3;
     clickCooldown_ = 10;
