@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     timer.OnProcess = [&] {
         form.PowerTimerProcess();
         if (trace) trace->AfterTick(form.st);
-        announcer.Poll(SteadySeconds(), WhatToAnnounce(net, form.st));
+        announcer.Poll(SteadySeconds(), WhatToAnnounce(battle, form.st));
     };
     timer.MayRender = false;
 

@@ -5,21 +5,24 @@
 
 namespace vx {
 
-std::optional<discovery::Announcement> WhatToAnnounce(const BattleNet& net, const State& st, bool watchable) {
+std::optional<discovery::Announcement> WhatToAnnounce(const BattleSession& session, const State& st,
+                                                      std::optional<WatchablePlace> onePlayer) {
     discovery::Announcement a;
-    if (net.Listening()) {
+    a.position = session.Position();
+    a.tcpPort = session.Port();
+    if (session.State() == SessionState::Hosting) {
         a.state = discovery::GameState::Waiting;
-    } else if (net.Connected() && st.frame.BattleActive && st.frame.IsHost) {
+    } else if (session.State() == SessionState::Started && session.IsHost()) {
         // The joiner stays quiet: watchers go to the host.
         a.state = discovery::GameState::Playing;
-    } else if (watchable && !st.frame.BattleActive) {
+    } else if (onePlayer && !st.frame.BattleActive) {
         a.state = discovery::GameState::Watchable;
+        a.position = onePlayer->position;
+        a.tcpPort = onePlayer->tcpPort;
     } else {
         return std::nullopt;
     }
     a.computerName = net::ComputerName();
-    a.position = net.Position();
-    a.tcpPort = net.TcpPort();
     a.mode = st.game.Mode;
     a.programVersion = VENDRIX_VERSION;
     return a;

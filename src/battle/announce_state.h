@@ -5,13 +5,19 @@
 
 #include <optional>
 
-#include "battle/battle_net.h"
+#include "battle/battle_session.h"
 #include "battle/discovery_packet.h"
 #include "core/state.h"
 
 namespace vx {
 
-std::optional<discovery::Announcement> WhatToAnnounce(const BattleNet& net, const State& st,
-                                                      bool watchable = false);
+// A one-player game whose player lets others watch: where watchers find it.
+struct WatchablePlace {
+    int position = 0;  // the launcher's port position
+    int tcpPort = 0;   // that position's battle port here; the watch port is beside it
+};
+
+std::optional<discovery::Announcement> WhatToAnnounce(const BattleSession& session, const State& st,
+                                                      std::optional<WatchablePlace> onePlayer = std::nullopt);
 
 }  // namespace vx

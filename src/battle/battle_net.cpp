@@ -29,7 +29,6 @@ int TcpPortFor(int position, int portBase) { return portBase + position; }
 
 std::string BattleNet::Listen(int position) {
     StopListening();
-    position_ = position;
     const int port = TcpPortFor(position, portBase_);
     std::string why = listener_.Open(static_cast<uint16_t>(port));
     if (why.empty()) return {};
@@ -43,7 +42,6 @@ void BattleNet::StopListening() {
 
 void BattleNet::Connect(const std::string& host, int position) {
     Disconnect();
-    position_ = position;
     connector_.Start(host, static_cast<uint16_t>(TcpPortFor(position, portBase_)));
 }
 

@@ -60,9 +60,6 @@ public:
     bool ConnectionLost(std::string& reason) override;
     bool Connected() const { return peer_ != nullptr; }
     bool Listening() const { return listener_.IsOpen(); }
-    // The port position last hosted or joined on, and its TCP port here.
-    int Position() const { return position_; }
-    int TcpPort() const { return TcpPortFor(position_, portBase_); }
     // Accepted connections that have not answered yet.
     std::size_t Pending() const { return pending_.size(); }
     // Closes everything (the game form's close, the launcher's close).
@@ -83,7 +80,6 @@ private:
 
     int portBase_;
     int answerPolls_;
-    int position_ = 47;
     net::TcpListener listener_;
     std::vector<PendingPeer> pending_;  // accepted, not yet answered; the longest waiting first
     net::TcpConnector connector_;

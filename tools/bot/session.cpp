@@ -32,7 +32,7 @@ void Session::Announce() {
     if (!announce) return;
     using Clock = std::chrono::steady_clock;
     static const auto start = Clock::now();
-    announcer.Poll(std::chrono::duration<double>(Clock::now() - start).count(), WhatToAnnounce(net, form.st));
+    announcer.Poll(std::chrono::duration<double>(Clock::now() - start).count(), WhatToAnnounce(battle, form.st));
 }
 
 void Session::Tick() {
