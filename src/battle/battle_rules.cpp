@@ -130,24 +130,24 @@ void InsertGarbageRow(State& st, int holeSide) {
         if (x == hole) f[x][20].Filled = 0; else SetGarbage(f[x][20]);
 }
 
-std::string HeightMessage(const State& st) {
+std::array<int, 4> StackHeights(const State& st) {
     const FieldArray& f = st.game.Field;
     const auto fromTop = [](int y) { return y ? 11 - y : 0; };
     const auto fromBottom = [](int y) { return y ? y - 20 : 0; };
-    if (st.game.Mode == 0) {
-        const int top = fromTop(HeightOf(f, false, 1, 10, 1));
-        const int bottom = fromBottom(HeightOf(f, false, 30, 21, -1));
-        const int left = fromTop(HeightOf(f, true, 1, 10, 1));
-        const int right = fromBottom(HeightOf(f, true, 30, 21, -1));
-        return std::string("opphigh") + HeightChar(top) + HeightChar(bottom) + HeightChar(left) +
-               HeightChar(right);
-    }
     if (st.game.Mode == 2) {
         const int y = HeightOf(f, false, 1, 20, 1);
-        const int h = y ? 21 - y : 0;
-        return "opphigh" + std::string(1, static_cast<char>('0' + h / 10)) +
-               static_cast<char>('0' + h % 10);
+        return {y ? 21 - y : 0, 0, 0, 0};
     }
+    return {fromTop(HeightOf(f, false, 1, 10, 1)), fromBottom(HeightOf(f, false, 30, 21, -1)),
+            fromTop(HeightOf(f, true, 1, 10, 1)), fromBottom(HeightOf(f, true, 30, 21, -1))};
+}
+
+std::string HeightMessage(const State& st) {
+    const std::array<int, 4> h = StackHeights(st);
+    if (st.game.Mode == 0)
+        return std::string("opphigh") + HeightChar(h[0]) + HeightChar(h[1]) + HeightChar(h[2]) + HeightChar(h[3]);
+    if (st.game.Mode == 2)
+        return "opphigh" + std::string(1, static_cast<char>('0' + h[0] / 10)) + static_cast<char>('0' + h[0] % 10);
     return {};
 }
 

@@ -11,7 +11,7 @@ void HeadlessHooks::TakeMultistones() { vx::TakeMultistones(st_); }
 void HeadlessHooks::BattleGameStep() { vx::BattleGameStep(st_, svc_); }
 void HeadlessHooks::Exchange() { vx::Exchange(st_, runner_.Link()); }
 
-Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks) {
+Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks, const TickWatcher& watch) {
     Rng rng;
     AudioOps audio;
     Ui ui;
@@ -26,7 +26,11 @@ Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks) {
     Outcome out;
     out.started = runner.Begin(st, svc, hooks);
     if (!out.started) return out;
-    while ((maxTicks < 0 || runner.Tick() < maxTicks) && runner.Step(st, svc, hooks)) {
+    if (watch) watch(st, 0);
+    for (bool more = true; more && (maxTicks < 0 || runner.Tick() < maxTicks);) {
+        const int64_t before = runner.Tick();
+        more = runner.Step(st, svc, hooks);
+        if (watch && runner.Tick() != before) watch(st, runner.Tick());
     }
     if (maxTicks < 0 || runner.Tick() < maxTicks) runner.CompareEnd(st);
     out.first = runner.First();

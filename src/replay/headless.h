@@ -2,6 +2,8 @@
 // `vendrix-sim --replay`, the tests and the fuzzer.
 #pragma once
 
+#include <functional>
+
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -32,8 +34,11 @@ struct Outcome {
     int64_t ticks = 0;
 };
 
+// Sees the state after tick 0 (the set-up) and after every tick played.
+using TickWatcher = std::function<void(const State& st, int64_t tick)>;
+
 // Plays `rep` to its end in `st` (a fresh State) and compares it with the
 // recording. `maxTicks` stops early (the fuzzer keeps each input short).
-Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks = -1);
+Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks = -1, const TickWatcher& watch = {});
 
 }  // namespace vx::replay

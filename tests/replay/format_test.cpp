@@ -17,6 +17,7 @@
 #include "replay/bytes.h"
 #include "replay/headless.h"
 #include "replay/keep.h"
+#include "sim_program.h"
 
 namespace vx::test {
 namespace {
@@ -200,16 +201,6 @@ TEST(CommittedRecordings, StillPlayToTheEndTheyRecorded) {
 
 // vendrix-sim --replay FILE: status 0 with the final state as JSON, 3 with
 // the first difference, 2 with one line for a file it cannot play.
-std::string RunSim(const std::string& args, int& status) {
-    const std::string cmd = std::string(VX_BINARY_DIR) + "/vendrix-sim " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p.get())) out.append(buf, n);
-    status = WEXITSTATUS(pclose(p.release()));
-    return out;
-}
-
 TEST_F(RecordedFile, TheSimulatorChecksAFileAndAnswersByItsStatus) {
     replay::Replay rep;
     const std::string good = Recorded(&rep);

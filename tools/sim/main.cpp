@@ -9,6 +9,7 @@
 #include "discover.h"
 #include "replay_check.h"
 #include "scenario.h"
+#include "stats_report.h"
 
 namespace {
 
@@ -38,20 +39,27 @@ int RunScenarioFile(const std::string& path) {
 int main(int argc, char** argv) {
     std::string replay;
     std::vector<std::string> files;
-    bool discover = false;
+    bool discover = false, stats = false;
     double seconds = 2;
     vx::cli::Options o("vendrix-sim",
-                       {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE", "vendrix-sim --discover [--seconds S]"},
+                       {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE [--stats]", "vendrix-sim --stats FILE|FOLDER...",
+                        "vendrix-sim --discover [--seconds S]"},
                        "Plays a scripted game headless, checks a recorded one, or lists the games on the network.");
     o.Text("--replay", replay, "FILE", "play a recorded game again and compare it with its record")
+        .Flag("--stats", stats, "the numbers of the game as JSON (several files or folders: a line per game)")
         .Flag("--discover", discover, "list the games heard on the local network, a JSON line each")
         .Real("--seconds", seconds, 0.001, 3600, "S", "--discover: listen this long (2)")
-        .Operands(files, "SCENARIO.json", 0, 1);
+        .Operands(files, "SCENARIO.json", 0, 1000000);
     if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
 
     if (discover && replay.empty() && files.empty()) return vx::sim::Discover(seconds, std::cout, std::cerr);
     if (discover) return o.Refuse("--discover goes alone", std::cerr);
+    if (stats && !replay.empty() && files.empty()) return vx::sim::PrintStats({replay}, true, std::cout, std::cerr);
+    if (stats && replay.empty() && !files.empty()) return vx::sim::PrintStats(files, false, std::cout, std::cerr);
+    if (stats) return o.Refuse("--stats wants --replay FILE or files and folders", std::cerr);
     if (!replay.empty() && files.empty()) return vx::sim::CheckReplay(replay, std::cout, std::cerr);
     if (replay.empty() && files.size() == 1) return RunScenarioFile(files[0]);
-    return o.Refuse(replay.empty() ? "missing SCENARIO.json" : "--replay plays one file alone", std::cerr);
+    return o.Refuse(replay.empty() ? (files.empty() ? "missing SCENARIO.json" : "one scenario at a time")
+                                   : "--replay plays one file alone",
+                    std::cerr);
 }
