@@ -8,11 +8,10 @@
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 GAME_DIR=${1:-$ROOT/build/game}
 OUT="$ROOT/docs/screenshots"
-WORK=$(mktemp -d)
 source "$ROOT/tests/e2e/lib.sh"
 source "$ROOT/tests/e2e/lib_1p.sh"
-e2e_init "$GAME_DIR" "$WORK"
-trap 'e2e_cleanup; rm -rf "$WORK"' EXIT
+e1p_script_start "$GAME_DIR"
+WORK=$E1P_WORK
 mkdir -p "$OUT"
 
 # save SOURCE NAME: a PNG of at most 256 colours (the pictures are shown at
@@ -36,7 +35,6 @@ play() {
 
 GFXSET="419 374 596 405"
 
-e1p_private_game
 e2e_start_game
 launcher=$(e2e_wait_window 332 256)
 sleep 0.5

@@ -1,6 +1,7 @@
 #include "app/launcher_view.h"
 
 #include "app/launcher_games_view.h"
+#include "app/launcher_style.h"
 #include "app/startup_timing.h"
 
 #include <SDL.h>
@@ -85,22 +86,17 @@ SDL_Texture* LoadLogo(SDL_Renderer* r, const std::string& programDir, int& w, in
     return t;
 }
 
-ImU32 Shade(int grey) { return IM_COL32(grey, grey, grey, 255); }
-
-// A sunken edge as the dialog's panels and separators have it.
+// A panel's or separator's edge: one line in the launcher's line colour.
 void Bevel(ImVec2 a, ImVec2 b) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddLine(a, ImVec2(b.x, a.y), Shade(128));
-    dl->AddLine(a, ImVec2(a.x, b.y), Shade(128));
-    dl->AddLine(ImVec2(a.x, b.y), b, Shade(255));
-    dl->AddLine(ImVec2(b.x, a.y), b, Shade(255));
+    dl->AddRect(a, ImVec2(b.x + 1, b.y + 1), LauncherLineColour());
 }
 
 // A group frame with its caption set into the top line.
 void GroupFrame(ImVec2 pos, ImVec2 size, const char* caption, ImFont* font) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     float top = pos.y + 7;
-    dl->AddRect(ImVec2(pos.x, top), ImVec2(pos.x + size.x - 1, pos.y + size.y - 1), Shade(160));
+    dl->AddRect(ImVec2(pos.x, top), ImVec2(pos.x + size.x - 1, pos.y + size.y - 1), LauncherLineColour(), 4);
     if (!caption) return;
     ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, caption);
     ImVec2 at(pos.x + 8, pos.y);
@@ -270,7 +266,7 @@ private:
         ImDrawList* dl = ImGui::GetWindowDrawList();
         const float grab = ImGui::GetStyle().GrabMinSize;
         const float x0 = bar0.x + grab / 2, span = (bar1.x - bar0.x) - grab;
-        ImU32 tick = f_.portbar.Enabled ? Shade(0) : Shade(160);
+        ImU32 tick = LauncherTickColour(f_.portbar.Enabled);
         for (int p = LauncherTrackBar::kMin; p <= LauncherTrackBar::kMax; ++p) {
             float x = x0 + span * (p - LauncherTrackBar::kMin) / (LauncherTrackBar::kMax - LauncherTrackBar::kMin);
             dl->AddLine(ImVec2(x, bar1.y + 2), ImVec2(x, bar1.y + 5), tick);
@@ -279,6 +275,8 @@ private:
         ImGui::SetCursorPos(at(242, 16));
         ImGui::BeginDisabled(!f_.Label1.Enabled);
         ImGui::TextUnformatted(f_.Label1.Caption.c_str());
+        ImGui::SetCursorPos(at(242, 27));
+        ImGui::TextDisabled("%s", RealPortText(f_.portbar.Position).c_str());
         ImGui::EndDisabled();
 
         Bevel(Screen(at(14, 40)), Screen(at(14 + 289 - 1, 40 + 5 - 1)));   // Panel1
@@ -388,6 +386,7 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing of the dialog is remembered but the host name
     ClassicStyle();
+    ApplyLauncherStyle();
     Fonts fonts = LoadFonts();
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);

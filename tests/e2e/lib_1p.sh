@@ -4,6 +4,16 @@
 # of a region, waiting for a screen by its colours, and steering the pointer
 # that the options screen draws itself. Source it after lib.sh and e2e_init.
 
+# For the scripts that take pictures of the real program (not tests):
+# e1p_script_start GAME_DIR starts a private Xvfb with lib.sh's
+# helpers over a scratch folder removed at exit, and a private game copy.
+e1p_script_start() {
+    E1P_WORK=$(mktemp -d)
+    e2e_init "$1" "$E1P_WORK"
+    trap 'e2e_cleanup; rm -rf "$E1P_WORK"' EXIT
+    e1p_private_game
+}
+
 # The game writes keys.cfg and hiscores.dat beside itself: run a copy, so the
 # build's folder stays as it was built.
 e1p_private_game() {

@@ -54,10 +54,11 @@ constexpr Box kValueItems[] = {{21, 374, 158, 405}, {238, 374, 361, 405}, {419, 
 constexpr Box kSwitchItems[] = {{68, 451, 295, 482}, {438, 450, 765, 482}};
 constexpr Box kStartItem = {330, 537, 493, 582};
 
-// Added onto the dark blue backdrop, the panels come out nearly white, so
-// that the dark item texts, the light chosen mode and the outlined
-// letters all stand clear of them.
-const Rgba kPanel = RgbaOf(222, 224, 196);
+// Added onto the dark blue backdrop, the panels come out a light, cool
+// grey-blue, so that the dark item texts, the light chosen mode and the
+// outlined letters all stand clear of them; never quite white, since the
+// white of the mouse pointer must stand out of them too.
+const Rgba kPanel = RgbaOf(190, 194, 172);
 const Rgba kPanelEdge = RgbaOf(70, 90, 170);
 const Rgba kCaption = RgbaOf(120, 160, 255);
 
