@@ -49,14 +49,17 @@ make_ns() {  # name bridge address
     MADE+=("$1")
     ip -n "$1" link set lo up
     # No duplicate-address wait: the link-local IPv6 address is usable at once.
-    ip netns exec "$1" sysctl -qw net.ipv6.conf.all.accept_dad=0 net.ipv6.conf.default.accept_dad=0
+    ip netns exec "$1" sh -c 'for c in all default; do echo 0 >/proc/sys/net/ipv6/conf/$c/accept_dad; done'
     ip -n "$1" link add eth0 type veth peer name "p$1" netns "$SW"
     ip -n "$SW" link set "p$1" master "$2" up
     ip -n "$1" addr add "$3" brd + dev eth0
     ip -n "$1" link set eth0 up
 }
 
-ip netns add "$SW"
+if ! ip netns add "$SW"; then
+    echo "SKIP: this machine does not let root make network namespaces"
+    exit $SKIP
+fi
 MADE+=("$SW")
 for br in br0 br1; do
     ip -n "$SW" link add "$br" type bridge
