@@ -20,6 +20,10 @@ Canvas FromScreen(const Canvas& screen);
 // line on their right and bottom as well, so that the screen has an even
 // black edge all round instead of a stray line on two sides.
 Canvas FramedFromScreen(Canvas screen);
+// The headings of the shared screens, in the title's gold with its dark
+// red edge, so that every screen around the game speaks one language.
+inline constexpr Rgba kHeadingGold = RgbaOf(255, 210, 60);
+inline constexpr Rgba kHeadingEdge = RgbaOf(120, 30, 10);
 // Seven piece colours used on the shared screens.
 Rgba PieceColour(int kind);
 // Keyed pictures: flatten to the magenta key, then write the TGA.

@@ -15,34 +15,36 @@ namespace vx::assetgen {
 
 namespace {
 
-const Rgba kParchment = RgbaOf(236, 218, 176);
+// The light grey-blue of the menu panels and their edge.
+const Rgba kStrip = RgbaOf(206, 214, 236);
+const Rgba kStripEdge = RgbaOf(70, 90, 170);
 
+// A frame in the menus' panel style: their edge, a light rim, a dark inset.
 void PictureFrame(Canvas& c, int x, int y, int w, int h) {
-    c.RoundRect(x - 12, y - 12, w + 24, h + 24, 10, RgbaOf(120, 80, 40));
-    c.RoundRect(x - 8, y - 8, w + 16, h + 16, 8, RgbaOf(200, 150, 80));
-    c.RoundRect(x - 4, y - 4, w + 8, h + 8, 4, RgbaOf(60, 36, 16));
+    c.RoundRect(x - 12, y - 12, w + 24, h + 24, 10, kStripEdge);
+    c.RoundRect(x - 8, y - 8, w + 16, h + 16, 8, RgbaOf(150, 170, 230));
+    c.RoundRect(x - 4, y - 4, w + 8, h + 8, 4, RgbaOf(16, 22, 60));
     c.FillRect(x, y, w, h, RgbaOf(0, 0, 0));
 }
 
 Canvas SagePage() {
     Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
-    c.VerticalGradient(0, 0, 801, 601, RgbaOf(40, 20, 60), RgbaOf(6, 4, 12));
+    c.VerticalGradient(0, 0, 801, 601, RgbaOf(10, 16, 60), RgbaOf(2, 2, 10));
     StarField(c, 0, 0, 801, 601, 150, 99);
-    TrueTypeFont head(Face::SerifBold, 38, 42);
-    head.DrawOutlined(c, "TORVEK SAYS:", 400 - head.TextWidth("TORVEK SAYS:") / 2, 86, RgbaOf(250, 220, 150),
-                      RgbaOf(60, 30, 10), 2);
+    TrueTypeFont head(Face::SansBold, 38, 42);
+    head.DrawOutlined(c, "TORVEK SAYS:", 400 - head.TextWidth("TORVEK SAYS:") / 2, 86, kHeadingGold, kHeadingEdge, 3);
     // The speech strip under the heading, where the sage's line is written.
     // Wide enough that the longest line, from x 90, keeps clear of its ends.
-    c.RoundRect(34, 112, 732, 50, 14, RgbaOf(120, 80, 40));
-    c.RoundRect(38, 116, 724, 42, 11, kParchment);
-    c.Polygon({380, 160, 420, 160, 400, 182}, kParchment);
+    c.RoundRect(34, 112, 732, 50, 14, kStripEdge);
+    c.RoundRect(38, 116, 724, 42, 11, kStrip);
+    c.Polygon({380, 160, 420, 160, 400, 182}, kStrip);
     PictureFrame(c, 201, 237, 400, 300);
     return FramedFromScreen(c);
 }
 
 Canvas CongratsPage() {
     Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
-    c.VerticalGradient(0, 0, 801, 601, RgbaOf(10, 10, 50), RgbaOf(0, 0, 0));
+    c.VerticalGradient(0, 0, 801, 601, RgbaOf(10, 16, 60), RgbaOf(2, 2, 10));
     // Fireworks on both sides of the frame, clear of it and of the heading.
     struct Burst {
         double x, y, r;
@@ -60,8 +62,8 @@ Canvas CongratsPage() {
         }
     }
     TrueTypeFont head(Face::SansBold, 50, 56);
-    head.DrawOutlined(c, "CONGRATULATIONS", 400 - head.TextWidth("CONGRATULATIONS") / 2, 120, RgbaOf(255, 220, 60),
-                      RgbaOf(120, 40, 0), 3);
+    head.DrawOutlined(c, "CONGRATULATIONS", 400 - head.TextWidth("CONGRATULATIONS") / 2, 120, kHeadingGold,
+                      kHeadingEdge, 3);
     PictureFrame(c, 155, 158, 490, 365);
     TrueTypeFont small(Face::SansBold, 18, 20);
     small.DrawTextCentred(c, "YOU BUILT THE TOWER TO THE VERY TOP", 400, 570, RgbaOf(200, 200, 240));

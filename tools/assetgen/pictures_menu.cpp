@@ -89,13 +89,15 @@ void GroupFrame(Canvas& c, int x, int y, int w, int h, const std::string& captio
 }
 
 Canvas OptionsBack() {
-    // A calm, seamless tile: dark blue with soft waves and nothing sharp,
-    // since the panels are added onto it and would show any detail.
-    Canvas c(108, 108, RgbaOf(18, 23, 62));
+    // The night blue of the title and the launch site with the game's own
+    // cell grid, 18 pixels a cell like the field, faint and seamless, so
+    // that the added panels stay calm over it as it drifts.
+    Canvas c(108, 108, RgbaOf(12, 16, 46));
     for (int y = 0; y < 108; ++y)
         for (int x = 0; x < 108; ++x) {
             double v = 0.5 + 0.5 * std::cos(x * 2 * 3.14159265358979 / 108) * std::cos(y * 2 * 3.14159265358979 / 108);
-            c.Blend(x, y, RgbaOf(46, 58, 130), 0.5 * v);
+            c.Blend(x, y, RgbaOf(30, 40, 100), 0.45 * v);
+            if (x % 18 == 0 || y % 18 == 0) c.Blend(x, y, RgbaOf(70, 90, 170), 0.22);
         }
     return c;
 }
@@ -104,7 +106,7 @@ Canvas OptionsScreen() {
     Canvas c = ScreenCanvas();
     TrueTypeFont caption(Face::SansBold, 12, 13);
     TrueTypeFont heading(Face::SansBold, 30, 34);
-    heading.DrawText(c, "OPTIONS", 790 - heading.TextWidth("OPTIONS"), 44, RgbaOf(130, 150, 230));
+    heading.DrawOutlined(c, "OPTIONS", 788 - heading.TextWidth("OPTIONS"), 44, kHeadingGold, kHeadingEdge, 2);
     GroupFrame(c, 3, 98, 796, 184, "CONTROLS", caption);
     for (const Box& b : kKeyItems) ItemPanel(c, b, kPanel);
     GroupFrame(c, 3, 292, 796, 128, "GAME", caption);
@@ -128,8 +130,8 @@ Canvas HiscoresScreen() {
     Canvas c = ScreenCanvas();
     TrueTypeFont heading(Face::SansBold, 40, 46);
     TrueTypeFont rank = MenuFont();
-    heading.DrawOutlined(c, "HIGH SCORES", 400 - heading.TextWidth("HIGH SCORES") / 2, 70, RgbaOf(150, 170, 250),
-                         RgbaOf(20, 30, 90), 2);
+    heading.DrawOutlined(c, "HIGH SCORES", 400 - heading.TextWidth("HIGH SCORES") / 2, 70, kHeadingGold,
+                         kHeadingEdge, 2);
     // The bars hold the capitals the rows draw 12 to 46 pixels below their
     // line and the umlauts' dots above them, with a gap between rows.
     ItemPanel(c, Box{278, 118, 490, 160}, kPanel);  // the mode heading
