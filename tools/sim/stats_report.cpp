@@ -36,7 +36,7 @@ std::vector<std::string> ReplayFiles(const std::vector<std::string>& paths) {
 
 nlohmann::ordered_json StatsJson(const std::string& file, const replay::GameStats& s) {
     nlohmann::ordered_json clears = nlohmann::ordered_json::object();
-    for (int i = 0; i < 8; ++i) clears[clear::Kinds[i]] = s.clearCounts[i];
+    for (int i = 0; i < 8; ++i) clears[Name(clear::Kinds[i])] = s.clearCounts[i];
     const auto stacks = [&](const std::array<int, 4>& h) {
         if (s.mode == "modec") return nlohmann::ordered_json{{"well", h[0]}};
         return nlohmann::ordered_json{{"top", h[0]}, {"bottom", h[1]}, {"left", h[2]}, {"right", h[3]}};
