@@ -324,7 +324,7 @@ private:
     // same font and height; the open list says what each strength is.
     template <typename At>
     void ComputerOpponent(At at) {
-        static constexpr const char* kStrengthNames[3] = {"1  beginner", "2  average", "3  strong"};
+        static constexpr const char* kStrengthNames[4] = {"1  beginner", "2  average", "3  strong", "4  expert"};
         static_assert(std::size(kStrengthNames) == std::size(TForm2::kStrengthItems));
         ImGui::SetCursorPos(at(165, 94));
         ImGui::BeginDisabled(!f_.ButtonBot.Enabled);
@@ -343,7 +343,7 @@ private:
             ImGui::EndCombo();
         }
         ImGui::PopStyleVar();
-        Tip("Strength of the computer: 1 beginner .. 3 strong");
+        Tip("Strength of the computer: 1 beginner .. 4 expert");
         ImGui::EndDisabled();
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/direction.h"
+#include "core/game.h"
 #include "frontend/options.h"
 
 namespace vx::bot {
@@ -40,6 +41,12 @@ bool BotPlayer::Press(InputSnapshot& s, uint16_t code) {
     if (!held) {
         if (lastPressTick_ != 0 && tick_ - lastPressTick_ < static_cast<uint64_t>(strength_.pressGapTicks))
             return false;
+        if (strength_.windowTicks > 0) {
+            while (!recentPresses_.empty() && tick_ - recentPresses_.front() >= static_cast<uint64_t>(strength_.windowTicks))
+                recentPresses_.pop_front();
+            if (static_cast<int>(recentPresses_.size()) >= strength_.windowPresses) return false;
+            recentPresses_.push_back(tick_);
+        }
         lastPressTick_ = tick_;
     }
     s.Keys[code] = 0x80;
@@ -70,6 +77,7 @@ void BotPlayer::Menu(InputSnapshot& s) {
     const Screen screen = st_.frame.ScreenState;
     planned_ = false;
     quitting_ = false;
+    if (screen != screen::Options) modeTold_ = false;
     if (screen == screen::Titel) {
         s.Keys[kSpace] = 0x80;  // the title pages take a held key
         return;
@@ -83,14 +91,20 @@ void BotPlayer::Menu(InputSnapshot& s) {
     const MenuState& m = st_.menu;
     if (!m.OptionsActive) return;
     const bool battle = st_.frame.BattleActive != 0;
-    const bool pickMode = battle && st_.frame.IsHost && wantMode >= 0 && st_.game.Mode != wantMode &&
-                          st_.battle.ReadyState != Ready::Waiting;
+    const BattleState& bt = st_.battle;
+    const char* modeItem = wantMode >= 2 ? item::Modec : item::Modea;
+    // The joiner plays the mode the host last sent, whatever this side
+    // shows: so on every visit the mode is clicked and START waits until
+    // the message has gone out (readiness would overwrite it).
+    if (bt.SentThisTick && bt.LastSent == modeItem) modeTold_ = true;
+    const bool pickMode = battle && st_.frame.IsHost && wantMode >= 0 && !modeTold_ && bt.ReadyState != Ready::Waiting;
     const int x = pickMode ? (wantMode >= 2 ? kModeCX : kModeAX) : kStartX;
     const int y = pickMode ? kModeY : kStartY;
     if (!PointAndClick(s, x, y)) return;
     if (stopReadying || st_.frame.FadeLevel < 255) return;
     if (pickMode) {
-        if (m.HoveredItem != (wantMode >= 2 ? item::Modec : item::Modea)) return;
+        if (m.HoveredItem != modeItem) return;
+        if (st_.game.Mode == wantMode && bt.OutSlot == modeItem) return;  // clicked: waiting for the exchange
     } else {
         // A click toggles readiness, so only click when not yet waiting.
         if (m.HoveredItem != item::Start || st_.battle.ReadyState == Ready::Waiting) return;
@@ -111,6 +125,22 @@ void BotPlayer::Plan() {
     r.start = model.FromRecord(g.ActivePiece);
     r.nextKind = g.ShowNext ? g.NextPiece.Kind : 0;
     r.lookahead = strength_.lookahead;
+    if (strength_.beamWidth > 0 && g.ShowNext) {
+        // What the preview shows: the next piece, and beside it in modes A and B the three coming ones.
+        r.nextKind = g.ShownNext.Kind;
+        r.known = {g.ShownNext.Kind};
+        if (g.Mode < 2) r.known.insert(r.known.end(), {g.ShownQueue1, g.ShownQueue2, g.ShownQueue3});
+        r.beamWidth = strength_.beamWidth;
+    }
+    if (strength_.beamWidth > 0) {
+        // Where pieces fall faster than keys can be pressed, only what can be reached in time counts.
+        r.timed = true;
+        const double gap = strength_.windowTicks > 0 ? double(strength_.windowTicks) / strength_.windowPresses
+                                                     : strength_.pressGapTicks;
+        const double fall = (FallDelay(g.Mode, g.Level, 0) + FallDelay(g.Mode, g.Level, 1)) / 2.0;
+        r.now = {0, gap, double(g.FallTimer), fall};
+        r.fresh = {double(strength_.reactionTicks), gap, fall, fall};
+    }
     r.battle = st_.frame.BattleActive != 0;
     r.weights = g.Mode >= 2 ? &weightsC_ : &weightsAB_;
     const std::vector<Placement> ranked = search_.Rank(b, r);
@@ -125,6 +155,7 @@ void BotPlayer::Plan() {
 void BotPlayer::Game(InputSnapshot& s) {
     const GameState& g = st_.game;
     const bool battle = st_.frame.BattleActive != 0;
+    modeTold_ = false;
     if (quitAtLines > 0 && !battle && g.Lines >= quitAtLines) quitting_ = true;
     if (quitting_) {
         // Escape pauses, a second press gives the game up.
@@ -171,9 +202,12 @@ void BotPlayer::Game(InputSnapshot& s) {
     }
     const Action first = path.front();
     if (first == Action::Advance) {
-        // Drop only once nothing is left to do on the way down.
-        if (std::all_of(path.begin(), path.end(), [](Action a) { return a == Action::Advance; }))
-            Press(s, dk.softDrop);
+        // Drop only once nothing is left to do on the way down; a tucking
+        // player also drops towards a slide under an overhang, letting go a
+        // step before it so that the slide is not passed.
+        const size_t ahead = std::find_if(path.begin(), path.end(), [](Action a) { return a != Action::Advance; }) -
+                             path.begin();
+        if (ahead == path.size() || (strength_.tuck && ahead >= 2)) Press(s, dk.softDrop);
         return;
     }
     uint16_t key = 0;

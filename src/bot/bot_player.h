@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -52,7 +53,9 @@ private:
     bool movedMouse_ = false;
     std::vector<uint16_t> lastDown_;  // keys down in the previous snapshot
     uint64_t lastPressTick_ = 0;
+    std::deque<uint64_t> recentPresses_;  // within the strength's window
     int clickHeld_ = 0, clickCooldown_ = 0;
+    bool modeTold_ = false;  // a host's mode went out on this options visit
 
     // The piece under way.
     int waitTicks_ = 0;

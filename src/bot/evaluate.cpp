@@ -89,14 +89,24 @@ void AddSurface(const Side& s, FeatureValues& f, int armStart) {
     }
 }
 
-}  // namespace
-
-FeatureValues Features(const Board& b, const ClearResult& clear, int mode) {
-    FeatureValues f{};
+void ClearFeatures(const ClearResult& clear, FeatureValues& f) {
     f[kLines] = clear.wrong ? 0 : clear.rows + clear.columns;
     f[kScore] = clear.score / 100.0;
     f[kWrong] = clear.wrong ? 1 : 0;
     f[kAttack] = clear.attackLines;
+}
+
+}  // namespace
+
+double ClearGain(const ClearResult& clear, const Weights& w, bool battle) {
+    FeatureValues f{};
+    ClearFeatures(clear, f);
+    return w[kLines] * f[kLines] + w[kScore] * f[kScore] + w[kWrong] * f[kWrong] + (battle ? w[kAttack] * f[kAttack] : 0);
+}
+
+FeatureValues Features(const Board& b, const ClearResult& clear, int mode) {
+    FeatureValues f{};
+    ClearFeatures(clear, f);
     if (mode >= 2) {
         // One well, x 11..20 and rows 1..20, filled from below.
         const Side s = SideOf(b, 1);

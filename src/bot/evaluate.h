@@ -38,5 +38,7 @@ std::string FormatWeights(const Weights& w);
 using FeatureValues = std::array<double, kFeatureCount>;
 FeatureValues Features(const Board& b, const ClearResult& clear, int mode);
 double Evaluate(const Board& b, const ClearResult& clear, int mode, const Weights& w, bool battle);
+// The part of Evaluate that the clear itself earned (lines, score, a wrong line, attack).
+double ClearGain(const ClearResult& clear, const Weights& w, bool battle);
 
 }  // namespace vx::bot

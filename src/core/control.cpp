@@ -118,12 +118,13 @@ bool Moving(const GameState& g) { return g.GamePhase == phase::Move; }
 
 }  // namespace
 
-int FallDelay(const State& st) {
-    const int level = st.game.Level;
-    if (st.game.Mode >= 2) {
+int FallDelay(const State& st) { return FallDelay(st.game.Mode, st.game.Level, st.frame.TickCount); }
+
+int FallDelay(int mode, int level, int tick) {
+    if (mode >= 2) {
         if (level <= 18) return 40 - 2 * level;
         if (level <= 22) return 3;
-        return st.frame.TickCount % 2 == 0 ? 2 : 3;
+        return tick % 2 == 0 ? 2 : 3;
     }
     if (level <= 9) return 40 - 2 * level;
     if (level <= 26) return 30 - level;

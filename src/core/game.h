@@ -16,5 +16,7 @@ void MaingameTick(State& st, Services& svc, GameHooks& hooks);
 
 // Ticks between gravity steps for a level in the current mode.
 int FallDelay(const State& st);
+// The same for a mode, level and TickCount (the fastest mode C levels alternate).
+int FallDelay(int mode, int level, int tick);
 
 }  // namespace vx

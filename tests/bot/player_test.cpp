@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,22 @@ public:
             if (lastPress) minGap = std::min(minGap, tick - lastPress);
             lastPress = tick;
             ++presses;
+            pressTicks.push_back(tick);
         }
         return s;
     }
+    // The most ticks with a new press in any `window` ticks in a row.
+    int MostIn(long window) const {
+        int most = 0;
+        for (size_t a = 0, b = 0; b < pressTicks.size(); ++b) {
+            while (pressTicks[b] - pressTicks[a] >= window) ++a;
+            most = std::max(most, int(b - a + 1));
+        }
+        return most;
+    }
     long tick = 0, lastPress = 0, minGap = 1 << 30;
     int maxPerTick = 0, presses = 0;
+    std::vector<long> pressTicks;
 
 private:
     BotPlayer& bot_;
@@ -68,9 +80,15 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
     // Equal, not only at least: a player that never pressed at its full rate
     // could not show a limit that lets one press too many through.
     EXPECT_EQ(log.minGap, strength.pressGapTicks);
+    // The fastest strength may press at its gap only in short bursts: as
+    // many as its window allows, and never more than 15 in a second.
+    if (strength.windowTicks > 0) {
+        EXPECT_EQ(log.MostIn(strength.windowTicks), strength.windowPresses);
+    }
+    EXPECT_LE(log.MostIn(50), 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strengths, KeyRate, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Strengths, KeyRate, ::testing::Values(1, 2, 3, 4));
 
 std::string RunBot(const std::string& args, int& status) {
     const std::string cmd = std::string(VX_BOT_PROGRAM) + " " + args + " --data " VX_GAME_DIR " 2>/dev/null";
@@ -96,7 +114,7 @@ TEST(Solo, TheSameSeedGivesTheSameGames) {
 
 TEST(Program, BadArgumentsGiveTheUsageAndStatus2) {
     for (const char* args : {"", "--solo", "--solo --mode d", "--host --mode b", "--join", "--join x --mode a",
-                             "--host --position 100", "--solo --mode a --level 4", "--host --speed 0",
+                             "--host --position 100", "--solo --mode a --level 5", "--host --speed 0",
                              "--solo --mode c --games", "--host --frobnicate 1"}) {
         int status = 0;
         RunBot(args, status);

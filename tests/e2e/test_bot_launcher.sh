@@ -60,11 +60,11 @@ e2e_click "$launcher" 209 38 # "2 Player"
 e2e_click "$launcher" 19 60  # "Window Full"
 sleep 0.2
 # The strength list opens above its box (there is no room below): its
-# third entry.
+# third entry, the second from the bottom.
 e2e_click "$launcher" 300 199
 sleep 0.3
 e2e_shot bot-launcher-strengths
-e2e_click "$launcher" 250 179
+e2e_click "$launcher" 250 161
 sleep 0.3
 e2e_shot bot-launcher-chosen
 e2e_click "$launcher" 221 199 # "vs Computer"

@@ -15,16 +15,16 @@ int Parse(int argc, char** argv, Options& o) {
     bool solo = false, host = false, version = false;
     std::string mode;
     cli::Options p("vendrix-bot",
-                   {"vendrix-bot --join NAME [--position N] [--level 1|2|3] [--games N] [--speed F]",
-                    "vendrix-bot --host [--position N] [--mode a|c] [--level 1|2|3] [--games N] [--speed F]",
-                    "vendrix-bot --solo --mode a|b|c [--level 1|2|3] [--start-level N] [--games N] [--seed S]"},
+                   {"vendrix-bot --join NAME [--position N] [--level 1|2|3|4] [--games N] [--speed F]",
+                    "vendrix-bot --host [--position N] [--mode a|c] [--level 1|2|3|4] [--games N] [--speed F]",
+                    "vendrix-bot --solo --mode a|b|c [--level 1|2|3|4] [--start-level N] [--games N] [--seed S]"},
                    "A computer player: one side of a battle, or games alone as fast as the rules run.");
     p.Flag("--solo", solo, "play alone")
         .Flag("--host", host, "host a battle")
         .Text("--join", o.hostName, "NAME", "join the battle hosted on NAME")
         .Int("--position", o.position, 1, 99, "N", "the battle's port position")
         .Choice("--mode", mode, {"a", "b", "c"}, "the game's mode (a host: a or c)")
-        .Int("--level", o.level, 1, 3, "L", "the player's strength")
+        .Int("--level", o.level, 1, 4, "L", "the player's strength")
         .Int("--start-level", o.startLevel, 0, 9, "N", "solo: the level to start at")
         .Int("--games", o.games, 1, 1000000, "N", "games to play (a battle: until the connection closes)")
         .Int("--seed", o.seed, 0, 0x7fffffffL, "S", "solo: the game's generator")

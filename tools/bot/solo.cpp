@@ -35,16 +35,21 @@ int RunSolo(const Options& o) {
     std::vector<int> lines;
     long long scoreSum = 0;
     bool inGame = false;
-    // A game that never ends would be a fault of the player or the rules.
+    long long gameTicks = 0;  // all games together, for the cost of a real-time player
+    // A game that never ends would be a fault of the player or the rules;
+    // a day of game time is far beyond the longest one.
     const long long kTickLimit = 50LL * 60 * 60 * 24;
     for (long long ticks = 0; static_cast<int>(lines.size()) < games; ++ticks) {
         if (ticks > kTickLimit || s.form.st.frame.Closed || StopRequested()) {
-            std::fprintf(stderr, "vendrix-bot: stopped after %d games (%lld ticks, screen %s)\n", int(lines.size()), ticks, Name(s.form.st.frame.ScreenState));
+            std::fprintf(stderr, "vendrix-bot: stopped after %d games (%lld ticks into the next, screen %s)\n",
+                         int(lines.size()), ticks, Name(s.form.st.frame.ScreenState));
             return 1;
         }
         s.Tick();
         const bool nowInGame = s.form.st.frame.ScreenState == screen::Maingame;
+        gameTicks += nowInGame;
         if (inGame && !nowInGame) {
+            ticks = 0;
             lines.push_back(g.Lines);
             scoreSum += g.Score;
             std::printf("game %d: lines %d score %d\n", int(lines.size()), g.Lines, g.Score);
@@ -59,8 +64,8 @@ int RunSolo(const Options& o) {
     mean /= lines.size();
     std::printf("summary: games %d lines mean %.1f min %d median %d max %d score mean %lld\n", games, mean,
                 sorted.front(), sorted[sorted.size() / 2], sorted.back(), scoreSum / games);
-    std::fprintf(stderr, "vendrix-bot: %llu placements scored\n",
-                 static_cast<unsigned long long>(s.player.search().evaluated));
+    std::fprintf(stderr, "vendrix-bot: %llu placements scored in %lld game ticks\n",
+                 static_cast<unsigned long long>(s.player.search().evaluated), gameTicks);
     return 0;
 }
 

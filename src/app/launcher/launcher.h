@@ -81,8 +81,8 @@ public:
     LauncherControl Button3{false, "Join"};
     // "vs Computer": hosts and starts the computer opponent at the chosen strength.
     LauncherControl ButtonBot{false, "vs Computer"};
-    LauncherRadioGroup botStrength{false, 1};  // index 0..2 for strengths 1..3
-    static constexpr const char* kStrengthItems[3] = {"1", "2", "3"};
+    LauncherRadioGroup botStrength{false, 1};  // index 0..3 for strengths 1..4
+    static constexpr const char* kStrengthItems[4] = {"1", "2", "3", "4"};
     OpponentStarter* Opponent = nullptr;
     LauncherControl status{true, "................."};
     // "Replays": the kept games, newest first, the best of each mode marked;
