@@ -37,7 +37,7 @@ void BattleTrace::AfterTick(const State& st) {
     // Lets a test that steers the drawn pointer see where it is.
     if (st.frame.ScreenState == screen::Options && st.menu.HoveredItem != lastHover_) {
         lastHover_ = st.menu.HoveredItem;
-        Line("hover " + lastHover_);
+        Line(std::string("hover ") + Name(lastHover_));
     }
     if (bt.SentThisTick) Line("sent " + bt.LastSent);
     if (bt.CurrentMessage != "none") Line("recv " + bt.CurrentMessage);

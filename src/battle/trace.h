@@ -40,7 +40,7 @@ private:
     std::FILE* file_;
     int32_t lastIndex_ = -1;
     std::optional<Screen> lastScreen_;  // none before the first tick
-    std::string lastHover_ = "none";
+    Item lastHover_ = item::None;
 };
 
 }  // namespace vx

@@ -33,20 +33,34 @@ inline constexpr Clear Kinds[kCount] = {Single, Double, Triple, Fourer, Qdouble,
 inline constexpr int Index(Clear kind) { return static_cast<int>(kind); }
 }  // namespace clear
 
-// The game's word for each value ("titel", "afterlinecrash", "qdouble").
+// The options screen's items, as HoveredItem names the one under the pointer.
+enum class Item : uint8_t {
+    None, Start, Fading, Borderline, Modea, Modeb, Modec, Level, High, Music, Gfxset,
+    Iup, Idown, Ileft, Iright, Iturnleft, Iturnright, Ipause, Inext
+};
+namespace item {
+using enum Item;
+// The key-binding items, in BindingIndex order.
+inline constexpr Item Bindings[8] = {Iup, Idown, Ileft, Iright, Iturnleft, Iturnright, Ipause, Inext};
+}  // namespace item
+
+// The game's word for each value ("titel", "afterlinecrash", "qdouble", "Iup").
 const char* Name(Screen s);
 const char* Name(Phase p);
 const char* Name(Clear c);
+const char* Name(Item i);
 
 // The value a word names; nothing for a word that names none.
 std::optional<Screen> ParseScreen(std::string_view name);
 std::optional<Phase> ParsePhase(std::string_view name);
 std::optional<Clear> ParseClear(std::string_view name);
+std::optional<Item> ParseItem(std::string_view name);
 
 // Written by name (test failures and reports read them).
 std::ostream& operator<<(std::ostream& os, Screen s);
 std::ostream& operator<<(std::ostream& os, Phase p);
 std::ostream& operator<<(std::ostream& os, Clear c);
+std::ostream& operator<<(std::ostream& os, Item i);
 
 // Sound effect slots, in the order they are loaded.
 namespace sfx {

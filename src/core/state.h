@@ -143,6 +143,7 @@ struct GameState {
 
 // Order of the bindings in "keys.cfg" and on the options screen.
 enum BindingIndex { kIup, kIdown, kIleft, kIright, kIturnleft, kIturnright, kIpause, kInext, kBindingCount };
+static_assert(sizeof(item::Bindings) / sizeof(item::Bindings[0]) == kBindingCount);
 
 struct KeyBindings {
     uint16_t KeyUp = 200;
@@ -181,7 +182,7 @@ struct InputState {
 // ------------------------------------------------------------------- menu
 
 struct MenuState {
-    std::string HoveredItem = "none";
+    Item HoveredItem = item::None;
     int32_t MouseX = 10, MouseY = 10;
     uint8_t OptionsActive = 0;
     uint8_t ClickLatch = 0;

@@ -15,7 +15,7 @@ namespace {
 enum class When { Always, Host, OnePlayer };
 
 struct HitRect {
-    const char* name;
+    Item name;
     int x0, x1, y0, y1;  // exclusive bounds
     When when;
 };
@@ -116,7 +116,7 @@ bool Latch(MenuState& menu) {
 void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
     MenuState& menu = st.menu;
     GameState& g = st.game;
-    const std::string& hovered = menu.HoveredItem;
+    const Item hovered = menu.HoveredItem;
     const bool battle = st.frame.BattleActive != 0;
 
     if (hovered == item::Start) {
@@ -137,17 +137,17 @@ void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
         PlayEffect(st, svc, sfx::Menu2);
         return;
     }
-    const char* modes[] = {item::Modea, item::Modeb, item::Modec};
+    const Item modes[] = {item::Modea, item::Modeb, item::Modec};
     for (int m = 0; m < 3; ++m) {
         if (hovered != modes[m]) continue;
         if (!Latch(menu)) return;
         g.Mode = static_cast<uint8_t>(m);
         PlayEffect(st, svc, sfx::Menu2);
         // The joining side takes the host's mode.
-        if (battle && st.frame.IsHost) st.battle.OutSlot = modes[m];
+        if (battle && st.frame.IsHost) st.battle.OutSlot = Name(modes[m]);  // "modea" and so on
         return;
     }
-    const std::pair<const char*, Stepper> steppers[] = {
+    const std::pair<Item, Stepper> steppers[] = {
         {item::Level, {&g.StartLevel, 9}},
         {item::High, {&g.High, 5}},
         {item::Music, {&g.MusicChoice, 4}},
@@ -169,8 +169,8 @@ void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
 
 }  // namespace
 
-std::string ItemAt(const State& st, int x, int y) {
-    std::string hit = item::None;
+Item ItemAt(const State& st, int x, int y) {
+    Item hit = item::None;
     for (const HitRect& r : kHitRects)
         if (Testable(st, r.when) && x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1) hit = r.name;
     return hit;

@@ -45,32 +45,32 @@ void MenuItems(const State& st, Assets& a, Surface& s) {
     const GameState& g = st.game;
     const bool battle = st.frame.BattleActive != 0;
     vx::PowerFont& font = a.optionsFont;
-    auto item = [&](const char* name, const std::string& text, int x, int y, int scale) {
+    auto entry = [&](Item name, const std::string& text, int x, int y, int scale) {
         font.Scale = scale;
         font.DrawText(s, text, x, y, st.menu.HoveredItem == name ? kHover : kIdle);
     };
     auto onOff = [](uint8_t v) { return std::string(v ? "ON" : "OFF"); };
 
-    item("start", "START", 320, 530, 400);
-    item("fading", "FADING : " + onOff(g.Fading), 67, 444, 300);
-    item("borderline", "BORDERLINE : " + onOff(g.Borderline), 437, 444, 300);
-    item("modea", "MODE - A", 102, 301, 300);
+    entry(item::Start, "START", 320, 530, 400);
+    entry(item::Fading, "FADING : " + onOff(g.Fading), 67, 444, 300);
+    entry(item::Borderline, "BORDERLINE : " + onOff(g.Borderline), 437, 444, 300);
+    entry(item::Modea, "MODE - A", 102, 301, 300);
     if (g.Mode == 0) font.DrawText(s, "MODE - A", 102, 301, kChosen);
     if (!battle) {
-        item("modeb", "MODE - B", 327, 301, 300);
+        entry(item::Modeb, "MODE - B", 327, 301, 300);
         if (g.Mode == 1) font.DrawText(s, "MODE - B", 327, 301, kChosen);
-        item("level", "LEVEL  :  " + std::to_string(g.StartLevel), 22, 371, 260);
+        entry(item::Level, "LEVEL  :  " + std::to_string(g.StartLevel), 22, 371, 260);
     }
-    item("modec", "MODE - C", 552, 301, 300);
+    entry(item::Modec, "MODE - C", 552, 301, 300);
     if (g.Mode == 2) font.DrawText(s, "MODE - C", 552, 301, kChosen);
     const std::string high = "HIGH  :  " + std::to_string(g.High);
-    item("high", high, 240, 371, 260);
+    entry(item::High, high, 240, 371, 260);
     if (!battle && g.Mode != 1) font.DrawText(s, high, 240, 371, kDisabled);
 
     static const char* const kMusic[5] = {"RANDOM", "TYPE-A", "TYPE-B", "TYPE-C", "NONE"};
     static const int kMusicX[5] = {636, 650, 650, 650, 665};
     if (g.MusicChoice >= 0 && g.MusicChoice <= 4)
-        item("music", kMusic[g.MusicChoice], kMusicX[g.MusicChoice], 371, 260);
+        entry(item::Music, kMusic[g.MusicChoice], kMusicX[g.MusicChoice], 371, 260);
 
     std::string set = "RANDOM";
     if (g.GfxSetChoice != 0) {
@@ -79,22 +79,22 @@ void MenuItems(const State& st, Assets& a, Surface& s) {
                   ? draw::Upper(st.frame.GfxSetNames[n].substr(0, 9))
                   : std::string();
     }
-    item("gfxset", set, 423, 372, 240);
+    entry(item::Gfxset, set, 423, 372, 240);
 
     struct Binding {
-        const char* name;
+        Item name;
         const char* label;
         int x, y;
     };
     static const Binding kBindings[kBindingCount] = {
-        {"Iup", "MOVE-UP  :  ", 18, 115},           {"Idown", "MOVE-DOWN  :  ", 18, 155},
-        {"Ileft", "MOVE-LEFT  :  ", 18, 195},       {"Iright", "MOVE-RIGHT  :  ", 18, 235},
-        {"Iturnleft", "TURN-LEFT  :  ", 418, 115},  {"Iturnright", "TURN-RIGHT  :  ", 418, 155},
-        {"Ipause", "PAUSE  :  ", 418, 195},         {"Inext", "NEXT  :  ", 418, 235},
+        {item::Iup, "MOVE-UP  :  ", 18, 115},           {item::Idown, "MOVE-DOWN  :  ", 18, 155},
+        {item::Ileft, "MOVE-LEFT  :  ", 18, 195},       {item::Iright, "MOVE-RIGHT  :  ", 18, 235},
+        {item::Iturnleft, "TURN-LEFT  :  ", 418, 115},  {item::Iturnright, "TURN-RIGHT  :  ", 418, 155},
+        {item::Ipause, "PAUSE  :  ", 418, 195},         {item::Inext, "NEXT  :  ", 418, 235},
     };
     for (int i = 0; i < kBindingCount; ++i) {
         const Binding& b = kBindings[i];
-        item(b.name, b.label + BindingName(st.input, st.input.Keys.at(i)), b.x, b.y, 260);
+        entry(b.name, b.label + BindingName(st.input, st.input.Keys.at(i)), b.x, b.y, 260);
     }
 }
 

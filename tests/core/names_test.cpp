@@ -1,6 +1,7 @@
-// The words of screens, phases and clear kinds are what traces, replay files
-// and the simulator's reports carry: each value reads back as itself, and a
-// word that names nothing is told apart rather than read as some value.
+// The words of screens, phases, clear kinds and menu items are what traces,
+// replay files and the simulator's reports carry: each value reads back as
+// itself, and a word that names nothing is told apart rather than read as
+// some value.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -26,6 +27,7 @@ TEST(Names, EveryValueReadsBackFromItsWord) {
     RoundTrips(Screen::Modebend, ParseScreen);
     RoundTrips(Phase::Ende2, ParsePhase);
     RoundTrips(Clear::Qm, ParseClear);
+    RoundTrips(Item::Inext, ParseItem);
     EXPECT_STREQ(Name(screen::Titel), "titel");
     EXPECT_STREQ(Name(phase::Afterlinecrash), "afterlinecrash");
     EXPECT_STREQ(Name(clear::Kinds[6]), "vendrix");
@@ -36,6 +38,7 @@ TEST(Names, AWordThatNamesNothingIsUnknown) {
         EXPECT_FALSE(ParseScreen(word).has_value()) << word;
         EXPECT_FALSE(ParsePhase(word).has_value()) << word;
         EXPECT_FALSE(ParseClear(word).has_value()) << word;
+        EXPECT_FALSE(ParseItem(word).has_value()) << word;
     }
     // Each table reads only its own words.
     EXPECT_FALSE(ParsePhase("options").has_value());

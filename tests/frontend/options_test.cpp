@@ -13,13 +13,13 @@ namespace {
 using test::Rig;
 
 // A point inside each item's rectangle.
-const std::map<std::string, std::pair<int, int>> kSpots = {
-    {"start", {400, 560}},     {"fading", {180, 465}}, {"borderline", {600, 465}},
-    {"modea", {180, 320}},     {"modeb", {400, 320}},  {"level", {90, 390}},
-    {"modec", {630, 320}},     {"high", {300, 390}},   {"music", {700, 390}},
-    {"gfxset", {500, 390}},    {"Iup", {100, 130}},    {"Idown", {100, 170}},
-    {"Ileft", {100, 210}},     {"Iright", {100, 250}}, {"Iturnleft", {500, 130}},
-    {"Iturnright", {500, 170}}, {"Ipause", {500, 210}}, {"Inext", {500, 250}},
+const std::map<Item, std::pair<int, int>> kSpots = {
+    {item::Start, {400, 560}},     {item::Fading, {180, 465}}, {item::Borderline, {600, 465}},
+    {item::Modea, {180, 320}},     {item::Modeb, {400, 320}},  {item::Level, {90, 390}},
+    {item::Modec, {630, 320}},     {item::High, {300, 390}},   {item::Music, {700, 390}},
+    {item::Gfxset, {500, 390}},    {item::Iup, {100, 130}},    {item::Idown, {100, 170}},
+    {item::Ileft, {100, 210}},     {item::Iright, {100, 250}}, {item::Iturnleft, {500, 130}},
+    {item::Iturnright, {500, 170}}, {item::Ipause, {500, 210}}, {item::Inext, {500, 250}},
 };
 
 // The options screen faded in and waiting for clicks.
@@ -36,7 +36,7 @@ protected:
         r.hooks.calls.clear();
     }
     // One tick with the pointer at an item's rectangle and these buttons down.
-    void Click(const char* name, bool b0, bool b1 = false) {
+    void Click(Item name, bool b0, bool b1 = false) {
         PointAt(name);
         r.st.input.Snap.MouseButtons[0] = b0;
         r.st.input.Snap.MouseButtons[1] = b1;
@@ -46,7 +46,7 @@ protected:
         r.st.input.Snap.MouseButtons = {};
         OptionsTick(r.st, r.svc, r.hooks);
     }
-    void PointAt(const std::string& name) {
+    void PointAt(Item name) {
         auto it = kSpots.find(name);
         ASSERT_NE(it, kSpots.end()) << name;
         r.st.menu.MouseX = it->second.first;
@@ -64,7 +64,7 @@ TEST_F(Options, SteppedValuesWrapAndStopByButton) {
     GameState& g = r.st.game;
     g.Mode = 1;  // "high" takes clicks in mode B
     struct Case {
-        const char* item;
+        Item item;
         int32_t* value;
         int32_t from;
         bool b0, b1;
@@ -130,12 +130,12 @@ TEST_F(Options, HighCanBePointedAtButOnlyMovesInModeB) {
 }
 
 TEST_F(Options, WhichSideCanPointAtWhich) {
-    const char* all[] = {item::Start, item::Fading, item::Borderline, item::Modea, item::Modeb,
+    const Item all[] = {item::Start, item::Fading, item::Borderline, item::Modea, item::Modeb,
                          item::Level, item::Modec, item::High, item::Music, item::Gfxset};
     struct Side {
         const char* what;
         uint8_t battle, host;
-        std::vector<std::string> hidden;
+        std::vector<Item> hidden;
     } sides[] = {
         {"one player", 0, 1, {}},
         {"host", 1, 1, {item::Modeb, item::Level}},
@@ -144,9 +144,9 @@ TEST_F(Options, WhichSideCanPointAtWhich) {
     for (const Side& s : sides) {
         r.st.frame.BattleActive = s.battle;
         r.st.frame.IsHost = s.host;
-        for (const char* name : all) {
+        for (const Item name : all) {
             bool hidden = std::find(s.hidden.begin(), s.hidden.end(), name) != s.hidden.end();
-            std::string got = ItemAt(r.st, kSpots.at(name).first, kSpots.at(name).second);
+            const Item got = ItemAt(r.st, kSpots.at(name).first, kSpots.at(name).second);
             EXPECT_EQ(got, hidden ? item::None : name) << s.what << ": " << name;
         }
     }
@@ -158,8 +158,8 @@ TEST_F(Options, HitRectanglesExcludeTheirBounds) {
     EXPECT_EQ(ItemAt(r.st, 492, 581), item::Start);
     EXPECT_EQ(ItemAt(r.st, 493, 560), item::None);
     EXPECT_EQ(ItemAt(r.st, 400, 537), item::None);
-    EXPECT_EQ(ItemAt(r.st, 20, 130), "Iup");
-    EXPECT_EQ(ItemAt(r.st, 779, 170), "Iturnright");
+    EXPECT_EQ(ItemAt(r.st, 20, 130), item::Iup);
+    EXPECT_EQ(ItemAt(r.st, 779, 170), item::Iturnright);
 }
 
 TEST_F(Options, TheHostSendsItsModeAndStartTogglesReadiness) {
@@ -184,7 +184,7 @@ TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
     held.Joysticks.resize(1);
     held.Joysticks[0].Buttons[3] = 1;
     r.input.script = {InputSnapshot{}, InputSnapshot{}, held};
-    Click("Ileft", true);
+    Click(item::Ileft, true);
     EXPECT_EQ(r.st.input.Keys.KeyLeft, 0x0103);
     EXPECT_FALSE(r.hooks.mayProcessWhenRendered);
     EXPECT_TRUE(r.st.frame.MayProcess);
@@ -196,7 +196,7 @@ TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
     // Not while waiting for a battle to begin.
     r.st.battle.ReadyState = Ready::Waiting;
     r.hooks.calls.clear();
-    Click("Iup", true);
+    Click(item::Iup, true);
     EXPECT_EQ(r.st.input.Keys.KeyUp, 200);
 }
 
@@ -207,7 +207,7 @@ TEST_F(Options, AFailedKeySaveIsReportedAndTheBindingStays) {
     InputSnapshot key;
     key.Keys[30] = 1;
     r.input.script = {key};
-    Click("Inext", true);
+    Click(item::Inext, true);
     EXPECT_EQ(r.st.input.Keys.KeyNext, 30);
     ASSERT_EQ(r.ui.messages.size(), 1u);
     EXPECT_NE(r.ui.messages[0].find("keys.cfg"), std::string::npos);

@@ -120,7 +120,7 @@ State OptionsPressKey() {
     st.frame.FadeLevel = 255;
     st.frame.MayProcess = false;
     st.menu.OptionsActive = 1;
-    st.menu.HoveredItem = "Ileft";
+    st.menu.HoveredItem = item::Ileft;
     st.menu.OptionsPulse = 40;
     st.menu.MouseX = 300, st.menu.MouseY = 200;
     st.game.Mode = 1;

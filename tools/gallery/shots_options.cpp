@@ -6,16 +6,16 @@ namespace vx::gallery {
 
 namespace {
 
-struct Item {
-    const char* name;
+struct Spot {
+    Item item;
     int x, y;  // a point inside the item's pointing area
 };
-constexpr Item kItems[] = {
-    {"start", 410, 560},      {"fading", 180, 466},     {"borderline", 600, 466}, {"modea", 180, 323},
-    {"modeb", 405, 323},      {"level", 90, 390},       {"modec", 630, 323},      {"high", 300, 390},
-    {"music", 712, 390},      {"gfxset", 508, 390},     {"Iup", 170, 133},        {"Idown", 200, 174},
-    {"Ileft", 190, 213},      {"Iright", 200, 254},     {"Iturnleft", 585, 133},  {"Iturnright", 600, 174},
-    {"Ipause", 548, 213},     {"Inext", 537, 254},
+constexpr Spot kSpots[] = {
+    {item::Start, 410, 560},      {item::Fading, 180, 466},     {item::Borderline, 600, 466}, {item::Modea, 180, 323},
+    {item::Modeb, 405, 323},      {item::Level, 90, 390},       {item::Modec, 630, 323},      {item::High, 300, 390},
+    {item::Music, 712, 390},      {item::Gfxset, 508, 390},     {item::Iup, 170, 133},        {item::Idown, 200, 174},
+    {item::Ileft, 190, 213},      {item::Iright, 200, 254},     {item::Iturnleft, 585, 133},  {item::Iturnright, 600, 174},
+    {item::Ipause, 548, 213},     {item::Inext, 537, 254},
 };
 
 void Options(State& st, int number) {
@@ -23,7 +23,7 @@ void Options(State& st, int number) {
     st.frame.FadeLevel = 255;
     st.menu.OptionsActive = 1;
     st.menu.OptionsPulse = 30;
-    st.menu.HoveredItem = "none";
+    st.menu.HoveredItem = item::None;
     st.menu.MouseX = 770;
     st.menu.MouseY = 40;
     st.game.GfxSetChoice = number;
@@ -41,16 +41,16 @@ uint16_t LongestKeyName(const InputState& in) {
 
 std::vector<Shot> OptionsShots(int number) {
     std::vector<Shot> shots = {{"options-idle", [number](State& st) { Options(st, number); }}};
-    for (const Item& it : kItems)
-        shots.push_back({std::string("options-hover-") + it.name, [number, it](State& st) {
+    for (const Spot& it : kSpots)
+        shots.push_back({std::string("options-hover-") + Name(it.item), [number, it](State& st) {
                              Options(st, number);
-                             st.menu.HoveredItem = it.name;
+                             st.menu.HoveredItem = it.item;
                              st.menu.MouseX = it.x;
                              st.menu.MouseY = it.y;
                          }});
     shots.push_back({"options-press-key", [number](State& st) {
                          Options(st, number);
-                         st.menu.HoveredItem = "Iturnleft";
+                         st.menu.HoveredItem = item::Iturnleft;
                          st.frame.MayProcess = false;
                      }});
     shots.push_back({"options-longest-names", [number](State& st) {
@@ -78,7 +78,7 @@ std::vector<Shot> OptionsShots(int number) {
     shots.push_back({"options-battle-host-waiting", [battle](State& st) {
                          battle(st, true);
                          st.battle.ReadyState = Ready::Waiting;
-                         st.menu.HoveredItem = "start";
+                         st.menu.HoveredItem = item::Start;
                          st.menu.MouseX = 410;
                          st.menu.MouseY = 560;
                      }});
