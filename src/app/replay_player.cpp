@@ -83,9 +83,15 @@ int RunReplayWindow(const std::string& file, const std::string& programDir, cons
         timer.Pass(elapsed);
         elapsed = pacer.EndPass(timer.MayProcess ? timer.SecondsToNextTick() : pacer.MinPassSeconds());
     }
+    // As vendrix-sim --replay says it: a game that played differently from
+    // its record is no faithful replay, even when it looked like one.
+    const replay::Difference& first = watch.First();
+    if (first.found)
+        ui.ShowMessage("The replay \"" + file + "\" played differently from its record: differs at tick " +
+                       std::to_string(first.tick) + ": " + first.what);
     form.FormClose();
     ui.SetParent(nullptr);
-    return 0;
+    return first.found ? 3 : 0;
 }
 
 }  // namespace vx

@@ -10,8 +10,9 @@
 namespace vx {
 
 // Returns the program's exit status: 0 once the game has been shown (or
-// ended early by the viewer), 2 for a file that cannot be played, 1 when
-// the window could not be opened. SDL's video is already started.
+// ended early by the viewer), 3 when it played differently from its record
+// (said in a message), 2 for a file that cannot be played, 1 when the
+// window could not be opened. SDL's video is already started.
 int RunReplayWindow(const std::string& file, const std::string& programDir, const std::string& saveDir, SdlUi& ui);
 
 }  // namespace vx

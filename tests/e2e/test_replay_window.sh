@@ -3,7 +3,8 @@
 # 800x600 game window without the launcher and plays the game; Space pauses
 # (the picture stands still), the right arrow held plays it faster, and the
 # program ends by itself with status 0. A damaged file is refused with
-# status 2 and a message, without a window.
+# status 2 and a message, without a window; a file whose game plays out
+# differently from its record is watched to its end, then said so, status 3.
 # Usage: test_replay_window.sh GAME_DIR BUILD_DIR
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
@@ -55,4 +56,20 @@ e2e_start_game --replay "$E2E_TMP/damaged.vxr"
 e2e_wait_exit 10
 [ "$E2E_RC" = 2 ] || e2e_fail "a damaged replay ended with status $E2E_RC"
 grep -q "Cannot play the replay" "$E2E_TMP/vendrix.log" || e2e_fail "no message for a damaged replay: $(cat "$E2E_TMP/vendrix.log")"
-e2e_log "PASS: watched, paused, fast-forwarded to its end; a damaged replay refused"
+
+# The record's last number (the count of "qm" clears at the end) says 1
+# where the game made none; the checksum made anew (gzip's trailer holds
+# the CRC-32 of what it packed, low byte first), so only the re-play can tell.
+body="$E2E_TMP/differs.body"
+head -c $((size - 4)) "$REPLAY" >"$body"
+printf '\x02' | dd of="$body" bs=1 seek=$((size - 5)) conv=notrunc status=none
+{ cat "$body"; gzip -c "$body" | tail -c 8 | head -c 4; } >"$E2E_TMP/differs.vxr"
+e2e_start_game --replay "$E2E_TMP/differs.vxr"
+e2e_wait_window 800 600 >/dev/null
+xdotool keydown Right
+e2e_wait_exit 40
+xdotool keyup Right
+[ "$E2E_RC" = 3 ] || e2e_fail "a replay that plays differently ended with status $E2E_RC: $(cat "$E2E_TMP/vendrix.log")"
+grep -q "played differently from its record: differs at tick .*ClearCounts qm 0, recorded 1" "$E2E_TMP/vendrix.log" ||
+    e2e_fail "no word of the difference: $(cat "$E2E_TMP/vendrix.log")"
+e2e_log "PASS: watched, paused, fast-forwarded to its end; a damaged replay refused; a differing one said so"

@@ -32,9 +32,12 @@ TEST(LauncherReplays, ABadFileIsReportedAndTheListStaysForAnother) {
     ASSERT_EQ(launcher.ReplayItems.size(), 2u);
     EXPECT_EQ(launcher.ReplayIndex, 0);
 
+    const std::string before = launcher.status.Caption;
     launcher.ReplayWatchClick();
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0], "Cannot play the replay \"newest\": the replay is cut short");
+    launcher.ReplayWatchClick();  // refused twice: still the caption of before comes back
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0], "Cannot play the replay \"/r/new.vxr\": the replay is cut short") << "the file, not its label";
+    EXPECT_EQ(launcher.status.Caption, "Replay cannot be played");
     EXPECT_TRUE(launcher.ReplaysOpen);
     EXPECT_TRUE(launcher.ReplayToWatch.empty());
 
@@ -42,6 +45,7 @@ TEST(LauncherReplays, ABadFileIsReportedAndTheListStaysForAnother) {
     launcher.ReplayWatchClick();
     EXPECT_EQ(launcher.ReplayToWatch, "/r/old.vxr");
     EXPECT_FALSE(launcher.ReplaysOpen);
+    EXPECT_EQ(launcher.status.Caption, before) << "a later watch takes the refusal away";
 
     // Coming back from watching, the list is read afresh.
     launcher.ReplayToWatch.clear();

@@ -29,7 +29,9 @@ bool ReplayWatch::Begin() {
 
 bool ReplayWatch::Step() {
     if (form_.st.frame.Closed) return false;
-    return runner_.Step(form_.st, form_.svc, form_);
+    const bool more = runner_.Step(form_.st, form_.svc, form_);
+    if (!more) runner_.CompareEnd(form_.st);
+    return more;
 }
 
 }  // namespace vx

@@ -19,8 +19,10 @@ public:
     // recorded game is set up in place of the menus. False when its set-up
     // failed (the form has reported why).
     bool Begin();
-    // One logic tick; false once the game is over.
+    // One logic tick; false once the game is over (its end then compared
+    // with the record).
     bool Step();
+    // Where the game played again first parted from its record, if it did.
     const replay::Difference& First() const { return runner_.First(); }
     int64_t Tick() const { return runner_.Tick(); }
 

@@ -178,10 +178,12 @@ void TForm2::ReplayWatchClick() {
     const ReplayItem& item = ReplayItems[ReplayIndex];
     const std::string error = CheckReplay ? CheckReplay(item.path) : std::string();
     if (!error.empty()) {
-        status.Caption = "Replay cannot be played";
-        Report("Cannot play the replay \"" + item.label + "\": " + error);
+        if (status.Caption != kReplayRefused) captionBeforeRefusal_ = status.Caption;
+        status.Caption = kReplayRefused;
+        Report("Cannot play the replay \"" + item.path + "\": " + error);
         return;
     }
+    if (status.Caption == kReplayRefused) status.Caption = captionBeforeRefusal_;
     ReplayToWatch = item.path;
     ReplaysOpen = false;
 }

@@ -152,6 +152,10 @@ private:
     BattleSession* session_;
     Ui* ui_;
     bool opponentRunning_ = false;
+    // The status line says a replay was refused until one is watched; then
+    // what it said before comes back.
+    static constexpr const char* kReplayRefused = "Replay cannot be played";
+    std::string captionBeforeRefusal_;
     std::string programDir_;
     std::string saveDir_;
 };
