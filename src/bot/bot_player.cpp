@@ -92,11 +92,12 @@ void BotPlayer::Menu(InputSnapshot& s) {
     if (!m.OptionsActive) return;
     const bool battle = st_.frame.BattleActive != 0;
     const BattleState& bt = st_.battle;
-    const char* modeItem = wantMode >= 2 ? item::Modec : item::Modea;
+    const Item modeItem = wantMode >= 2 ? item::Modec : item::Modea;
+    const char* modeMessage = Name(modeItem);  // the item's word is the message that tells the mode
     // The joiner plays the mode the host last sent, whatever this side
     // shows: so on every visit the mode is clicked and START waits until
     // the message has gone out (readiness would overwrite it).
-    if (bt.SentThisTick && bt.LastSent == modeItem) modeTold_ = true;
+    if (bt.SentThisTick && bt.LastSent == modeMessage) modeTold_ = true;
     const bool pickMode = battle && st_.frame.IsHost && wantMode >= 0 && !modeTold_ && bt.ReadyState != Ready::Waiting;
     const int x = pickMode ? (wantMode >= 2 ? kModeCX : kModeAX) : kStartX;
     const int y = pickMode ? kModeY : kStartY;
@@ -104,7 +105,7 @@ void BotPlayer::Menu(InputSnapshot& s) {
     if (stopReadying || st_.frame.FadeLevel < 255) return;
     if (pickMode) {
         if (m.HoveredItem != modeItem) return;
-        if (st_.game.Mode == wantMode && bt.OutSlot == modeItem) return;  // clicked: waiting for the exchange
+        if (st_.game.Mode == wantMode && bt.OutSlot == modeMessage) return;  // clicked: waiting for the exchange
     } else {
         // A click toggles readiness, so only click when not yet waiting.
         if (m.HoveredItem != item::Start || st_.battle.ReadyState == Ready::Waiting) return;
