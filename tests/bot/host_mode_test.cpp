@@ -1,0 +1,72 @@
+// A computer player hosting mode C tells the game that joins it its mode, as
+// a person hosting does: the joining game (the real form, with a player of
+// its own at the keys) plays mode C too.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/form/form1.h"
+#include "app/launcher/battle_start.h"
+#include "battle/battle_net.h"
+#include "bot/bot_player.h"
+#include "frontend/temp_dir.h"
+#include "platform/child_process.h"
+
+namespace vx::bot {
+namespace {
+
+class HostMode : public test::TempDirTest {};
+
+TEST_F(HostMode, TheJoiningGamePlaysTheModeTheComputerHosts) {
+    using Clock = std::chrono::steady_clock;
+    // A port range and position of this run's own, passed on to the host.
+    const int position = 1 + ::getpid() % 99;
+    ::setenv("VENDRIX_PORT_BASE", std::to_string(20000 + ::getpid() % 40000).c_str(), 1);
+    constexpr double kSpeed = 5;  // both sides tick at the same pace
+    ChildProcess host;
+    ASSERT_EQ(host.Start({VX_BOT_PROGRAM, "--host", "--mode", "c", "--position", std::to_string(position), "--games",
+                          "1", "--speed", "5", "--timeout", "60", "--data", VX_GAME_DIR}),
+              "");
+
+    AudioOps silence;
+    Ui ui;
+    BattleNet net;
+    BattleSession session(&net);
+    TForm1 form(&silence, nullptr, &ui, nullptr, &net);
+    BotPlayer player(form.st, StrengthFor(1), 3);
+    form.svc.input = &player;
+    form.st.frame.SaveDir = dir;
+    form.FormCreate(VX_GAME_DIR, 7);
+    ASSERT_EQ(form.st.game.Mode, 0);
+    auto tick = [&] {
+        form.PowerTimerProcess();
+        if (player.MovedMouse()) form.PowerTimerRender(form.Screen);
+    };
+
+    BattleStart how;
+    how.host = false;
+    how.hostName = "localhost";
+    how.position = position;
+    how.deadline = Clock::now() + std::chrono::seconds(20);
+    how.tick = tick;
+    ASSERT_EQ(StartBattle(session, form, how), "");
+
+    // Through the title pages and the options screen into the first game.
+    auto next = Clock::now();
+    for (int t = 0; t < 5000 && form.st.frame.ScreenState != Screen::Maingame; ++t) {
+        tick();
+        next += std::chrono::microseconds(static_cast<long>(20000 / kSpeed));
+        std::this_thread::sleep_until(next);
+    }
+    ASSERT_EQ(form.st.frame.ScreenState, Screen::Maingame);
+    EXPECT_EQ(form.st.game.Mode, 2);
+    host.Stop();
+}
+
+}  // namespace
+}  // namespace vx::bot
