@@ -1,6 +1,7 @@
 #include "app/launcher_view.h"
 
 #include "app/launcher_games_view.h"
+#include "app/launcher_replays.h"
 #include "app/launcher_style.h"
 #include "app/startup_timing.h"
 
@@ -119,7 +120,7 @@ public:
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
         if (f_.ReplaysOpen) {
-            ReplayList(later);
+            replays_.Draw(f_, fonts_.bold10, later);
             ImGui::End();
             return;
         }
@@ -188,38 +189,6 @@ private:
         }
         ImGui::EndDisabled();
         return changed;
-    }
-
-    // The kept games over the whole dialog: newest first, the best of each
-    // mode marked; Watch plays the chosen one (a file that cannot be played
-    // is reported and the list stays).
-    void ReplayList(std::vector<std::function<void()>>& later) {
-        ImGui::SetCursorPos(ImVec2(8, 6));
-        ImGui::PushFont(fonts_.bold10);
-        ImGui::TextUnformatted("Replays");
-        ImGui::PopFont();
-        ImGui::SetCursorPos(ImVec2(8, 24));
-        if (ImGui::BeginListBox("##replays", ImVec2(316, 190))) {
-            if (f_.ReplayItems.empty()) ImGui::TextDisabled("No games kept yet");
-            for (int i = 0; i < static_cast<int>(f_.ReplayItems.size()); ++i) {
-                const TForm2::ReplayItem& item = f_.ReplayItems[i];
-                const std::string text = item.label + (item.best ? "   * best" : "") + "##" + item.path;
-                if (ImGui::Selectable(text.c_str(), f_.ReplayIndex == i, ImGuiSelectableFlags_AllowDoubleClick)) {
-                    f_.ReplayIndex = i;
-                    if (ImGui::IsMouseDoubleClicked(0)) later.push_back([this] { f_.ReplayWatchClick(); });
-                }
-            }
-            ImGui::EndListBox();
-        }
-        ImGui::SetCursorPos(ImVec2(8, 222));
-        ImGui::BeginDisabled(f_.ReplayIndex < 0);
-        if (ImGui::Button("Watch", ImVec2(75, 25))) later.push_back([this] { f_.ReplayWatchClick(); });
-        ImGui::EndDisabled();
-        ImGui::SetCursorPos(ImVec2(249, 222));
-        if (ImGui::Button("Close", ImVec2(75, 25))) f_.ReplaysOpen = false;
-        const std::string& text = f_.status.Caption;
-        ImGui::SetCursorPos(ImVec2(92, 227));
-        ImGui::TextUnformatted(text.c_str());
     }
 
     void Logo(std::vector<std::function<void()>>& later) {
@@ -360,6 +329,7 @@ private:
     SDL_Texture* logo_;
     int logoW_, logoH_;
     GamesOnNetwork* games_;
+    ReplaysPanel replays_;
 };
 
 }  // namespace
