@@ -92,7 +92,7 @@ Canvas OptionsBack() {
     // The night blue of the title and the launch site with the game's own
     // cell grid, 18 pixels a cell like the field, faint and seamless, so
     // that the added panels stay calm over it as it drifts.
-    Canvas c(108, 108, RgbaOf(12, 16, 46));
+    Canvas c(108, 108, RgbaOf(18, 22, 54));
     for (int y = 0; y < 108; ++y)
         for (int x = 0; x < 108; ++x) {
             double v = 0.5 + 0.5 * std::cos(x * 2 * 3.14159265358979 / 108) * std::cos(y * 2 * 3.14159265358979 / 108);
@@ -154,7 +154,9 @@ Canvas MousePointer() {
         inner.push_back(2 + (arrow[i]) * 0.8);
         inner.push_back(3 + (arrow[i + 1]) * 0.8);
     }
-    c.Polygon(inner, RgbaOf(230, 235, 255));
+    // Near white: added onto any backdrop it comes out white, the one
+    // white shape of its size on the screen.
+    c.Polygon(inner, RgbaOf(245, 248, 255));
     return c;
 }
 
