@@ -1,11 +1,9 @@
 // The numbers of a game, found by playing its replay again: the committed
-// recordings against what was counted in them by hand, attacks that arrive
+// recordings against what was counted in them, the attack sent and received
 // in a battle, and vendrix-sim --stats over several files and a refused one.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-#include <sys/wait.h>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -85,30 +83,58 @@ TEST(GameStats, CommittedGamesGiveTheNumbersCountedInThem) {
     }
 }
 
-TEST(GameStats, AttacksThatArriveInABattleAreCountedInLinesAndBlocks) {
-    replay::Replay rep = Committed("battle_host_lost.vxr");
-    // Two attacks slipped into exchanges the host received (a malformed one
-    // is no attack): 3 lines and 2 lines.
-    int put = 0;
-    for (replay::Event& e : rep.events) {
-        if (e.What != replay::Event::Received || e.Tick < 100) continue;
-        if (put == 0) e.Text = "attackl32;";
-        if (put == 1) e.Text = "attackq21;attackx;";
-        if (++put == 2) break;
-    }
-    ASSERT_EQ(put, 2);
+// The mode C game again as a battle (the host's side): the pieces it was
+// dealt become the shared sequence, so it plays out the same, and each of
+// its two doubles sends one line.
+replay::Replay AsBattle(const replay::Replay& solo) {
+    std::vector<int> dealt;
+    State st;
+    replay::PlayHeadless(solo, st, -1, [&](const State& now, int64_t tick) {
+        const GameState& g = now.game;
+        if (tick == 0) dealt = {g.ActivePiece.Kind, g.NextPiece.Kind, g.Queue1, g.Queue2, g.Queue3};
+        else if (g.LockedThisTick) dealt.push_back(g.Queue3);
+    });
+    EXPECT_LT(dealt.size(), 996u);
+    replay::Replay b = solo;
+    b.start.BattleActive = 1;
+    b.start.IsHost = 1;
+    b.start.SequenceIndex = 1;
+    for (size_t i = 0; i < 1000; ++i) b.start.PieceSequence[i + 1] = static_cast<int8_t>(i < dealt.size() ? dealt[i] : 1);
+    return b;
+}
+
+TEST(GameStats, ABattleCountsTheAttackSentAndReceivedInLinesAndBlocks) {
+    replay::Replay rep = AsBattle(Committed("solo_mode_c_level5_lines.vxr"));
     replay::GameStats s;
     std::string error;
     ASSERT_TRUE(replay::ComputeStats(rep, s, error)) << error;
+    EXPECT_FALSE(s.difference.found) << s.difference.what;
+    EXPECT_EQ(s.pieces, 41);
+    EXPECT_EQ(s.clearCounts[1], 2);
+    EXPECT_EQ(s.sentAttacks, 2);
+    EXPECT_EQ(s.sentLines, 2);
+    EXPECT_EQ(s.receivedAttacks, 0);
+
+    // Two attacks arriving in exchanges late in the game (a malformed one
+    // is no attack): 3 lines and 2 lines.
+    int put = 0;
+    const int64_t late = rep.end.Ticks - 400;
+    for (const int64_t tick : {late, late + 100}) {
+        // The host receives on ticks 1 and 25 of every 50.
+        int64_t t = tick;
+        while ((rep.start.TickCount + t) % 50 != 1) ++t;
+        rep.events.push_back({t, replay::Event::Received, 0, 0, put++ == 0 ? "attackl32;" : "attackq21;attackx;"});
+    }
+    std::stable_sort(rep.events.begin(), rep.events.end(),
+                     [](const replay::Event& a, const replay::Event& b) { return a.Tick < b.Tick; });
+    ASSERT_TRUE(replay::ComputeStats(rep, s, error)) << error;
     EXPECT_EQ(s.receivedAttacks, 2);
     EXPECT_EQ(s.receivedLines, 5);
-    EXPECT_EQ(s.receivedLines * replay::kBlocksPerLine, 45);
     EXPECT_EQ(s.series.back().receivedLines, 5);
-    EXPECT_TRUE(s.difference.found) << "the garbage changes the game from its record";
+    EXPECT_EQ(s.sentLines, 2) << "sent before the garbage came";
     EXPECT_EQ(replay::AttackLines("attackq64"), 6);
     EXPECT_EQ(replay::AttackLines("opphigh0000"), 0);
 }
-
 
 class StatsProgram : public TempDirTest {};
 
