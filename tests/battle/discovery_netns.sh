@@ -28,9 +28,23 @@ MADE=()
 PIDS=()
 OUT=$(mktemp -d)
 
+# A namespace lives on while a process is in it, even once its name is
+# deleted: whatever still runs in ours is ended first.
 cleanup() {
-    local pid ns
+    local pid ns i
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for ns in "${MADE[@]}"; do
+        for pid in $(ip netns pids "$ns" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
+    done
+    for ((i = 0; i < 50; i++)); do
+        pid=""
+        for ns in "${MADE[@]}"; do pid+=$(ip netns pids "$ns" 2>/dev/null); done
+        [ -z "$pid" ] && break
+        sleep 0.1
+    done
+    for ns in "${MADE[@]}"; do
+        for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -9 "$pid" 2>/dev/null || true; done
+    done
     for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     for ns in "${MADE[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
     rm -rf "$OUT"
@@ -71,10 +85,11 @@ make_ns "$NS_LOOK" br0 198.51.100.3/24
 make_ns "$NS_APART" br1 203.0.113.1/24
 
 # Inside the namespaces every interface may be used: they have only these.
+CLEAN_ENV=(env -u VENDRIX_DISCOVERY_INTERFACES -u VENDRIX_DISCOVERY_PORT -u VENDRIX_PORT_BASE)
 run_in() {  # namespace command...
     local ns=$1
     shift
-    ip netns exec "$ns" env -u VENDRIX_DISCOVERY_INTERFACES -u VENDRIX_DISCOVERY_PORT -u VENDRIX_PORT_BASE "$@"
+    ip netns exec "$ns" "${CLEAN_ENV[@]}" "$@"
 }
 
 # The one game heard in `ns` whose state is `state`, as a JSON line, within a few tries.
@@ -104,7 +119,7 @@ hears_nothing() {  # ns
     [ ! -s "$OUT/apart" ] || fail "heard across the bridges: $(cat "$OUT/apart")"
 }
 
-run_in "$NS_HOST" "$BOT" --host --announce --position 21 --timeout 60 >"$OUT/host.out" 2>"$OUT/host.err" &
+ip netns exec "$NS_HOST" "${CLEAN_ENV[@]}" "$BOT" --host --announce --position 21 --timeout 60 >"$OUT/host.out" 2>"$OUT/host.err" &
 PIDS+=($!)
 line=$(heard "$NS_LOOK" waiting)
 [ "$(wc -l <"$OUT/heard")" = 1 ] || fail "one game expected: $(cat "$OUT/heard")"
@@ -112,7 +127,7 @@ expect_game "$line" waiting
 hears_nothing "$NS_APART"
 echo "waiting host heard: $line"
 
-run_in "$NS_JOIN" "$BOT" --join 198.51.100.1 --position 21 --timeout 30 >"$OUT/join.out" 2>"$OUT/join.err" &
+ip netns exec "$NS_JOIN" "${CLEAN_ENV[@]}" "$BOT" --join 198.51.100.1 --position 21 --timeout 30 >"$OUT/join.out" 2>"$OUT/join.err" &
 PIDS+=($!)
 line=$(heard "$NS_LOOK" playing)
 [ "$(wc -l <"$OUT/heard")" = 1 ] || fail "the battle is one game: $(cat "$OUT/heard")"
