@@ -34,6 +34,28 @@ void Chart(const char* id, const std::vector<float>& values, const std::string& 
                      caption.c_str(), 0.0f, top / 0.7f, size);
 }
 
+// Two lines on one chart and one scale: `a` in the chart's own colour, `b`
+// in the highlight colour over it.
+void Chart2(const char* id, const std::vector<float>& a, const std::vector<float>& b, const std::string& caption,
+            ImVec2 size) {
+    float top = 1;
+    for (const auto* v : {&a, &b})
+        for (float x : *v) top = std::max(top, x);
+    const ImVec2 at = ImGui::GetCursorPos();
+    ImGui::PlotLines(id, a.empty() ? nullptr : a.data(), static_cast<int>(a.size()), 0, caption.c_str(), 0.0f,
+                     top / 0.7f, size);
+    const ImVec2 after = ImGui::GetCursorPos();
+    ImGui::SetCursorPos(at);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_PlotLines, ImGui::GetStyleColorVec4(ImGuiCol_PlotLinesHovered));
+    ImGui::PushID(1);
+    ImGui::PlotLines(id, b.empty() ? nullptr : b.data(), static_cast<int>(b.size()), 0, nullptr, 0.0f, top / 0.7f,
+                     size);
+    ImGui::PopID();
+    ImGui::PopStyleColor(2);
+    ImGui::SetCursorPos(after);
+}
+
 template <typename Get>
 std::vector<float> Series(const replay::GameStats& s, Get get) {
     std::vector<float> v;
@@ -187,8 +209,8 @@ void ReplaysPanel::Details(const TForm2& f) {
           "stack", size);
     if (s.battle) {
         ImGui::SameLine(0, 4);
-        Chart("##attack", Series(s, [](const replay::Sample& p) { return p.sentLines - p.receivedLines; }),
-              "sent - received", size);
+        Chart2("##attack", Series(s, [](const replay::Sample& p) { return p.sentLines; }),
+               Series(s, [](const replay::Sample& p) { return p.receivedLines; }), "sent, received", size);
     }
 }
 
