@@ -195,10 +195,11 @@ battle_connection_lost() {
     e2e_click "$joiner" 210 40
     sleep 0.3
     e2e_click "$joiner" 60 168
-    # Empty the box ("Enter Name") key by key, each held over a few of the
-    # dialog's frames, then type the host's name (typed text is queued).
-    e2e_key End
-    for ((i = 0; i < 12; i++)); do e2e_key BackSpace; done
+    # Select what the box holds ("Enter Name"), as the battle test does,
+    # then type the host's name over it (typed text is queued).
+    xdotool keydown ctrl keydown a
+    sleep 0.1
+    xdotool keyup a keyup ctrl
     xdotool type --delay 60 localhost
     [ -z "${EX_DEBUG:-}" ] || e2e_shot battle-join
     # A join that finds nobody fails after 40 polls and may be tried again.
