@@ -14,6 +14,7 @@
 #include "app/form/form1.h"
 #include "app/game_loop.h"
 #include "app/launcher/launcher.h"
+#include "app/launcher/live_watch.h"
 #include "app/launcher_games.h"
 #include "app/launcher_view.h"
 #include "app/replay_player.h"
@@ -30,6 +31,7 @@
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_ui.h"
+#include "platform/udp_discovery.h"
 #include "presentation/data_check.h"
 #include "replay/keep.h"
 
@@ -145,8 +147,28 @@ int main(int argc, char** argv) {
     finder.Ignore(announcer.Instance());
     GamesOnNetwork games(launcher, finder);
     PowerTimer timer;
+    // Watchers: a host serves them from the moment it hosts, and once the
+    // battle runs both sides send their games (the host serves, the joiner
+    // feeds the host).
+    LiveWatch live;
+    bool liveBegun = false;
+    const auto followBattle = [&] {
+        if (!liveBegun && battle.State() == SessionState::Started) {
+            liveBegun = true;
+            if (const std::string why = live.Begin(battle, net, form, net::ComputerName()); !why.empty())
+                std::fprintf(stderr, "vendrix: no watchers: %s\n", why.c_str());
+        } else if (!liveBegun && battle.Mode() == SessionMode::Host && battle.Active()) {
+            if (!live.Server().IsOpen())
+                if (const std::string why = live.Serve(battle.Port()); !why.empty())
+                    std::fprintf(stderr, "vendrix: no watchers: %s\n", why.c_str());
+        } else if (!liveBegun) {
+            live.Stop();
+        }
+        live.Poll(SteadySeconds());
+    };
     timer.OnProcess = [&] {
         form.PowerTimerProcess();
+        followBattle();
         if (trace) trace->AfterTick(form.st);
         announcer.Poll(SteadySeconds(), WhatToAnnounce(battle, form.st));
     };
@@ -205,6 +227,7 @@ int main(int argc, char** argv) {
     ui.SetParent(graph.Window());
 
     int status = RunGame(form, graph, timer, &battle);
+    live.End();
     // After a lost connection the close steps did not run: release the audio
     // device here (harmless when FormClose already did), and SDL_Quit below
     // gives the desktop back its display mode.

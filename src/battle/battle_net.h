@@ -59,6 +59,8 @@ public:
     // failed; the program then ends. Called every pass of the main loop.
     bool ConnectionLost(std::string& reason) override;
     bool Connected() const { return peer_ != nullptr; }
+    // The battle peer's address once connected ("" before).
+    std::string PeerAddress() const { return peer_ ? peer_->RemoteAddress() : std::string(); }
     bool Listening() const { return listener_.IsOpen(); }
     // Accepted connections that have not answered yet.
     std::size_t Pending() const { return pending_.size(); }

@@ -28,6 +28,23 @@ bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == 
 
 TcpConnection::TcpConnection(int fd) : fd_(fd) {}
 
+std::string TcpConnection::RemoteAddress() const {
+    if (fd_ < 0) return {};
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    if (getpeername(fd_, reinterpret_cast<sockaddr*>(&ss), &len) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (ss.ss_family == AF_INET) {
+        const auto* a = reinterpret_cast<const sockaddr_in*>(&ss);
+        return inet_ntop(AF_INET, &a->sin_addr, text, sizeof text) ? text : "";
+    }
+    if (ss.ss_family != AF_INET6) return {};
+    const auto* a6 = reinterpret_cast<const sockaddr_in6*>(&ss);
+    if (IN6_IS_ADDR_V4MAPPED(&a6->sin6_addr))
+        return inet_ntop(AF_INET, &a6->sin6_addr.s6_addr[12], text, sizeof text) ? text : "";
+    return inet_ntop(AF_INET6, &a6->sin6_addr, text, sizeof text) ? text : "";
+}
+
 TcpConnection::~TcpConnection() { Close(); }
 
 void TcpConnection::Close() {
@@ -61,6 +78,14 @@ void TcpConnection::Flush() {
     }
 }
 
+std::size_t TcpConnection::ReadSome(char* buf, std::size_t size) {
+    const ssize_t n = ::recv(fd_, buf, size, 0);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n == 0) Fail("connection closed by the other side");
+    else if (!WouldBlock(errno)) Fail("receive failed: " + ErrnoText(errno));
+    return 0;
+}
+
 std::string TcpConnection::Receive(std::size_t keep, std::size_t discard) {
     std::string got;
     if (!IsOpen()) return got;
@@ -68,18 +93,24 @@ std::string TcpConnection::Receive(std::size_t keep, std::size_t discard) {
     char buf[8192];
     std::size_t dropped = 0;
     while (IsOpen() && dropped < discard) {
-        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-        if (n > 0) {
-            std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n), keep - got.size());
-            got.append(buf, take);
-            dropped += static_cast<std::size_t>(n) - take;
-        } else if (n == 0) {
-            Fail("connection closed by the other side");
-        } else if (WouldBlock(errno)) {
-            break;
-        } else {
-            Fail("receive failed: " + ErrnoText(errno));
-        }
+        const std::size_t n = ReadSome(buf, sizeof buf);
+        if (n == 0) break;
+        const std::size_t take = std::min(n, keep - got.size());
+        got.append(buf, take);
+        dropped += n - take;
+    }
+    return got;
+}
+
+std::string TcpConnection::ReceiveUpTo(std::size_t max) {
+    std::string got;
+    if (!IsOpen()) return got;
+    Flush();
+    char buf[8192];
+    while (IsOpen() && got.size() < max) {
+        const std::size_t n = ReadSome(buf, std::min(sizeof buf, max - got.size()));
+        if (n == 0) break;
+        got.append(buf, n);
     }
     return got;
 }

@@ -30,6 +30,9 @@ public:
     // call, the rest waits in the kernel for the next call), so that a peer
     // that floods us costs neither memory nor time.
     std::string Receive(std::size_t keep, std::size_t discard = 1 << 20);
+    // At most `max` bytes of what has arrived, losing nothing: the rest
+    // waits in the kernel for the next call (for streams that must arrive whole).
+    std::string ReceiveUpTo(std::size_t max);
     // Looks for an orderly close or an error without consuming any data.
     // Once broken, a connection stays broken.
     bool Broken();
@@ -37,10 +40,15 @@ public:
     // Why the connection broke ("" while it is fine).
     const std::string& Failure() const { return failure_; }
     std::size_t Unsent() const { return out_.size(); }
+    // The other end's address as text ("127.0.0.1", "::1"; an IPv4 peer on
+    // an IPv6 socket as IPv4), "" when unknown.
+    std::string RemoteAddress() const;
     void Close();
 
 private:
     void Fail(const std::string& why);
+    // One recv: the bytes read, 0 when nothing waits (or the connection failed).
+    std::size_t ReadSome(char* buf, std::size_t size);
 
     int fd_;
     std::string out_;

@@ -187,21 +187,43 @@ bool GetEnd(ByteReader& r, End& e) {
 
 }  // namespace
 
-std::string Encode(const Replay& rep) {
+std::string EncodeHead(const Start& s) {
     ByteWriter w;
     w.Raw(std::string_view(kMagic, kMagicSize));
     w.Uint(kFormatVersion);
-    PutStart(w, rep.start);
-    w.Uint(rep.events.size());
-    int64_t last = 0;
-    for (const Event& e : rep.events) {
-        w.Uint(static_cast<uint64_t>(e.Tick - last));
-        last = e.Tick;
-        PutEvent(w, e);
+    PutStart(w, s);
+    return w.Bytes();
+}
+
+std::string EncodeEvents(const Event* events, size_t count, int64_t previousTick) {
+    ByteWriter w;
+    for (size_t i = 0; i < count; ++i) {
+        w.Uint(static_cast<uint64_t>(events[i].Tick - previousTick));
+        previousTick = events[i].Tick;
+        PutEvent(w, events[i]);
     }
-    PutEnd(w, rep.end);
+    return w.Bytes();
+}
+
+std::string EncodeEnd(const End& e) {
+    ByteWriter w;
+    PutEnd(w, e);
+    return w.Bytes();
+}
+
+std::string JoinParts(std::string_view head, uint64_t eventCount, std::string_view events, std::string_view end) {
+    ByteWriter w;
+    w.Raw(head);
+    w.Uint(eventCount);
+    w.Raw(events);
+    w.Raw(end);
     w.Fixed32(Crc32(w.Bytes()));
     return w.Bytes();
+}
+
+std::string Encode(const Replay& rep) {
+    return JoinParts(EncodeHead(rep.start), rep.events.size(),
+                     EncodeEvents(rep.events.data(), rep.events.size(), 0), EncodeEnd(rep.end));
 }
 
 std::string HeaderError(std::string_view bytes) {

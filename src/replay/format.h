@@ -99,6 +99,15 @@ struct Replay {
 
 std::string Encode(const Replay& r);
 
+// The file's parts one at a time, for a game sent while it is played: the
+// head (magic, version, start), events as the file has them (each tick
+// counted from the event before, `previousTick` for the first), the end,
+// and the file made whole from them. Joined, they are Encode's bytes.
+std::string EncodeHead(const Start& s);
+std::string EncodeEvents(const Event* events, size_t count, int64_t previousTick);
+std::string EncodeEnd(const End& e);
+std::string JoinParts(std::string_view head, uint64_t eventCount, std::string_view events, std::string_view end);
+
 // The first bytes of a file (up to kHeaderBytes of them): "" when they start
 // a replay of this program's version, else why not (as Decode says it). A
 // prefix too short to tell passes.

@@ -33,6 +33,10 @@ public:
     // there is a replay of what was played.
     bool Cut(const State& st);
     bool Recording() const { return phase_ != Phase::Idle; }
+    // The game as far as it has been recorded: its events grow after every
+    // tick, and its end is set once AfterTick or Cut has said it ended (until
+    // Take). What a live stream sends on.
+    const Replay& Current() const { return rep_; }
     Replay Take() { return std::move(rep_); }
 
 private:

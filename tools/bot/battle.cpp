@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "app/launcher/battle_start.h"
+#include "app/launcher/live_watch.h"
+#include "platform/udp_discovery.h"
 #include "session.h"
 
 namespace vx::botprog {
@@ -13,9 +15,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double SteadyNow() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
 // The dialog's part until START: host or join, its 10 ms poll, and the game
 // form's ticks behind it as the program has them.
-bool Handshake(const Options& o, Session& s) {
+bool Handshake(const Options& o, Session& s, LiveWatch& live) {
     BattleStart how;
     how.host = o.role == Options::Role::Host;
     how.hostName = o.hostName;
@@ -25,7 +29,14 @@ bool Handshake(const Options& o, Session& s) {
     if (timeoutS) how.deadline = Clock::now() + std::chrono::seconds(timeoutS);
     how.tick = [&s] { s.Tick(); };
     how.stop = StopRequested;
-    how.afterPoll = [&s] { s.Announce(); };
+    how.afterPoll = [&] {
+        s.Announce();
+        live.Poll(SteadyNow());
+    };
+    // Watchers may come before the joiner does.
+    if (how.host)
+        if (const std::string why = live.Serve(s.net.PortFor(o.position)); !why.empty())
+            std::fprintf(stderr, "vendrix-bot: no watchers: %s\n", why.c_str());
     const std::string why = StartBattle(s.battle, s.form, how);
     if (why.empty()) return true;
     if (why != "stopped") std::fprintf(stderr, "vendrix-bot: %s\n", why.c_str());
@@ -38,7 +49,10 @@ int RunBattle(const Options& o) {
     Session s(o);
     if (!s.ok) return 1;
     if (o.role == Options::Role::Host) s.player.wantMode = o.mode < 0 ? 0 : o.mode;
-    if (!Handshake(o, s)) return 1;
+    LiveWatch live;
+    if (!Handshake(o, s, live)) return 1;
+    if (const std::string why = live.Begin(s.battle, s.net, s.form, net::ComputerName()); !why.empty())
+        std::fprintf(stderr, "vendrix-bot: no watchers: %s\n", why.c_str());
 
     const State& st = s.form.st;
     const auto tick = std::chrono::microseconds(static_cast<long>(20000 / o.speed));
@@ -51,6 +65,7 @@ int RunBattle(const Options& o) {
         if (StopRequested()) break;
         std::string reason;
         if (s.battle.ConnectionLost(reason)) {
+            live.End();
             // Without --games the other side ends the run, and that is the end asked for.
             if (o.games == 0 || games >= o.games) return 0;
             std::fprintf(stderr, "vendrix-bot: %s after %d games\n", reason.c_str(), games);
@@ -58,6 +73,7 @@ int RunBattle(const Options& o) {
         }
         s.Tick();
         s.Announce();
+        live.Poll(SteadyNow());
         if (st.frame.Closed) {
             std::fprintf(stderr, "vendrix-bot: the game closed after %d games\n", games);
             return 1;
@@ -85,6 +101,7 @@ int RunBattle(const Options& o) {
         std::this_thread::sleep_until(next);
     }
     s.form.FormClose();
+    live.End();
     return 0;
 }
 

@@ -33,6 +33,7 @@ int Parse(int argc, char** argv, Options& o) {
         .Int("--timeout", o.timeoutS, 1, 86400, "S", "give up after S seconds")
         .Text("--weights", o.weights, "W0,W1,...", "the evaluation's weights instead of the tuned ones")
         .Text("--data", o.dataDir, "DIR", "the game folder (the program's own by default)")
+        .Text("--replays", o.replaysDir, "DIR", "keep the replays of the games in DIR")
         .Flag("--announce", o.announce, "a battle: the host tells the local network about its game")
         .Flag("--version", version, "show the version and exit");
     if (const int status = p.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;

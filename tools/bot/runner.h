@@ -24,6 +24,7 @@ struct Options {
     std::string weights;   // "w0,w1,..." instead of the tuned ones
     std::string dataDir;   // default: the program's own folder
     int timeoutS = 0;      // 0: none
+    std::string replaysDir;  // where the games' replays are kept ("": a scratch folder)
     // Off unless asked: test runs that play on this computer stay off the network.
     bool announce = false;
 };

@@ -24,6 +24,8 @@ Session::Session(const Options& o)
         player.SetWeights(o.mode < 0 ? 0 : o.mode, w);
     }
     form.st.frame.SaveDir = scratch.path();
+    // Games are always recorded: a battle's watchers follow the recording.
+    form.ReplayDir = o.replaysDir.empty() ? scratch.path() + "/replays" : o.replaysDir;
     form.FormCreate(o.dataDir, o.seed);
     ok = ui.reports == 0;
 }

@@ -10,6 +10,7 @@
 #include "replay_check.h"
 #include "scenario.h"
 #include "stats_report.h"
+#include "watch.h"
 
 namespace {
 
@@ -40,18 +41,27 @@ int main(int argc, char** argv) {
     std::string replay;
     std::vector<std::string> files;
     bool discover = false, stats = false;
+    std::string watchHost, watchFiles;
+    int position = 47;
     double seconds = 2;
     vx::cli::Options o("vendrix-sim",
                        {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE [--stats]", "vendrix-sim --stats FILE|FOLDER...",
-                        "vendrix-sim --discover [--seconds S]"},
+                        "vendrix-sim --discover [--seconds S]", "vendrix-sim --watch NAME [--position N]"},
                        "Plays a scripted game headless, checks a recorded one, or lists the games on the network.");
     o.Text("--replay", replay, "FILE", "play a recorded game again and compare it with its record")
         .Flag("--stats", stats, "the numbers of the game as JSON (several files or folders: a line per game)")
         .Flag("--discover", discover, "list the games heard on the local network, a JSON line each")
+        .Text("--watch", watchHost, "NAME", "follow the battle hosted on NAME, a JSON line per side and game")
+        .Int("--position", position, 1, 99, "N", "--watch: the battle's port position (47)")
+        .Text("--watch-files", watchFiles, "DIR", "--watch: also write each watched game's replay into DIR")
         .Real("--seconds", seconds, 0.001, 3600, "S", "--discover: listen this long (2)")
         .Operands(files, "SCENARIO.json", 0, 1000000);
     if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
 
+    if (o.Given("--watch")) {
+        if (discover || stats || !replay.empty() || !files.empty()) return o.Refuse("--watch goes alone", std::cerr);
+        return vx::sim::Watch(watchHost, position, watchFiles, std::cout, std::cerr);
+    }
     if (discover && replay.empty() && files.empty()) return vx::sim::Discover(seconds, std::cout, std::cerr);
     if (discover) return o.Refuse("--discover goes alone", std::cerr);
     if (stats && !replay.empty() && files.empty()) return vx::sim::PrintStats({replay}, true, std::cout, std::cerr);

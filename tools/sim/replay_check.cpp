@@ -6,6 +6,26 @@
 
 namespace vx::sim {
 
+int replay_check::Check(const replay::Replay& rep, const std::string& label, const char* side, std::ostream& out,
+                        std::ostream& err) {
+    State st;
+    const replay::Outcome o = replay::PlayHeadless(rep, st);
+    if (!o.started) {
+        err << "vendrix-sim: " << label << ": the game could not be set up\n";
+        return 2;
+    }
+    std::optional<std::string> sent;
+    if (st.battle.SentThisTick) sent = st.battle.LastSent + ";";
+    auto line = DumpLine(static_cast<int>(o.ticks), st, sent);
+    if (side) line["side"] = side;
+    out << line.dump() << '\n' << std::flush;
+    if (o.first.found) {
+        err << "vendrix-sim: " << label << ": differs at tick " << o.first.tick << ": " << o.first.what << "\n";
+        return 3;
+    }
+    return 0;
+}
+
 int CheckReplay(const std::string& path, std::ostream& out, std::ostream& err) {
     replay::Replay rep;
     std::string error;
@@ -13,20 +33,7 @@ int CheckReplay(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "vendrix-sim: " << path << ": " << error << "\n";
         return 2;
     }
-    State st;
-    const replay::Outcome o = replay::PlayHeadless(rep, st);
-    if (!o.started) {
-        err << "vendrix-sim: " << path << ": the game could not be set up\n";
-        return 2;
-    }
-    std::optional<std::string> sent;
-    if (st.battle.SentThisTick) sent = st.battle.LastSent + ";";
-    out << DumpLine(static_cast<int>(o.ticks), st, sent).dump() << '\n';
-    if (o.first.found) {
-        err << "vendrix-sim: " << path << ": differs at tick " << o.first.tick << ": " << o.first.what << "\n";
-        return 3;
-    }
-    return 0;
+    return replay_check::Check(rep, path, nullptr, out, err);
 }
 
 }  // namespace vx::sim

@@ -48,7 +48,9 @@ void TForm1::StartSequence(const std::string& displayChoice) {
 void TForm1::PowerTimerProcess() {
     if (st.frame.Closed) return;
     vx::PowerTimerProcess(st, svc, *this);
-    if (recorder_.AfterTick(st)) KeepReplay();
+    const bool ended = recorder_.AfterTick(st);
+    if (OnRecorded) OnRecorded(recorder_, ended);
+    if (ended) KeepReplay();
 }
 
 void TForm1::PowerTimerRender(Surface& s) {
@@ -168,7 +170,9 @@ void TForm1::Exchange() {
 // ---------------------------------------------------------------- replays
 
 void TForm1::KeepUnfinishedGame() {
-    if (recorder_.Cut(st)) KeepReplay();
+    if (!recorder_.Cut(st)) return;
+    if (OnRecorded) OnRecorded(recorder_, true);
+    KeepReplay();
 }
 
 void TForm1::KeepReplay() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/hooks.h"
@@ -85,6 +86,10 @@ public:
     // The program ends without its close steps (a lost connection) during a
     // game: keep what was played.
     void KeepUnfinishedGame();
+    // After every tick while games are recorded, before an ended game is
+    // kept: what a live stream of the games follows (`ended` as the
+    // recorder said).
+    std::function<void(const replay::Recorder& rec, bool ended)> OnRecorded;
     uint64_t ShakeSeed() const { return shake_.SeedNow(); }
     void SeedShake(uint64_t seed) { shake_.Seed(seed); }
 

@@ -1,0 +1,119 @@
+// What watchers cost the host: one game tick of the rules with its replay
+// recorded and sent on as a live stream, with no watcher and with 16
+// watchers connected over loopback (a thread of their own reads for them,
+// so the figure is the host's own time and CPU).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "battle/watch_server.h"
+#include "core/frame.h"
+#include "core/game.h"
+#include "replay/live_stream.h"
+#include "replay/recorder.h"
+
+namespace {
+
+using namespace vx;
+
+// Presses keys in a fixed rhythm, so games end and begin again.
+class Rhythm : public InputDevice {
+public:
+    explicit Rhythm(const State& st) : st_(st) {}
+    InputSnapshot UpdateInput() override {
+        ++tick_;
+        InputSnapshot s;
+        const KeyBindings& k = st_.input.Keys;
+        const uint16_t keys[] = {k.KeyLeft, k.KeyRight, k.KeyTurnRight, k.KeyDown, k.KeyDown};
+        s.Keys[keys[(tick_ / 6) % 5]] = 0x80;
+        return s;
+    }
+
+private:
+    const State& st_;
+    uint64_t tick_ = 0;
+};
+
+// Watchers that take whatever comes, as fast as it comes.
+class Audience {
+public:
+    Audience(uint16_t port, int count) {
+        for (int i = 0; i < count; ++i) {
+            clients_.push_back(std::make_unique<watch::WatchClient>());
+            clients_.back()->Start("127.0.0.1", port);
+        }
+        if (count) thread_ = std::thread([this] { Run(); });
+    }
+    ~Audience() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int Watching() const { return watching_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            int n = 0;
+            for (auto& c : clients_) {
+                std::vector<watch::Record> got;
+                n += c->Poll(got) == watch::WatchClient::Status::Watching;
+            }
+            watching_ = n;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::vector<std::unique_ptr<watch::WatchClient>> clients_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> watching_{0};
+};
+
+void BM_TickWithWatchers(benchmark::State& state) {
+    const int watchers = static_cast<int>(state.range(0));
+    State st;
+    Rng rng(7);
+    AudioOps audio;
+    Rhythm player(st);
+    Ui ui;
+    Services svc{&rng, &audio, &player, &ui};
+    GameHooks hooks;
+    st.frame.GfxSetCount = 1;
+    st.frame.IsHost = 1;
+
+    watch::WatchServer server;
+    if (!server.Open(0).empty()) return state.SkipWithError("no loopback port");
+    Audience audience(server.Port(), watchers);
+    double now = 0;
+    for (int i = 0; i < 2000 && audience.Watching() < watchers; ++i) {
+        server.Poll(now += 0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (audience.Watching() < watchers) return state.SkipWithError("the watchers did not connect");
+
+    replay::Recorder rec;
+    replay::StreamWriter writer(watch::Side::Host);
+    int64_t games = 0;
+    for (auto _ : state) {
+        if (st.frame.ScreenState != screen::Maingame) {
+            st.game.Level = 0;
+            rec.BeginGame(replay::CaptureStart(st, rng.SeedNow(), 1, 1, "bench"));
+            Initgame(st, svc, hooks);
+            ++games;
+        }
+        PowerTimerProcess(st, svc, hooks);
+        const bool ended = rec.AfterTick(st);
+        server.Publish(writer.Follow(rec, ended));
+        if (ended) rec.Take();
+        server.Poll(now += 0.02);
+    }
+    state.counters["watchers"] = static_cast<double>(server.Watchers());
+    state.counters["games"] = static_cast<double>(games);
+}
+BENCHMARK(BM_TickWithWatchers)->Arg(0)->Arg(16)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+#include "replay/live_stream.h"
+
+#include "replay/bytes.h"
+
+namespace vx::replay {
+
+std::string StreamWriter::Follow(const Recorder& rec, bool ended) {
+    std::string out;
+    const Replay& r = rec.Current();
+    if (!inGame_ && (rec.Recording() || ended)) {
+        inGame_ = true;
+        sent_ = 0;
+        lastTick_ = 0;
+        out += watch::Encode(side_, watch::Kind::Head, EncodeHead(r.start));
+    }
+    if (!inGame_) return out;
+    if (sent_ < r.events.size()) {
+        ByteWriter w;
+        w.Uint(r.events.size() - sent_);
+        w.Raw(EncodeEvents(r.events.data() + sent_, r.events.size() - sent_, lastTick_));
+        lastTick_ = r.events.back().Tick;
+        sent_ = r.events.size();
+        out += watch::Encode(side_, watch::Kind::Events, w.Bytes());
+    }
+    if (ended) {
+        out += watch::Encode(side_, watch::Kind::Finish, EncodeEnd(r.end));
+        inGame_ = false;
+    } else if (!rec.Recording()) {
+        out += watch::Encode(side_, watch::Kind::Abandon, {});
+        inGame_ = false;
+    }
+    return out;
+}
+
+GameAssembler::Got GameAssembler::Take(const watch::Record& r, std::string& file, Replay& rep,
+                                       std::string& error) {
+    switch (r.kind) {
+    case watch::Kind::Name:
+        name_ = r.payload;
+        return Got::Nothing;
+    case watch::Kind::Head:
+        inGame_ = true;
+        head_ = r.payload;
+        events_.clear();
+        count_ = 0;
+        return Got::Nothing;
+    case watch::Kind::Events: {
+        if (!inGame_) return Got::Nothing;  // joined between a game's records
+        ByteReader in(r.payload);
+        uint64_t n = 0;
+        if (!in.Uint(n)) {
+            error = "an events record without its count";
+            return Got::Rubbish;
+        }
+        count_ += n;
+        events_.append(r.payload, in.Pos());
+        if (events_.size() > kMaxFileBytes) {
+            error = "a game larger than any replay can be";
+            return Got::Rubbish;
+        }
+        return Got::Nothing;
+    }
+    case watch::Kind::Finish:
+        if (!inGame_) return Got::Nothing;
+        inGame_ = false;
+        file = JoinParts(head_, count_, events_, r.payload);
+        if (!Decode(file, rep, error)) return Got::Rubbish;
+        return Got::Game;
+    case watch::Kind::Abandon:
+        inGame_ = false;
+        return Got::Nothing;
+    case watch::Kind::Over: return Got::Nothing;
+    }
+    return Got::Nothing;
+}
+
+}  // namespace vx::replay

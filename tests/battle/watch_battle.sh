@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Watching a battle over loopback: two vendrix-bot sides, one watcher there
+# before the joiner and one that comes in the middle of the first game. Each
+# watched game must be the very file its player kept, and the watcher's JSON
+# lines what vendrix-sim --replay says of the kept files.
+#
+#   watch_battle.sh VENDRIX_BOT VENDRIX_SIM
+set -euo pipefail
+
+BOT=$1
+SIM=$2
+OUT=$(mktemp -d)
+PIDS=()
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$OUT"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    for f in "$OUT"/*.err; do echo "--- $f"; cat "$f"; done
+    exit 1
+}
+
+run_battle() {
+    rm -rf "${OUT:?}"/*
+    mkdir -p "$OUT/host" "$OUT/join" "$OUT/early" "$OUT/late"
+    # A base of our own, so that other runs on this computer do not meet ours.
+    export VENDRIX_PORT_BASE=$((20000 + (RANDOM % 200) * 200))
+    "$BOT" --host --position 7 --mode a --games 2 --speed 8 --replays "$OUT/host" >"$OUT/host.out" 2>"$OUT/host.err" &
+    HOST=$!
+    PIDS+=("$HOST")
+    sleep 0.5
+    "$SIM" --watch 127.0.0.1 --position 7 --watch-files "$OUT/early" >"$OUT/early.out" 2>"$OUT/early.err" &
+    EARLY=$!
+    PIDS+=("$EARLY")
+    sleep 0.5
+    "$BOT" --join 127.0.0.1 --position 7 --level 2 --replays "$OUT/join" >"$OUT/join.out" 2>"$OUT/join.err" &
+    JOIN=$!
+    PIDS+=("$JOIN")
+    sleep 3
+    "$SIM" --watch localhost --position 7 --watch-files "$OUT/late" >"$OUT/late.out" 2>"$OUT/late.err" &
+    LATE=$!
+    PIDS+=("$LATE")
+    HOST_RC=0; wait "$HOST" || HOST_RC=$?
+    JOIN_RC=0; wait "$JOIN" || JOIN_RC=$?
+    EARLY_RC=0; wait "$EARLY" || EARLY_RC=$?
+    LATE_RC=0; wait "$LATE" || LATE_RC=$?
+}
+
+run_battle
+# Another run on this computer may hold the port: once more on other ports.
+if grep -q "cannot host\|no watchers" "$OUT/host.err"; then run_battle; fi
+[ "$HOST_RC" = 0 ] && [ "$JOIN_RC" = 0 ] || fail "the bots ended with $HOST_RC and $JOIN_RC"
+[ "$EARLY_RC" = 0 ] && [ "$LATE_RC" = 0 ] || fail "the watchers ended with $EARLY_RC and $LATE_RC"
+
+for w in early late; do
+    for side in host join; do
+        kept=("$OUT/$side"/*.vxr)
+        name=$([ $side = host ] && echo host || echo joiner)
+        watched=("$OUT/$w/$name"-*.vxr)
+        [ ${#kept[@]} -ge 1 ] || fail "the $side kept no replay"
+        [ ${#kept[@]} = ${#watched[@]} ] || fail "$w watched ${#watched[@]} $side games, ${#kept[@]} were kept"
+        # The kept files' names sort by time, as the watched ones by number.
+        for i in "${!kept[@]}"; do
+            cmp -s "${kept[$i]}" "$OUT/$w/$name-$((i + 1)).vxr" || fail "$w's $name game $((i + 1)) is not the kept file"
+            want=$("$SIM" --replay "${kept[$i]}")
+            got=$(grep "\"side\":\"$name\"" "$OUT/$w.out" | sed -n "$((i + 1))p" | sed 's/,"side":"[a-z]*"//')
+            [ "$want" = "$got" ] || fail "$w's line for $name game $((i + 1)) differs from --replay"
+        done
+    done
+    grep -q "the battle is over" "$OUT/$w.err" || fail "$w did not say the battle is over"
+done
+echo "PASS: watched from the start and from the middle, every game as kept"
