@@ -38,6 +38,7 @@
 #include "presentation/gfx_sets.h"
 #include "replay/format.h"
 #include "replay/headless.h"
+#include "replay/stats.h"
 
 namespace vx::fuzz {
 
@@ -473,8 +474,9 @@ inline int FuzzReplay(const uint8_t* data, size_t size) {
     const std::string again = replay::Encode(r);
     replay::Replay back;
     if (!replay::Decode(again, back, error) || replay::Encode(back) != again) __builtin_trap();
-    State st;
-    replay::PlayHeadless(r, st, 1500);
+    // The numbers of the game are found by playing it, so that covers the play.
+    replay::GameStats stats;
+    replay::ComputeStats(r, stats, error, 1500);
     return 0;
 }
 

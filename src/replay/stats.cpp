@@ -33,7 +33,7 @@ int AttackLines(const std::string& message) {
     return ValidAttack(message) ? message[7] - '0' : 0;
 }
 
-bool ComputeStats(const Replay& rep, GameStats& s, std::string& error) {
+bool ComputeStats(const Replay& rep, GameStats& s, std::string& error, int64_t maxTicks) {
     s = GameStats{};
     static const char* const kModes[] = {"modea", "modeb", "modec"};
     s.mode = kModes[std::min<int>(rep.start.Mode, 2)];
@@ -53,7 +53,7 @@ bool ComputeStats(const Replay& rep, GameStats& s, std::string& error) {
         s.series.push_back(p);
     };
     State st;
-    const Outcome o = PlayHeadless(rep, st, -1, [&](const State& now, int64_t tick) {
+    const Outcome o = PlayHeadless(rep, st, maxTicks, [&](const State& now, int64_t tick) {
         const GameState& g = now.game;
         const bool inGame = now.frame.ScreenState == screen::Maingame;
         if (g.LockedThisTick) ++s.pieces;

@@ -51,7 +51,8 @@ struct GameStats {
 };
 
 // False when the game could not be set up (then `error` says so).
-bool ComputeStats(const Replay& rep, GameStats& stats, std::string& error);
+// `maxTicks` stops early (the fuzzer keeps each input short).
+bool ComputeStats(const Replay& rep, GameStats& stats, std::string& error, int64_t maxTicks = -1);
 
 // The lines an attack message carries ("attackl2" + side: 2), 0 for any
 // other message.

@@ -17,6 +17,7 @@
 #include "replay/bytes.h"
 #include "replay/headless.h"
 #include "replay/keep.h"
+#include "replay/stats.h"
 #include "sim_program.h"
 
 namespace vx::test {
@@ -134,10 +135,11 @@ TEST_F(RecordedFile, CutAtAnyByteOrChangedInAnyByteIsRefusedOrPlaysWithoutFault)
         changed[i] = static_cast<char>(changed[i] ^ 0x5A);
         EXPECT_FALSE(replay::Decode(changed, r, error)) << "byte " << i << " changed";
         // Past the checksum the reader's own checks must hold, and whatever
-        // they let through must play headless without a fault.
+        // they let through must play headless, and give its numbers, without
+        // a fault.
         if (replay::Decode(changed, r, error, false)) {
-            State st;
-            replay::PlayHeadless(r, st, 2000);
+            replay::GameStats stats;
+            replay::ComputeStats(r, stats, error, 2000);
             ++played;
         }
     }
