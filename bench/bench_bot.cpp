@@ -1,5 +1,6 @@
 // The computer player's placement search on a half-filled field: one plan
-// without and with the next piece (strengths 1-2 and 3); and one lock with
+// without and with the next piece (strengths 1-2 and 3) and through every
+// piece the preview shows, at level 20 speed (strength 4); and one lock with
 // its line clear, the step every scored placement takes.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "bot/search.h"
+#include "bot/strength.h"
 
 namespace {
 
@@ -34,12 +36,21 @@ void Plan(benchmark::State& state) {
     r.nextKind = 1;
     r.lookahead = lookahead;
     r.weights = &vx::bot::DefaultWeights(mode);
+    if (state.range(1) == 2) {
+        const vx::bot::Strength s = vx::bot::StrengthFor(4);
+        r.known = {1, 3, 7, 2};
+        if (mode >= 2) r.known.resize(1);  // mode C shows the next piece only
+        r.beamWidth = s.beamWidth;
+        r.timed = true;
+        r.now = {0, 10.0 / 3, 5, 10};
+        r.fresh = {double(s.reactionTicks), 10.0 / 3, 10, 10};
+    }
     vx::bot::Search search;
     for (auto _ : state) benchmark::DoNotOptimize(search.Rank(b, r));
     state.counters["placements"] = benchmark::Counter(static_cast<double>(search.evaluated) / state.iterations());
 }
-BENCHMARK(Plan)->ArgNames({"mode", "next"})->Args({0, 0})->Args({0, 1})->Args({2, 0})->Args({2, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Plan)->ArgNames({"mode", "next"})->Args({0, 0})->Args({0, 1})->Args({0, 2})->Args({2, 0})->Args({2, 1})
+    ->Args({2, 2})->Unit(benchmark::kMicrosecond);
 
 // Random crowded fields where the locked cells complete rows and columns,
 // so that most locks find lines and collapse them.

@@ -193,7 +193,7 @@ void BotPlayer::Game(InputSnapshot& s) {
     std::vector<Action> path;
     if (!search_.Path(b, model, now, target_, path)) {
         // Gravity or garbage got in the way: choose again from here, a few times.
-        if (replans_ < 3) {
+        if (replans_ < strength_.replans) {
             ++replans_;
             Plan();
         } else {
