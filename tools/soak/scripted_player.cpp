@@ -1,5 +1,6 @@
 #include "scripted_player.h"
 
+#include "core/direction.h"
 #include "frontend/options.h"
 
 namespace vx::soak {
@@ -12,19 +13,6 @@ constexpr uint16_t kSpace = 57;
 // Soft drop is let go now and then: a press held over from the last piece
 // does not drop the next one.
 constexpr int kDropRelease = 40;
-
-struct Keys {
-    uint16_t softDrop, shiftA, shiftB;
-};
-
-Keys KeysFor(const KeyBindings& k, int direction) {
-    switch (direction) {
-        case 1: return {k.KeyDown, k.KeyLeft, k.KeyRight};
-        case 2: return {k.KeyLeft, k.KeyUp, k.KeyDown};
-        case 3: return {k.KeyUp, k.KeyLeft, k.KeyRight};
-        default: return {k.KeyRight, k.KeyUp, k.KeyDown};
-    }
-}
 
 void Press(InputSnapshot& s, uint16_t code) {
     // Joystick codes have a pad number in the high byte; the soak plays the keyboard.
@@ -86,7 +74,7 @@ void ScriptedPlayer::Game(InputSnapshot& s) {
     }
     if (g.GamePhase != phase::Move) return;
     const KeyBindings& k = st_.input.Keys;
-    const Keys keys = KeysFor(k, g.Direction);
+    const DirectionKeys keys = KeysFor(k, g.Direction);
     pieceAge_ = g.LockedThisTick ? 0 : pieceAge_ + 1;
     if (!g.LockedThisTick && pieceAge_ > dropDelay_ && tick_ % kDropRelease != 0) Press(s, keys.softDrop);
     if (tapKey_) {
