@@ -9,17 +9,13 @@
 # Usage: bench/fullscreen_cpu.sh GAME_DIR BUILD_DIR [SECONDS]
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/../tests/e2e/lib_1p.sh"
-command -v openbox >/dev/null || e2e_fail "openbox is not installed (apt-get install openbox)"
 E2E_SCREEN=${XVFB_SCREEN:-1280x1024x24}
 e2e_init "$1" "$2"
 SECS=${3:-15}
 W=${E2E_SCREEN%%x*}
 H=${E2E_SCREEN#*x}; H=${H%%x*}
 
-openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null; wait $WM_PID 2>/dev/null; e2e_cleanup' EXIT
-sleep 1
+e2e_start_wm
 
 source "$(dirname "$0")/lib_cpu.sh"
 measure() {
@@ -32,8 +28,7 @@ measure() {
 # places the pointer inside the window itself.
 click_in() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.2; press; sleep 0.2; }
 
-cp -r "$E2E_GAME_DIR" "$E2E_TMP/game"
-E2E_GAME_DIR="$E2E_TMP/game"
+e2e_private_game bench
 hiscore_file dru >"$E2E_GAME_DIR/hiscores.dat"
 e2e_start_game
 launcher=$(e2e_wait_window 332 256)  # "Fullscreen" is the default

@@ -7,7 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 source "$here/../tests/e2e/lib_extra.sh"
 e2e_init "$1" "$2"
-trap ex_cleanup EXIT
 SPAN=${3:-30}
 CASE=figures
 HZ=$(getconf CLK_TCK)

@@ -2,7 +2,10 @@
 # keys and buttons long enough for a 20 ms logic tick to see them, closing a
 # window the way a window manager does, and screenshots.
 #
-# Source it, then call e2e_init GAME_DIR BUILD_DIR.
+# Source it, then call e2e_init GAME_DIR BUILD_DIR (a window test) or
+# e2e_init_headless GAME_DIR BUILD_DIR (programs without a window). Each
+# test has its own temporary folder, HOME, screenshot folder and ports, so
+# that tests run side by side never meet.
 
 set -euo pipefail
 
@@ -10,8 +13,10 @@ set -euo pipefail
 # to the loopback interface.
 export VENDRIX_DISCOVERY_INTERFACES="${VENDRIX_DISCOVERY_INTERFACES-lo}"
 
-E2E_XVFB_PID=""
+E2E_XVFB_PIDS=""
 E2E_GAME_PID=""
+E2E_PIDS=""
+E2E_NAME=$(basename "$0" .sh)
 
 e2e_log() { echo "[e2e] $*" >&2; }
 e2e_fail() {
@@ -19,41 +24,100 @@ e2e_fail() {
     exit 1
 }
 
+# e2e_track PID...: a program the test started beside the game (a second
+# side, a window manager); the clean-up ends it.
+e2e_track() { E2E_PIDS="$E2E_PIDS $*"; }
+# e2e_untrack PID...: waited for, so no longer the clean-up's to end.
+e2e_untrack() {
+    local pid
+    for pid; do E2E_PIDS=$(echo " $E2E_PIDS " | sed "s/ $pid / /g"); done
+}
+
 # Only what this script started and has not yet waited for (so its id
-# cannot have been reused).
+# cannot have been reused); the X servers last, once nothing draws on them.
 e2e_cleanup() {
     local pid
-    for pid in $E2E_GAME_PID $E2E_XVFB_PID; do kill "$pid" 2>/dev/null || true; done
-    for pid in $E2E_GAME_PID $E2E_XVFB_PID; do wait "$pid" 2>/dev/null || true; done
+    for pid in $E2E_GAME_PID $E2E_PIDS; do kill "$pid" 2>/dev/null || true; done
+    for pid in $E2E_GAME_PID $E2E_PIDS; do wait "$pid" 2>/dev/null || true; done
+    for pid in $E2E_XVFB_PIDS; do kill "$pid" 2>/dev/null || true; done
+    for pid in $E2E_XVFB_PIDS; do wait "$pid" 2>/dev/null || true; done
     [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
 
-e2e_init() {
+# e2e_new_ports [again]: a port base of the test's own for the positions
+# 1..99. Under ctest each test is given one (E2E_PORT_BASE) apart from every
+# other test of the run; a second try, or a run by hand, takes one at random.
+e2e_new_ports() {
+    if [ -n "${E2E_PORT_BASE:-}" ] && [ "${1:-}" != again ]; then
+        export VENDRIX_PORT_BASE=$E2E_PORT_BASE
+    else
+        export VENDRIX_PORT_BASE=$((20000 + RANDOM % 450 * 100))
+    fi
+    e2e_log "port base $VENDRIX_PORT_BASE"
+}
+
+e2e_init_headless() {
     E2E_GAME_DIR=$(cd "$1" && pwd)
+    E2E_SOURCE_GAME_DIR=$E2E_GAME_DIR
     E2E_BUILD_DIR=$(cd "$2" && pwd)
     E2E_TMP=$(mktemp -d)
-    E2E_SHOTS="$E2E_BUILD_DIR/e2e-shots"
+    E2E_SHOTS="$E2E_BUILD_DIR/e2e-shots/$E2E_NAME"
     mkdir -p "$E2E_SHOTS"
     trap e2e_cleanup EXIT
+    # The program saves into the user's folder when its own is not
+    # writable: a HOME of the test's own keeps that apart too.
+    export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/.local/share" \
+        XDG_CONFIG_HOME="$E2E_TMP/home/.config" XDG_CACHE_HOME="$E2E_TMP/home/.cache"
+    mkdir -p "$HOME"
+    e2e_new_ports
+}
+
+e2e_init() {
+    e2e_init_headless "$1" "$2"
     for tool in Xvfb xdotool import cc; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/install-deps)"
     done
     [ -x "$E2E_GAME_DIR/vendrix" ] || e2e_fail "no program at $E2E_GAME_DIR/vendrix"
     e2e_start_xvfb
+    export DISPLAY=$E2E_XVFB_DISPLAY
+    E2E_XVFB_PID=$E2E_XVFB_LAST_PID  # the test's main screen
     e2e_build_wm_close
 }
 
 # Xvfb on a display number it picks itself, so that parallel runs never clash;
 # its screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH), 1280x1024x24 unless set.
+# Sets E2E_XVFB_DISPLAY (":N"); each call starts another screen. Not to be
+# called in $(...): the clean-up must be able to end it.
 e2e_start_xvfb() {
-    local fifo="$E2E_TMP/displayfd"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
     local n
-    read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    export DISPLAY=":$n"
-    e2e_log "Xvfb on $DISPLAY"
+    n=$(echo $E2E_XVFB_PIDS | wc -w)
+    local fifo="$E2E_TMP/displayfd$n" log="$E2E_TMP/xvfb$n.log"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
+    E2E_XVFB_LAST_PID=$!
+    E2E_XVFB_PIDS="$E2E_XVFB_PIDS $!"
+    read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$log")"
+    E2E_XVFB_DISPLAY=":$n"
+    e2e_log "Xvfb on $E2E_XVFB_DISPLAY"
+}
+
+# A window manager on $DISPLAY (openbox: without one a window cannot take
+# the whole screen); the clean-up ends it.
+e2e_start_wm() {
+    command -v openbox >/dev/null || e2e_fail "openbox is not installed (scripts/install-deps)"
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    e2e_track $!
+    sleep 1
+}
+
+# e2e_private_game NAME: a fresh copy of the game folder under the test's
+# temporary folder, which the next e2e_start_game runs in (the game writes
+# keys.cfg, hiscores.dat and hostname.dat beside itself). Sets E2E_GAME_DIR.
+e2e_private_game() {
+    local dir="$E2E_TMP/game-$1"
+    rm -rf "$dir"
+    cp -r "$E2E_SOURCE_GAME_DIR" "$dir"
+    E2E_GAME_DIR="$dir"
 }
 
 # Without a window manager nobody turns a close request into the message a
@@ -118,11 +182,12 @@ e2e_wait_exit() {
     e2e_fail "vendrix did not end within ${timeout}s; its output: $(cat "$E2E_TMP/vendrix.log")"
 }
 
-# Waits for a visible window named Vendrix with the given size; prints its id.
+# Waits for a visible window named Vendrix with the given size on $DISPLAY,
+# while the program PID (the game by default) runs; prints its id.
 e2e_wait_window() {
-    local want_w=$1 want_h=$2 timeout=${3:-20} i id
+    local want_w=$1 want_h=$2 timeout=${3:-20} pid=${4:-$E2E_GAME_PID} i id
     for ((i = 0; i < timeout * 10; i++)); do
-        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "vendrix ended early: $(cat "$E2E_TMP/vendrix.log")"
+        kill -0 "$pid" 2>/dev/null || e2e_fail "vendrix ended early: $(cat "$E2E_TMP"/*.log | grep -v ALSA)"
         for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
             local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
             eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
@@ -133,7 +198,7 @@ e2e_wait_window() {
         done
         sleep 0.1
     done
-    e2e_fail "no ${want_w}x${want_h} Vendrix window within ${timeout}s"
+    e2e_fail "no ${want_w}x${want_h} Vendrix window on $DISPLAY within ${timeout}s"
 }
 
 # Prints "X Y" of a window's top-left corner on the screen.

@@ -14,11 +14,10 @@ e1p_script_start() {
     e1p_private_game
 }
 
-# The game writes keys.cfg and hiscores.dat beside itself: run a copy, so the
-# build's folder stays as it was built.
+# A private copy of the game folder (e2e_private_game), and the sets'
+# backgrounds that e1p_is_game compares with.
 e1p_private_game() {
-    cp -r "$E2E_GAME_DIR" "$E2E_TMP/game"
-    E2E_GAME_DIR="$E2E_TMP/game"
+    e2e_private_game 1p
     # The sets' backgrounds for e1p_is_game, rows in screen order.
     local set
     for set in "$E2E_GAME_DIR"/gfx/*/back.tga; do

@@ -4,15 +4,11 @@
 #
 # Source lib.sh first, then this, then call e2e_init.
 
-# A fresh copy of the game folder under the test's temporary folder; the
-# next e2e_start_game runs there. Prints nothing; sets E2E_GAME_DIR.
+# A fresh copy of the game folder for a case (e2e_private_game), with the
+# pointer picture that the screenshots find. Prints nothing.
 ex_fresh_folder() {
-    : "${EX_SOURCE_DIR:=$E2E_GAME_DIR}"
-    local dir="$E2E_TMP/case-$1"
-    rm -rf "$dir"
-    cp -r "$EX_SOURCE_DIR" "$dir"
-    ex_pointer_picture "$dir"
-    E2E_GAME_DIR="$dir"
+    e2e_private_game "case-$1"
+    ex_pointer_picture "$E2E_GAME_DIR"
 }
 
 # True once the program's output holds a line matching the pattern, false
@@ -63,16 +59,6 @@ ex_options_start() {
     xdotool mousedown 1
     sleep 0.1
     xdotool mouseup 1
-}
-
-# Programs started beside the one lib.sh tracks (a second side of a battle):
-# add their ids here; ex_cleanup ends them with the rest.
-EX_EXTRA_PIDS=""
-ex_cleanup() {
-    local pid
-    for pid in $EX_EXTRA_PIDS; do kill -KILL "$pid" 2>/dev/null || true; done
-    for pid in $EX_EXTRA_PIDS; do wait "$pid" 2>/dev/null || true; done
-    e2e_cleanup
 }
 
 # The text without its leading and trailing blanks.

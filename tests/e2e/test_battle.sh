@@ -11,53 +11,20 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
 HOST_DISPLAY=$DISPLAY
-JOIN_XVFB_PID=""
-HOST_PID=""
-JOIN_PID=""
-battle_cleanup() {
-    local pid
-    for pid in $HOST_PID $JOIN_PID $JOIN_XVFB_PID; do kill "$pid" 2>/dev/null || true; done
-    for pid in $HOST_PID $JOIN_PID $JOIN_XVFB_PID; do wait "$pid" 2>/dev/null || true; done
-    e2e_cleanup
-}
-trap battle_cleanup EXIT
-
-fifo="$E2E_TMP/displayfd2"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb2.log" 2>&1 &
-JOIN_XVFB_PID=$!
-read -r -t 20 n <"$fifo" || e2e_fail "the second Xvfb did not start"
-JOIN_DISPLAY=":$n"
-
-# A port base of our own, so that parallel runs and other programs do not meet us.
-PORT_BASE=$((20000 + RANDOM % 20000))
+e2e_start_xvfb
+JOIN_DISPLAY=$E2E_XVFB_DISPLAY
 
 # Each program in a folder of its own ("hostname.dat" and "keys.cfg" are written there).
 start_side() {
     local name=$1 display=$2 dir="$E2E_TMP/$1" f
     mkdir -p "$dir"
     for f in gfx music sound keys.dat; do ln -s "$E2E_GAME_DIR/$f" "$dir/$f"; done
-    (cd "$dir" && exec env DISPLAY="$display" VENDRIX_NO_MESSAGEBOX=1 VENDRIX_PORT_BASE="$PORT_BASE" \
+    (cd "$dir" && exec env DISPLAY="$display" VENDRIX_NO_MESSAGEBOX=1 \
         VENDRIX_TRACE="$E2E_TMP/$name.trace" "$E2E_GAME_DIR/vendrix" --data "$dir") >"$E2E_TMP/$name.log" 2>&1 &
 }
 
 # side_window DISPLAY PID W H: the id of the program's visible WxH window.
-side_window() {
-    local display=$1 pid=$2 w=$3 h=$4 i id
-    for ((i = 0; i < 200; i++)); do
-        kill -0 "$pid" 2>/dev/null || e2e_fail "a program ended early: $(cat "$E2E_TMP"/*.log | grep -v ALSA)"
-        for id in $(DISPLAY=$display xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
-            local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
-            eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
-            if [ "$WIDTH" = "$w" ] && [ "$HEIGHT" = "$h" ]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    e2e_fail "no ${w}x${h} window on $display"
-}
+side_window() { DISPLAY=$1 e2e_wait_window "$3" "$4" 20 "$2"; }
 
 side_click() {
     local display=$1 id=$2
@@ -94,7 +61,7 @@ start_side host "$HOST_DISPLAY"
 HOST_PID=$!
 start_side join "$JOIN_DISPLAY"
 JOIN_PID=$!
-E2E_GAME_PID=""  # these two are ours, not lib.sh's
+e2e_track $HOST_PID $JOIN_PID
 
 host_launcher=$(side_window "$HOST_DISPLAY" $HOST_PID 332 256)
 join_launcher=$(side_window "$JOIN_DISPLAY" $JOIN_PID 332 256)
@@ -212,10 +179,10 @@ join_rc=0
 host_rc=0
 kill -0 $JOIN_PID 2>/dev/null && e2e_fail "the joiner did not end after its window was closed"
 wait $JOIN_PID || join_rc=$?
-JOIN_PID=""
+e2e_untrack $JOIN_PID
 kill -0 $HOST_PID 2>/dev/null && e2e_fail "the host did not end when the joiner went away"
 wait $HOST_PID || host_rc=$?
-HOST_PID=""
+e2e_untrack $HOST_PID
 [ "$join_rc" = 0 ] || e2e_fail "the joiner's exit status is $join_rc"
 grep -q 'connection' "$E2E_TMP/host.log" || e2e_fail "the host gave no reason: $(cat "$E2E_TMP/host.log")"
 e2e_log "host ended with status $host_rc: $(grep -v ALSA "$E2E_TMP/host.log")"

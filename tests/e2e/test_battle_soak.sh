@@ -4,9 +4,9 @@
 # same pieces in every game, end without a fault, and their wins and losses
 # must mirror each other.
 # Usage: test_battle_soak.sh GAME_DIR BUILD_DIR [GAMES]
-set -euo pipefail
-GAME_DIR=$(cd "$1" && pwd)
-BUILD_DIR=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib.sh"
+e2e_init_headless "$1" "$2"
+GAME_DIR=$E2E_GAME_DIR BUILD_DIR=$E2E_BUILD_DIR TMP=$E2E_TMP
 GAMES=${3:-50}
 # 2 ms ticks: ten times real time on both sides, so that the exchange keeps
 # the pace of a real battle relative to the game.
@@ -18,15 +18,6 @@ RSS_GROWTH_KB=${SOAK_RSS_GROWTH_KB:-2048}
 SOAK="$BUILD_DIR/vendrix-soak"
 [ -x "$SOAK" ] || { echo "FAIL: no $SOAK (build the vendrix-soak target)" >&2; exit 1; }
 
-TMP=$(mktemp -d)
-HOST_PID="" JOIN_PID=""
-cleanup() {
-    local p
-    for p in $HOST_PID $JOIN_PID; do kill "$p" 2>/dev/null || true; done
-    for p in $HOST_PID $JOIN_PID; do wait "$p" 2>/dev/null || true; done
-    rm -rf "$TMP"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     for f in host join; do
@@ -37,7 +28,6 @@ fail() {
 }
 
 run_pair() {
-    export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000))
     local pos=$((1 + RANDOM % 99)) seed=$((RANDOM))
     echo "soak: $GAMES games, port base $VENDRIX_PORT_BASE position $pos, seed $seed, tick ${TICK_US}us" >&2
     local common=(--games "$GAMES" --tick-us "$TICK_US" --data "$GAME_DIR" --seed "$seed" --timeout 290)
@@ -45,19 +35,20 @@ run_pair() {
     "$SOAK" host "$pos" "${common[@]}" --out "$TMP/host.txt" --trace "$TMP/host.trace" \
         --replays "$TMP/host.replays" 2>"$TMP/host.err" &
     HOST_PID=$!
+    e2e_track $HOST_PID
     "$SOAK" join localhost "$pos" "${common[@]}" --out "$TMP/join.txt" --trace "$TMP/join.trace" \
         --replays "$TMP/join.replays" 2>"$TMP/join.err" &
     JOIN_PID=$!
+    e2e_track $JOIN_PID
     HOST_RC=0 JOIN_RC=0
     wait "$HOST_PID" || HOST_RC=$?
-    HOST_PID=""
     wait "$JOIN_PID" || JOIN_RC=$?
-    JOIN_PID=""
+    e2e_untrack $HOST_PID $JOIN_PID
 }
 
 run_pair
 # A port somebody else holds: try once more elsewhere.
-if [ "$HOST_RC" != 0 ] && grep -q "cannot host" "$TMP/host.err"; then run_pair; fi
+if [ "$HOST_RC" != 0 ] && grep -q "cannot host" "$TMP/host.err"; then e2e_new_ports again && run_pair; fi
 [ "$HOST_RC" = 0 ] || fail "host ended with status $HOST_RC"
 [ "$JOIN_RC" = 0 ] || fail "joiner ended with status $JOIN_RC"
 

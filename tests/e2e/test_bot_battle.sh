@@ -2,20 +2,12 @@
 # Two computer players battle one game over loopback at ten times real time:
 # both end with status 0 and one side's win is the other's loss.
 # Usage: test_bot_battle.sh GAME_DIR BUILD_DIR
-set -euo pipefail
-GAME_DIR=$(cd "$1" && pwd)
+source "$(dirname "$0")/lib.sh"
+e2e_init_headless "$1" "$2"
+GAME_DIR=$E2E_GAME_DIR TMP=$E2E_TMP
 BOT="$GAME_DIR/vendrix-bot"
 [ -x "$BOT" ] || { echo "FAIL: no $BOT (build the vendrix-bot target)" >&2; exit 1; }
 
-TMP=$(mktemp -d)
-HOST_PID="" JOIN_PID=""
-cleanup() {
-    local p
-    for p in $HOST_PID $JOIN_PID; do kill "$p" 2>/dev/null || true; done
-    for p in $HOST_PID $JOIN_PID; do wait "$p" 2>/dev/null || true; done
-    rm -rf "$TMP"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     for f in host join; do
@@ -25,23 +17,23 @@ fail() {
 }
 
 run_pair() {
-    export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000))
     local pos=$((1 + RANDOM % 99))
     echo "bot battle: port base $VENDRIX_PORT_BASE position $pos" >&2
     timeout 240 "$BOT" --host --position "$pos" --mode a --level 3 --games 1 --speed 10 >"$TMP/host.txt" 2>"$TMP/host.err" &
     HOST_PID=$!
+    e2e_track $HOST_PID
     timeout 240 "$BOT" --join localhost --position "$pos" --level 1 --games 1 --speed 10 >"$TMP/join.txt" 2>"$TMP/join.err" &
     JOIN_PID=$!
+    e2e_track $JOIN_PID
     HOST_RC=0 JOIN_RC=0
     wait "$HOST_PID" || HOST_RC=$?
-    HOST_PID=""
     wait "$JOIN_PID" || JOIN_RC=$?
-    JOIN_PID=""
+    e2e_untrack $HOST_PID $JOIN_PID
 }
 
 run_pair
 # A port somebody else holds: try once more elsewhere.
-if [ "$HOST_RC" != 0 ] && grep -q "cannot host" "$TMP/host.err"; then run_pair; fi
+if [ "$HOST_RC" != 0 ] && grep -q "cannot host" "$TMP/host.err"; then e2e_new_ports again && run_pair; fi
 [ "$HOST_RC" = 0 ] || fail "host ended with status $HOST_RC"
 [ "$JOIN_RC" = 0 ] || fail "joiner ended with status $JOIN_RC"
 line='^game 1: (win|loss) lines [0-9]+ score [0-9]+$'

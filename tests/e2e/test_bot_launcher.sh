@@ -52,8 +52,7 @@ wait_trace() {
     e2e_fail "no '$1' in the trace within $2 s; the trace ends: $(tail -n 5 "$TRACE" 2>/dev/null | tr '\n' '|')"
 }
 
-export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000)) VENDRIX_TRACE="$TRACE"
-e2e_log "port base $VENDRIX_PORT_BASE"
+export VENDRIX_TRACE="$TRACE"
 e2e_start_game
 launcher=$(e2e_wait_window 332 256)
 e2e_click "$launcher" 209 38 # "2 Player"

@@ -10,9 +10,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_extra.sh"
 e2e_init "$1" "$2"
-trap ex_cleanup EXIT
-EX_SOURCE_DIR=$E2E_GAME_DIR
-export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000))
 
 # ------------------------------------------------------------------ faults
 # Each runs inside the case's game folder, in the case's own shell: it may
@@ -138,7 +135,7 @@ only=${FAILURE_CASES:-}  # a space-separated list to run only some
 
 run_case() {
     # The subshell's own programs end with it; Xvfb belongs to the whole run.
-    trap 'for p in ${EX_EXTRA_PIDS:-} ${E2E_GAME_PID:-}; do kill -KILL "$p" 2>/dev/null; done; true' EXIT
+    trap 'for p in ${E2E_PIDS:-} ${E2E_GAME_PID:-}; do kill -KILL "$p" 2>/dev/null; done; true' EXIT
     ex_fresh_folder "$CASE"
     EX_ARGS=()
     pushd "$E2E_GAME_DIR" >/dev/null
@@ -171,7 +168,7 @@ battle_connection_lost() {
     ex_fresh_folder host
     e2e_start_game
     local host_pid=$E2E_GAME_PID host_log="$E2E_TMP/host.log" launcher joiner=""
-    EX_EXTRA_PIDS="$host_pid"
+    e2e_track "$host_pid"
     launcher=$(e2e_wait_window 332 256)
     sleep 0.5  # the dialog's first frames: a click before them is lost
     e2e_click "$launcher" 210 40   # "2 Player"
@@ -227,7 +224,7 @@ battle_connection_lost() {
 if [ -z "$only" ] || [[ " $only " == *" battle_connection_lost "* ]]; then
     if ! (battle_connection_lost); then
         e2e_log "battle_connection_lost: failed once, trying again"
-        (battle_connection_lost) || e2e_fail "battle_connection_lost failed twice"
+        (e2e_new_ports again && battle_connection_lost) || e2e_fail "battle_connection_lost failed twice"
     fi
 fi
 echo "PASS"

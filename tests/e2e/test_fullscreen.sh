@@ -10,13 +10,8 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_1p.sh"
 e2e_init "$1" "$2"
-command -v openbox >/dev/null || e2e_fail "openbox is not installed (scripts/install-deps)"
 e1p_private_game
-
-openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null; wait $WM_PID 2>/dev/null; e2e_cleanup' EXIT
-sleep 1
+e2e_start_wm
 
 e2e_start_game
 launcher=$(e2e_wait_window 332 256)

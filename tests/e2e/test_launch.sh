@@ -5,6 +5,7 @@
 # Usage: test_launch.sh GAME_DIR BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
+e2e_private_game launch
 
 # START and close the game window.
 e2e_start_game

@@ -12,7 +12,7 @@ SOAK="$E2E_BUILD_DIR/vendrix-soak"
 [ -x "$SOAK" ] || e2e_fail "no $SOAK (build the vendrix-soak target)"
 
 # A real game to watch: one battle game between two headless players.
-export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000))
+e2e_private_game replay
 pos=$((1 + RANDOM % 99))
 common=(--games 1 --tick-us 2000 --data "$E2E_GAME_DIR" --seed 3 --timeout 120)
 "$SOAK" host "$pos" "${common[@]}" --replays "$E2E_TMP/rh" --out /dev/null 2>"$E2E_TMP/host.err" &

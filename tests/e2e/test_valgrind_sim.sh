@@ -4,8 +4,9 @@
 # arriving) under valgrind's memcheck: no invalid access, no use of
 # uninitialised memory, no leak.
 # Usage: test_valgrind_sim.sh GAME_DIR BUILD_DIR
-set -euo pipefail
-BUILD_DIR=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib.sh"
+e2e_init_headless "$1" "$2"
+BUILD_DIR=$E2E_BUILD_DIR TMP=$E2E_TMP
 SCENARIOS="$(cd "$(dirname "$0")/../tools/scenarios" && pwd)"
 SIM="$BUILD_DIR/vendrix-sim"
 if ! command -v valgrind >/dev/null; then
@@ -13,8 +14,6 @@ if ! command -v valgrind >/dev/null; then
     exit 0
 fi
 [ -x "$SIM" ] || { echo "FAIL: no $SIM" >&2; exit 1; }
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
 
 for scenario in "$SCENARIOS"/long_*.json; do
     name=$(basename "$scenario" .json)
