@@ -34,18 +34,32 @@ install:
 package: deps
 	bash scripts/build-packages $(BUILD)/packages $(JOBS)
 
-# Everything: the normal build with its window tests, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-fast test-asan
+# Everything: the normal build with its window tests and, at the same time,
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The window tests mostly wait for the program, so the sanitizer build and
+# its tests take the processors they leave, niced so that the windows' timing
+# keeps the machine's attention.
+test: build
+	@$(MAKE) --no-print-directory -j2 suite NICE_ASAN="nice -n 10"
 
 test-fast: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory suite-normal
 
 test-asan: deps
+	@$(MAKE) --no-print-directory suite-asan
+
+.PHONY: suite suite-normal suite-asan
+suite: suite-normal suite-asan
+
+suite-normal:
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+NICE_ASAN ?=
+suite-asan:
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVENDRIX_SANITIZE=ON -DVENDRIX_GAME=OFF -DVENDRIX_BENCH=OFF
-	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	$(NICE_ASAN) cmake --build $(BUILD_ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
+	  $(NICE_ASAN) ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done

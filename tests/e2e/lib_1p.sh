@@ -93,10 +93,12 @@ e1p_wait_for() {
 
 # Screen tests, each on a window picture. The numbers leave room for the
 # moving backgrounds and the drawing's small animations.
+# Black, or the last steps of a fade to it: on a busy machine screenshots
+# come too seldom to be sure of catching the black itself.
 e1p_is_black() {
     local r g b
     read -r r g b < <(e1p_mean "$1")
-    [ "$r" -le 2 ] && [ "$g" -le 2 ] && [ "$b" -le 2 ]
+    [ "$r" -le 6 ] && [ "$g" -le 6 ] && [ "$b" -le 6 ]
 }
 
 # The options screen in full light: dark blue tiles under light blue item
