@@ -42,8 +42,7 @@ TEST_P(RecordedGame, ReplaysToTheSameEndHeadlessAndOnAForm) {
     ASSERT_TRUE(o.started);
     EXPECT_FALSE(o.first.found) << "tick " << o.first.tick << ": " << o.first.what;
     EXPECT_EQ(o.ticks, rep.end.Ticks);
-    EXPECT_EQ(FieldText(again.game.Field), FieldText(played.game.Field));
-    EXPECT_EQ(again.game.ActivePiece, played.game.ActivePiece);
+    EXPECT_EQ(EndState(again), EndState(played));
     EXPECT_EQ(again.frame.ScreenState, played.frame.ScreenState);
 
     // The window's way: another form, its own generators, its own options.
@@ -57,8 +56,7 @@ TEST_P(RecordedGame, ReplaysToTheSameEndHeadlessAndOnAForm) {
     while (watch.Step()) {
     }
     EXPECT_FALSE(watch.First().found) << "tick " << watch.First().tick << ": " << watch.First().what;
-    EXPECT_EQ(viewer.st.game.Score, played.game.Score);
-    EXPECT_EQ(FieldText(viewer.st.game.Field), FieldText(played.game.Field));
+    EXPECT_EQ(EndState(viewer.st), EndState(played));
     EXPECT_EQ(replay::ListReplays(dir).size(), 1u) << "watching a replay recorded another";
 }
 

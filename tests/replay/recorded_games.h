@@ -128,6 +128,30 @@ inline std::string FieldText(const FieldArray& f) {
     return t;
 }
 
+// Where a game stands, as one text to compare: the field, the falling and
+// coming pieces, and the counters the player sees or the rules go on from.
+inline std::string EndState(const State& st) {
+    const GameState& g = st.game;
+    auto piece = [](const PieceRecord& p) {
+        std::string t = std::to_string(p.Kind) + "/" + std::to_string(p.Orientation);
+        for (int i = 0; i < 4; ++i) t += " " + std::to_string(p.CellX[i]) + "," + std::to_string(p.CellY[i]);
+        return t;
+    };
+    std::string t = FieldText(g.Field) + "\npiece " + piece(g.ActivePiece) + "\nnext " + piece(g.NextPiece) +
+                    "\nqueue " + std::to_string(g.Queue1) + " " + std::to_string(g.Queue2) + " " +
+                    std::to_string(g.Queue3) + "\n";
+    const std::pair<const char*, int64_t> counters[] = {
+        {"Mode", g.Mode},         {"Direction", g.Direction},   {"Score", g.Score},
+        {"Level", g.Level},       {"Lines", g.Lines},           {"High", g.High},
+        {"FallTimer", g.FallTimer}, {"ShiftTimer", g.ShiftTimer}, {"SoftDropCount", g.SoftDropCount},
+        {"GameOverStep", g.GameOverStep}, {"EndTimer", g.EndTimer},
+    };
+    for (const auto& [name, value] : counters) t += std::string(name) + " " + std::to_string(value) + "\n";
+    t += "ClearCounts";
+    for (int32_t n : g.ClearCounts) t += " " + std::to_string(n);
+    return t;
+}
+
 inline replay::Replay ReadReplay(const std::string& path) {
     std::string bytes, error;
     replay::Replay r;
