@@ -2,22 +2,28 @@
 # Helpers for the one-player window tests, on top of lib.sh: a private copy
 # of the game folder, screenshots of the game window alone, average colours
 # of a region, waiting for a screen by its colours, and steering the pointer
-# that the options screen draws itself. Source it after lib.sh and e2e_init.
+# that the options screen draws itself (lib_extra.sh's). Source it after
+# lib.sh and e2e_init.
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib_extra.sh"
 
 # For the scripts that take pictures of the real program (not tests):
 # e1p_script_start GAME_DIR starts a private Xvfb with lib.sh's
-# helpers over a scratch folder removed at exit, and a private game copy.
+# helpers over a scratch folder removed at exit, and a private game copy
+# with the shipped pointer.
 e1p_script_start() {
     E1P_WORK=$(mktemp -d)
     e2e_init "$1" "$E1P_WORK"
     trap 'e2e_cleanup; rm -rf "$E1P_WORK"' EXIT
-    e1p_private_game
+    E1P_SHIPPED_POINTER=1 e1p_private_game
 }
 
-# A private copy of the game folder (e2e_private_game), and the sets'
-# backgrounds that e1p_is_game compares with.
+# A private copy of the game folder (e2e_private_game) with the pointer
+# picture that screenshots find (unless E1P_SHIPPED_POINTER is set), and the
+# sets' backgrounds that e1p_is_game compares with.
 e1p_private_game() {
     e2e_private_game 1p
+    [ -n "${E1P_SHIPPED_POINTER:-}" ] || ex_pointer_picture "$E2E_GAME_DIR"
     # The sets' backgrounds for e1p_is_game, rows in screen order.
     local set
     for set in "$E2E_GAME_DIR"/gfx/*/back.tga; do
@@ -167,42 +173,9 @@ e1p_region_changed() {
     [ "${n%%.*}" -gt 80 ]
 }
 
-# e1p_point_into WINDOW X1 Y1 X2 Y2: steers the drawn pointer until it lies
-# well inside the rectangle (the menu's hit rule: strictly inside). The pointer moves by
-# the mouse's relative motion, but not one for one (each drawn frame adds the
-# motion of the latest input update, and frames and logic ticks do not come
-# in step), so it is found on a screenshot after every move and moved on by
-# what is left.
-e1p_point_into() {
-    local id=$1 x1=$2 y1=$3 x2=$4 y2=$5 tx ty px py dx dy sx sy n i try file
-    tx=$(((x1 + x2) / 2))
-    ty=$(((y1 + y2) / 2))
-    for ((try = 0; try < 12; try++)); do
-        file=$(e1p_shot "$id" pointer)
-        read -r px py < <(e1p_find_pointer "$file"; echo)
-        [ -n "$px" ] || e2e_fail "no mouse pointer on the options screen ($file)"
-        # 8 pixels in from each side: over a lit item part of the arrow is
-        # lost in the light, and where it is found is a few pixels out.
-        if [ "$px" -gt $((x1 + 8)) ] && [ "$px" -lt $((x2 - 8)) ] &&
-            [ "$py" -gt $((y1 + 8)) ] && [ "$py" -lt $((y2 - 8)) ]; then
-            return 0
-        fi
-        # Three quarters of the way: the pointer tends to run further than
-        # the mouse, and this way it closes in rather than overshoots.
-        dx=$(((tx - px) * 3 / 4))
-        dy=$(((ty - py) * 3 / 4))
-        # Steps of at most 4 pixels on each axis, both axes moving together.
-        n=$(((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 4 + 1))
-        for ((i = 1; i <= n; i++)); do
-            sx=$((dx * i / n - dx * (i - 1) / n))
-            sy=$((dy * i / n - dy * (i - 1) / n))
-            xdotool mousemove_relative -- "$sx" "$sy"
-            sleep 0.02
-        done
-        sleep 0.15
-    done
-    e2e_fail "the pointer does not reach ($x1..$x2, $y1..$y2); it is at $px,$py"
-}
+# e1p_point_into WINDOW X1 Y1 X2 Y2: steers the drawn pointer strictly
+# inside the rectangle (the menu's hit rule), as lib_extra.sh does.
+e1p_point_into() { ex_point_into "$@"; }
 
 # e1p_press_button BUTTON: held ~100 ms, so a 20 ms logic tick sees it.
 e1p_press_button() {
@@ -210,18 +183,6 @@ e1p_press_button() {
     sleep 0.1
     xdotool mouseup "$1"
     sleep 0.1
-}
-
-# e1p_find_pointer FILE: "X Y" of the drawn pointer's tip in a window
-# picture, or nothing. The arrow is the one near-white blob of its size (the
-# background's highlights are thin bars 4 pixels high); its white starts 2
-# right of and 4 below the point the pointer stands for (over a lit item
-# only part of it stays white, hence the low bounds).
-e1p_find_pointer() {
-    convert "$1" -separate -evaluate-sequence min -threshold 97% \
-        -define connected-components:verbose=true -define connected-components:area-threshold=30 \
-        -connected-components 8 null: |
-        awk '$NF == "gray(255)" { split($2, g, /[x+]/); if (g[1] >= 5 && g[2] >= 9) { print g[3] - 2, g[4] - 4; exit } }'
 }
 
 # From the program's start to the options screen: the launcher in "Window

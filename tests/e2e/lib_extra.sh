@@ -4,6 +4,9 @@
 #
 # Source lib.sh first, then this, then call e2e_init.
 
+# What a failure names: the case a test is at, else the test.
+: "${CASE:=$E2E_NAME}"
+
 # A fresh copy of the game folder for a case (e2e_private_game), with the
 # pointer picture that the screenshots find. Prints nothing.
 ex_fresh_folder() {

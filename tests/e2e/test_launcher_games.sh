@@ -11,21 +11,11 @@ e2e_init "$1" "$2"
 [ -x "$E2E_GAME_DIR/vendrix-bot" ] || e2e_fail "no vendrix-bot beside the game (build the vendrix-bot target)"
 ex_fresh_folder games
 
-BOT_PID=""
-games_cleanup() {
-    if [ -n "$BOT_PID" ]; then
-        kill "$BOT_PID" 2>/dev/null || true
-        wait "$BOT_PID" 2>/dev/null || true
-    fi
-    e2e_cleanup
-}
-trap games_cleanup EXIT
-
-export VENDRIX_DISCOVERY_INTERFACES=lo
-export VENDRIX_PORT_BASE=$((20000 + RANDOM % 40000)) VENDRIX_DISCOVERY_PORT=$((10000 + RANDOM % 10000))
-e2e_log "port base $VENDRIX_PORT_BASE, discovery port $VENDRIX_DISCOVERY_PORT"
+export VENDRIX_DISCOVERY_PORT=$((10000 + RANDOM % 10000))
+e2e_log "discovery port $VENDRIX_DISCOVERY_PORT"
 "$E2E_GAME_DIR/vendrix-bot" --host --announce --position 33 --timeout 60 >"$E2E_TMP/bot.log" 2>&1 &
 BOT_PID=$!
+e2e_track $BOT_PID
 
 e2e_start_game
 launcher=$(e2e_wait_window 332 256)
