@@ -39,6 +39,11 @@ void BattleTrace::AfterTick(const State& st) {
         lastHover_ = st.menu.HoveredItem;
         Line(std::string("hover ") + Name(lastHover_));
     }
+    if (st.frame.ScreenState == screen::Options && (st.menu.MouseX != lastMouseX_ || st.menu.MouseY != lastMouseY_)) {
+        lastMouseX_ = st.menu.MouseX;
+        lastMouseY_ = st.menu.MouseY;
+        Line("pointer " + std::to_string(lastMouseX_) + " " + std::to_string(lastMouseY_));
+    }
     if (bt.SentThisTick) Line("sent " + bt.LastSent);
     if (bt.CurrentMessage != "none") Line("recv " + bt.CurrentMessage);
 

@@ -28,6 +28,7 @@ public:
     // that is killed leaves a complete record):
     //   "screen <name>"           ScreenState, when it changed
     //   "hover <item>"            the options item under the pointer, when it changed
+    //   "pointer <x> <y>"         where the options screen's pointer is, when it moved
     //   "sent <message>"          what this tick's exchange sent
     //   "recv <message>"          CurrentMessage, when it is not "none"
     //   "piece <index> <kind>"    an entry of PieceSequence taken by a game
@@ -41,6 +42,7 @@ private:
     int32_t lastIndex_ = -1;
     std::optional<Screen> lastScreen_;  // none before the first tick
     Item lastHover_ = item::None;
+    int32_t lastMouseX_ = -1, lastMouseY_ = -1;
 };
 
 }  // namespace vx

@@ -11,7 +11,7 @@
 namespace vx::test {
 namespace {
 
-TEST(Trace, RecordsScreensMessagesAndThePiecesTaken) {
+TEST(Trace, RecordsScreensThePointerMessagesAndThePiecesTaken) {
     const std::string path = "/tmp/vendrix-trace-" + std::to_string(::getpid()) + ".txt";
     {
         auto trace = BattleTrace::Open(path);
@@ -23,6 +23,7 @@ TEST(Trace, RecordsScreensMessagesAndThePiecesTaken) {
         st.battle.SequenceIndex = 400;
         trace->AfterTick(st);
         st.battle.SequenceIndex = 995;  // set back by the options screen: nothing taken
+        st.menu.MouseX = 50;
         trace->AfterTick(st);
         st.frame.ScreenState = screen::Maingame;
         st.battle.SequenceIndex = 2;  // the game took 995, 996 and 1
@@ -36,7 +37,7 @@ TEST(Trace, RecordsScreensMessagesAndThePiecesTaken) {
     text << in.rdbuf();
     ::unlink(path.c_str());
     EXPECT_EQ(text.str(),
-              "screen options\n"
+              "screen options\npointer 10 10\npointer 50 10\n"
               "screen maingame\nsent dobegin\nrecv opphigh0000\n"
               "piece 995 2\npiece 996 3\npiece 1 2\n");
 }

@@ -69,6 +69,8 @@ e2e_init_headless() {
     export HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/.local/share" \
         XDG_CONFIG_HOME="$E2E_TMP/home/.config" XDG_CACHE_HOME="$E2E_TMP/home/.cache"
     mkdir -p "$HOME"
+    # What the program does, for tests that read it (a test may name its own).
+    export VENDRIX_TRACE="${VENDRIX_TRACE:-$E2E_TMP/trace}"
     e2e_new_ports
 }
 

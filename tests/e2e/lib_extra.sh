@@ -74,10 +74,11 @@ ex_trim() {
 # ------------------------------------------------- the options screen's pointer
 # The options screen draws its own pointer (mouse.tga at MouseX, MouseY) and
 # moves it by the mouse's relative motion once per drawn frame, so it does
-# not follow the mouse one for one. To steer it, the case's folder gets a
-# pointer that a screenshot shows unmistakably: a white 16x16 square
-# (drawn additively, so it stays white over anything), at rows 12..27 of the
-# picture so that the file's row order does not matter.
+# not follow the mouse one for one. To steer it, the program's trace says
+# where it is, and the case's folder gets a pointer that a screenshot shows
+# where the trace says: a white 16x16 square (drawn additively, so it stays
+# white over anything), at rows 12..27 of the picture so that the file's row
+# order does not matter.
 EX_POINTER_ROW=12
 ex_pointer_picture() {
     convert -size 40x40 xc:black -fill white -draw "rectangle 0,$EX_POINTER_ROW 15,$((EX_POINTER_ROW + 15))" \
@@ -92,13 +93,17 @@ ex_window_shot() {
     echo "$file"
 }
 
-# ex_find_pointer FILE: "X Y" of the pointer (MouseX, MouseY), or nothing.
+# ex_find_pointer FILE: "X Y" of the pointer (MouseX, MouseY) when the
+# trace names it and the window picture FILE shows it drawn there in full
+# light; else nothing.
 ex_find_pointer() {
-    convert "$1" -separate -evaluate-sequence min -threshold 99% \
-        -define connected-components:verbose=true -define connected-components:area-threshold=150 \
-        -connected-components 8 null: 2>/dev/null |
-        awk -v row="$EX_POINTER_ROW" '$NF == "gray(255)" { split($2, g, /[x+]/);
-            if (g[1] >= 14 && g[1] <= 18 && g[2] >= 14 && g[2] <= 18) { print g[3], g[4] - row; exit } }'
+    local x y white
+    read -r _ x y < <(grep '^pointer ' "$VENDRIX_TRACE" 2>/dev/null | tail -n 1; echo)
+    [ -n "$y" ] || return 0
+    white=$(convert "$1" -crop "4x4+$((x + 6))+$((y + EX_POINTER_ROW + 6))" +repage -separate \
+        -evaluate-sequence min -format '%[fx:minima >= 0.99]' info: 2>/dev/null || echo 0)
+    [ "$white" = 1 ] && echo "$x $y"
+    return 0
 }
 
 # ex_wait_pointer WINDOW SECONDS: waits for the pointer to be drawn (the

@@ -28,8 +28,6 @@ done
 mkdir -p "$E2E_TMP/moved/opt"
 mv "$E2E_TMP/stage/usr" "$E2E_TMP/moved/opt/vendrix"
 P="$E2E_TMP/moved/opt/vendrix"
-# The options screen's pointer as the window tests find it on screenshots.
-ex_pointer_picture "$P/share/vendrix"
 chmod -R a+rX "$E2E_TMP/moved"
 
 for f in bin/vendrix share/vendrix/keys.dat share/vendrix/gfx share/vendrix/sound share/vendrix/music \
