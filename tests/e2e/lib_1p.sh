@@ -217,9 +217,18 @@ e1p_start_game() {
     # shellcheck disable=SC2086
     e1p_point_into "$E1P_WIN" $E1P_START
     e1p_press_button 1
-    e1p_wait_for "$E1P_WIN" 1p-start-fade 10 e1p_is_black >/dev/null
+    # The black between the two screens is short; on a busy machine it may
+    # fall between two screenshots, and then the trace has to show that the
+    # options screen gave way to the game.
+    if e1p_poll "$E1P_WIN" 1p-start-fade 10 e1p_is_black; then
+        e2e_log "START: fade to black"
+    else
+        grep -q '^screen maingame' "$VENDRIX_TRACE" ||
+            e2e_fail "no 1p-start-fade screen within 10s (last picture $E2E_SHOTS/1p-start-fade.png, mean $(e1p_mean "$E2E_SHOTS/1p-start-fade.png"))"
+        e2e_log "START: the fade to black came between two screenshots"
+    fi
     e1p_wait_for "$E1P_WIN" 1p-game 15 e1p_is_game >/dev/null
-    e2e_log "START: fade to black, game screen"
+    e2e_log "START: game screen"
     sleep 3.6
 }
 
