@@ -45,13 +45,14 @@ e2e_cleanup() {
 }
 
 # e2e_new_ports [again]: a port base of the test's own for the positions
-# 1..99. Under ctest each test is given one (E2E_PORT_BASE) apart from every
-# other test of the run; a second try, or a run by hand, takes one at random.
+# 1..99 and their watch ports a hundred above. Under ctest each test is
+# given one (E2E_PORT_BASE) apart from every other test of the run; a second
+# try, or a run by hand, takes one at random.
 e2e_new_ports() {
     if [ -n "${E2E_PORT_BASE:-}" ] && [ "${1:-}" != again ]; then
         export VENDRIX_PORT_BASE=$E2E_PORT_BASE
     else
-        export VENDRIX_PORT_BASE=$((20000 + RANDOM % 450 * 100))
+        export VENDRIX_PORT_BASE=$((20000 + RANDOM % 225 * 200))
     fi
     e2e_log "port base $VENDRIX_PORT_BASE"
 }
