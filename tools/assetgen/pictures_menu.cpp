@@ -97,7 +97,7 @@ Canvas OptionsBack() {
         for (int x = 0; x < 108; ++x) {
             double v = 0.5 + 0.5 * std::cos(x * 2 * 3.14159265358979 / 108) * std::cos(y * 2 * 3.14159265358979 / 108);
             c.Blend(x, y, RgbaOf(30, 40, 100), 0.45 * v);
-            if (x % 18 == 0 || y % 18 == 0) c.Blend(x, y, RgbaOf(70, 90, 170), 0.22);
+            if (x % 18 == 0 || y % 18 == 0) c.Blend(x, y, RgbaOf(70, 90, 170), 0.12);
         }
     return c;
 }
