@@ -22,7 +22,6 @@ BotPlayer::BotPlayer(const State& st, Strength strength, uint64_t seed)
 
 InputSnapshot BotPlayer::UpdateInput() {
     ++tick_;
-    movedMouse_ = false;
     InputSnapshot s;
     if (st_.frame.ScreenState == screen::Maingame)
         Game(s);
@@ -58,7 +57,6 @@ bool BotPlayer::PointAndClick(InputSnapshot& s, int x, int y) {
     if (m.MouseX != x || m.MouseY != y) {
         s.MouseMoveX = x - m.MouseX;
         s.MouseMoveY = y - m.MouseY;
-        movedMouse_ = true;
         return false;
     }
     if (clickHeld_ > 0) {

@@ -23,10 +23,6 @@ public:
 
     InputSnapshot UpdateInput() override;
 
-    // The options screen moves its pointer while drawing: the runner draws a
-    // frame after a tick whose snapshot carried a move.
-    bool MovedMouse() const { return movedMouse_; }
-
     // Set by the program.
     bool stopReadying = false;  // no more games: leave START alone
     int wantMode = -1;          // the host picks this mode (0 A, 2 C) before it gets ready
@@ -50,7 +46,6 @@ private:
     Weights weightsAB_, weightsC_;
 
     uint64_t tick_ = 0;
-    bool movedMouse_ = false;
     std::vector<uint16_t> lastDown_;  // keys down in the previous snapshot
     uint64_t lastPressTick_ = 0;
     std::deque<uint64_t> recentPresses_;  // within the strength's window

@@ -78,9 +78,10 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks) {
     if (fr.TickCount == 2 || fr.TickCount == 26) st.battle.OutSlot = "none";
 
     {
-        // The options pointer moves once per drawn frame by the motion that no
-        // frame has used yet; frames and ticks do not come one to one, so the
-        // motion of a tick that no frame saw is carried into the next one.
+        // The options pointer moves once per frame, in the step before it is
+        // drawn, by the motion that no frame has used yet; frames and ticks do
+        // not come one to one, so the motion of a tick that no frame saw is
+        // carried into the next one.
         InputSnapshot snap = InputOf(svc).UpdateInput();
         if (fr.ScreenState == screen::Options) {
             snap.MouseMoveX += st.input.Snap.MouseMoveX;

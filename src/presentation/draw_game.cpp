@@ -11,9 +11,14 @@ namespace {
 
 using draw::Lowered;
 
+// The game's two fonts at the sizes of their texts.
+constexpr int kBigTextScale = 270;     // PowerFont2: level, lines, score, countdown
+constexpr int kSmallTextScale = 255;   // PowerFont: counts, tables, labels
+constexpr int kBannerTextScale = 320;  // PowerFont: the game-over and pause texts
+
 struct GameFrame {
-    State& st;
-    Assets& a;
+    const State& st;
+    const Assets& a;
     Surface& s;
     int sx = 0, sy = 0;  // the shake of the big clears
     int flash = 0;       // grey of the blinking lines
@@ -22,6 +27,9 @@ struct GameFrame {
     bool battle() const { return st.frame.BattleActive != 0; }
     bool modeC() const { return st.game.Mode == 2; }
     Colour text() const { return draw::AsColour(st.gfx.TextColour); }
+    SizedFont big() const { return a.PowerFont2.At(kBigTextScale); }
+    SizedFont small() const { return a.PowerFont.At(kSmallTextScale); }
+    SizedFont banner() const { return a.PowerFont.At(kBannerTextScale); }
 
     // The picture a cell of tile kind k shows: every cell of a kind animates in step.
     const Picture* Tile(int k) const {
@@ -49,9 +57,8 @@ void ShakeAndFlash(GameFrame& f, Rng& rng) {
 
 void GameOverText(GameFrame& f) {
     const char* text = !f.battle() ? "GAMEOVER" : f.st.battle.BattleWon ? "YOU-WIN" : "YOU-LOOSE";
-    f.a.PowerFont.Scale = 320;
-    f.a.PowerFont.DrawText(f.s, text, 399 - f.a.PowerFont.TextWidth(text) / 2, 280, f.text());
-    f.a.PowerFont.Scale = 255;
+    const SizedFont font = f.banner();
+    font.DrawText(f.s, text, 399 - font.TextWidth(text) / 2, 280, f.text());
 }
 
 void Banner(GameFrame& f) {
@@ -68,12 +75,9 @@ void Banner(GameFrame& f) {
 void Counters(GameFrame& f) {
     const GameState& g = f.g();
     const Colour c = f.text();
-    vx::PowerFont& big = f.a.PowerFont2;
-    vx::PowerFont& small = f.a.PowerFont;
-    big.Scale = 270;
+    const SizedFont big = f.big(), small = f.small();
     big.DrawText(f.s, std::to_string(g.Level), 650 + f.sx, 49 + f.sy, c);
     big.DrawText(f.s, std::to_string(g.Lines), 590 + f.sx, 409 + f.sy, c);
-    small.Scale = 255;
     for (int i = 0; i < 8; ++i) {
         int x = i < 4 ? 604 : 734;
         int y = 473 + 20 * (i % 4);
@@ -87,26 +91,26 @@ void HighScorePanel(GameFrame& f) {
     const HiScoreState& hi = f.st.hi;
     const Colour c = f.text();
     const int mode = g.Mode <= 2 ? g.Mode : 0;
-    f.a.PowerFont2.DrawText(f.s, draw::ScoreText(g.Score), 74 + f.sx, 63 + f.sy, c);
+    f.big().DrawText(f.s, draw::ScoreText(g.Score), 74 + f.sx, 63 + f.sy, c);
     std::string record = mode == 1 ? "-" : std::to_string(hi.LineRecords[mode]);
-    f.a.PowerFont2.DrawText(f.s, record, 113 + f.sx, 409 + f.sy, c);
+    f.big().DrawText(f.s, record, 113 + f.sx, 409 + f.sy, c);
     if (mode == 1)
-        f.a.PowerFont.DrawText(f.s, "Mode B  Hi " + std::to_string(g.High), 140 + f.sx, 420 + f.sy, c);
+        f.small().DrawText(f.s, "Mode B  Hi " + std::to_string(g.High), 140 + f.sx, 420 + f.sy, c);
     else
-        f.a.PowerFont.DrawText(f.s, mode == 0 ? "Mode A" : "Mode C", 200 + f.sx, 420 + f.sy, c);
+        f.small().DrawText(f.s, mode == 0 ? "Mode A" : "Mode C", 200 + f.sx, 420 + f.sy, c);
     for (int n = 1; n <= 5; ++n) {
         int y = 453 + 20 * n + f.sy;
-        f.a.PowerFont.DrawText(f.s, hi.HiNames[mode][n], 76 + f.sx, y, c);
-        f.a.PowerFont.DrawText(f.s, draw::ScoreText(hi.HiScores[mode][n]), 130 + f.sx, y, c);
+        f.small().DrawText(f.s, hi.HiNames[mode][n], 76 + f.sx, y, c);
+        f.small().DrawText(f.s, draw::ScoreText(hi.HiScores[mode][n]), 130 + f.sx, y, c);
     }
 }
 
 void BattlePanel(GameFrame& f) {
     const BattleState& b = f.st.battle;
     const Colour c = f.text();
-    f.a.PowerFont.DrawText(f.s, "2 Player Battle", 120 + f.sx, 420 + f.sy, c);
-    f.a.PowerFont.DrawText(f.s, "Wins : " + std::to_string(b.Wins), 76 + f.sx, 473 + f.sy, c);
-    f.a.PowerFont.DrawText(f.s, "Losses : " + std::to_string(b.Losses), 76 + f.sx, 513 + f.sy, c);
+    f.small().DrawText(f.s, "2 Player Battle", 120 + f.sx, 420 + f.sy, c);
+    f.small().DrawText(f.s, "Wins : " + std::to_string(b.Wins), 76 + f.sx, 473 + f.sy, c);
+    f.small().DrawText(f.s, "Losses : " + std::to_string(b.Losses), 76 + f.sx, 513 + f.sy, c);
 }
 
 void FadeTrail(GameFrame& f) {
@@ -229,8 +233,7 @@ void Outline(Surface& s, Box q, Colour c) {
 
 void Border(GameFrame& f) {
     const GameState& g = f.g();
-    GfxState& gfx = f.st.gfx;
-    for (int i = 0; i < 3; ++i) gfx.DimTextColour[i] = static_cast<uint8_t>(Lowered(gfx.TextColour[i], g.DimAmount) & 255);
+    const GfxState& gfx = f.st.gfx;
     bool shown = g.GamePhase == phase::Move || (f.modeC() && g.GamePhase == phase::Bustaline);
     if (!g.Borderline || !shown) return;
     int dir = f.modeC() ? 1 : g.Direction;
@@ -242,24 +245,28 @@ void Border(GameFrame& f) {
 }
 
 void PauseText(GameFrame& f) {
-    f.a.PowerFont.Scale = 320;
-    f.a.PowerFont.DrawText(f.s, "Pause", 360, 280, f.text());
-    if (!f.battle()) f.a.PowerFont.DrawText(f.s, "ESC to QUIT", 320, 305, f.text());
-    f.a.PowerFont.Scale = 255;
+    f.banner().DrawText(f.s, "Pause", 360, 280, f.text());
+    if (!f.battle()) f.banner().DrawText(f.s, "ESC to QUIT", 320, 305, f.text());
 }
 
 void Countdown(GameFrame& f) {
     const GameState& g = f.g();
     Colour c = Lowered(f.st.gfx.TextColour, g.PhaseValue);
     int step = g.PhaseStep;
-    if (step >= 20 && step <= 69) f.a.PowerFont2.DrawTextEffect(f.s, "2", 388, 275, c, kAdd);
-    if (step >= 70 && step <= 119) f.a.PowerFont2.DrawTextEffect(f.s, "1", 388, 275, c, kAdd);
-    if (step >= 120 && step <= 169) f.a.PowerFont.DrawTextEffect(f.s, "GO!", 380, 287, c, kAdd);
+    if (step >= 20 && step <= 69) f.big().DrawTextEffect(f.s, "2", 388, 275, c, kAdd);
+    if (step >= 70 && step <= 119) f.big().DrawTextEffect(f.s, "1", 388, 275, c, kAdd);
+    if (step >= 120 && step <= 169) f.small().DrawTextEffect(f.s, "GO!", 380, 287, c, kAdd);
 }
 
 }  // namespace
 
-void DrawGameScreen(State& st, Assets& a, Surface& s, Rng& shake) {
+void ComputeDimTextColour(State& st) {
+    GfxState& gfx = st.gfx;
+    for (int i = 0; i < 3; ++i)
+        gfx.DimTextColour[i] = static_cast<uint8_t>(Lowered(gfx.TextColour[i], st.game.DimAmount) & 255);
+}
+
+void DrawGameScreen(const State& st, const Assets& a, Surface& s, Rng& shake) {
     GameFrame f{st, a, s};
     const GameState& g = st.game;
     const Phase ph = g.GamePhase;

@@ -8,9 +8,12 @@
 
 namespace vx {
 
-// Draws one frame of the running game. Reads the state only, except for the
-// two game fonts' scales and st.gfx.DimTextColour; `shake` is the random source
-// of the screen shake of the big clears.
-void DrawGameScreen(State& st, Assets& assets, Surface& s, Rng& shake);
+// The border's colour, st.gfx.DimTextColour: TextColour darkened by
+// DimAmount. Set before each frame of the running game is drawn.
+void ComputeDimTextColour(State& st);
+
+// Draws one frame of the running game; `shake` is the random source of the
+// screen shake of the big clears.
+void DrawGameScreen(const State& st, const Assets& assets, Surface& s, Rng& shake);
 
 }  // namespace vx

@@ -21,33 +21,21 @@ void TiledBackdrop(const MenuState& menu, const Assets& a, Surface& s) {
                           kBlend);
 }
 
-void MoveMouse(State& st) {
-    MenuState& m = st.menu;
-    if (!m.OptionsActive) return;
-    // A move that would leave the surface is dropped whole, per axis.
-    int x = m.MouseX + st.input.Snap.MouseMoveX;
-    int y = m.MouseY + st.input.Snap.MouseMoveY;
-    if (x >= 0 && x <= Surface::kWidth) m.MouseX = x;
-    if (y >= 0 && y <= Surface::kHeight) m.MouseY = y;
-    // The motion is used up: a second frame before the next input update
-    // must not move the pointer again.
-    st.input.Snap.MouseMoveX = 0;
-    st.input.Snap.MouseMoveY = 0;
-}
-
 std::string BindingName(const InputState& in, uint16_t code) {
     int pad = code >> 8, b = code & 255;
     if (pad != 0) return "J" + std::to_string(pad) + " - " + in.PadNames[b];
     return in.KeyNames[b];
 }
 
-void MenuItems(const State& st, Assets& a, Surface& s) {
+void MenuItems(const State& st, const Assets& a, Surface& s) {
     const GameState& g = st.game;
     const bool battle = st.frame.BattleActive != 0;
-    vx::PowerFont& font = a.optionsFont;
     auto entry = [&](Item name, const std::string& text, int x, int y, int scale) {
-        font.Scale = scale;
-        font.DrawText(s, text, x, y, st.menu.HoveredItem == name ? kHover : kIdle);
+        a.optionsFont.At(scale).DrawText(s, text, x, y, st.menu.HoveredItem == name ? kHover : kIdle);
+    };
+    // The chosen mode and the disabled height are drawn over their items at their size.
+    auto over = [&](const std::string& text, int x, int y, int scale, Colour c) {
+        a.optionsFont.At(scale).DrawText(s, text, x, y, c);
     };
     auto onOff = [](uint8_t v) { return std::string(v ? "ON" : "OFF"); };
 
@@ -55,17 +43,17 @@ void MenuItems(const State& st, Assets& a, Surface& s) {
     entry(item::Fading, "FADING : " + onOff(g.Fading), 67, 444, 300);
     entry(item::Borderline, "BORDERLINE : " + onOff(g.Borderline), 437, 444, 300);
     entry(item::Modea, "MODE - A", 102, 301, 300);
-    if (g.Mode == 0) font.DrawText(s, "MODE - A", 102, 301, kChosen);
+    if (g.Mode == 0) over("MODE - A", 102, 301, 300, kChosen);
     if (!battle) {
         entry(item::Modeb, "MODE - B", 327, 301, 300);
-        if (g.Mode == 1) font.DrawText(s, "MODE - B", 327, 301, kChosen);
+        if (g.Mode == 1) over("MODE - B", 327, 301, 300, kChosen);
         entry(item::Level, "LEVEL  :  " + std::to_string(g.StartLevel), 22, 371, 260);
     }
     entry(item::Modec, "MODE - C", 552, 301, 300);
-    if (g.Mode == 2) font.DrawText(s, "MODE - C", 552, 301, kChosen);
+    if (g.Mode == 2) over("MODE - C", 552, 301, 300, kChosen);
     const std::string high = "HIGH  :  " + std::to_string(g.High);
     entry(item::High, high, 240, 371, 260);
-    if (!battle && g.Mode != 1) font.DrawText(s, high, 240, 371, kDisabled);
+    if (!battle && g.Mode != 1) over(high, 240, 371, 260, kDisabled);
 
     static const char* const kMusic[5] = {"RANDOM", "TYPE-A", "TYPE-B", "TYPE-C", "NONE"};
     static const int kMusicX[5] = {636, 650, 650, 650, 665};
@@ -98,13 +86,14 @@ void MenuItems(const State& st, Assets& a, Surface& s) {
     }
 }
 
-void BattleTexts(const State& st, Assets& a, Surface& s) {
+void BattleTexts(const State& st, const Assets& a, Surface& s) {
     const BattleState& b = st.battle;
     const bool host = st.frame.IsHost != 0;
+    const SizedFont ready = a.optionsFont.At(250);
     if (b.ReadyState == Ready::Waiting) {
-        a.optionsFont.DrawText(s, "WAITING...", 320, 500, kWhite);
+        ready.DrawText(s, "WAITING...", 320, 500, kWhite);
     } else if (b.ReadyState == Ready::None && st.frame.FadeLevel == 255 && b.OpponentReady) {
-        a.optionsFont.DrawText(s, host ? "P2-READY.." : "P1-READY..", 320, 500, kWhite);
+        ready.DrawText(s, host ? "P2-READY.." : "P1-READY..", 320, 500, kWhite);
     }
     a.Powertext.DrawText(s, "SAY : " + b.ChatLine, 10, 10, kWhite);
     if (!b.ReceivedChat.empty())
@@ -124,8 +113,21 @@ void DrawTitleScreen(const State& st, const Assets& a, Surface& s) {
     s.EndFrame();
 }
 
-void DrawOptionsScreen(State& st, Assets& a, Surface& s) {
-    MoveMouse(st);
+void StepOptionsPointer(State& st) {
+    MenuState& m = st.menu;
+    if (!m.OptionsActive) return;
+    // A move that would leave the surface is dropped whole, per axis.
+    int x = m.MouseX + st.input.Snap.MouseMoveX;
+    int y = m.MouseY + st.input.Snap.MouseMoveY;
+    if (x >= 0 && x <= Surface::kWidth) m.MouseX = x;
+    if (y >= 0 && y <= Surface::kHeight) m.MouseY = y;
+    // The motion is used up: a second frame before the next input update
+    // must not move the pointer again.
+    st.input.Snap.MouseMoveX = 0;
+    st.input.Snap.MouseMoveY = 0;
+}
+
+void DrawOptionsScreen(const State& st, const Assets& a, Surface& s) {
     const MenuState& m = st.menu;
     const int fade = st.frame.FadeLevel;
     s.BeginFrame();
@@ -133,11 +135,7 @@ void DrawOptionsScreen(State& st, Assets& a, Surface& s) {
     TiledBackdrop(m, a, s);
     s.DrawPattern(a.OptScreenImage, 1, 1, 0, kAdd);
     MenuItems(st, a, s);
-    if (!st.frame.MayProcess) {
-        a.optionsFont.Scale = 450;
-        a.optionsFont.DrawText(s, "PRESS-KEY", 250, 250, kWhite);
-    }
-    a.optionsFont.Scale = 250;
+    if (!st.frame.MayProcess) a.optionsFont.At(450).DrawText(s, "PRESS-KEY", 250, 250, kWhite);
     if (st.frame.BattleActive) BattleTexts(st, a, s);
     if (m.OptionsActive && st.frame.MayProcess) s.DrawPattern(a.MouseImage, m.MouseX, m.MouseY, 0, kAdd);
     if (m.OptionsActive) {
@@ -149,7 +147,7 @@ void DrawOptionsScreen(State& st, Assets& a, Surface& s) {
     s.EndFrame();
 }
 
-void DrawHiscoreScreen(const State& st, Assets& a, Surface& s) {
+void DrawHiscoreScreen(const State& st, const Assets& a, Surface& s) {
     const int step = draw::Signed(st.frame.ScreenStep);
     const int fade = st.frame.FadeLevel;
     const int mode = st.game.Mode <= 2 ? st.game.Mode : 0;
@@ -157,8 +155,7 @@ void DrawHiscoreScreen(const State& st, Assets& a, Surface& s) {
     s.ClearFrame();
     TiledBackdrop(st.menu, a, s);
     s.DrawPattern(a.HiscoresImage, 1, 1, 0, kAdd);
-    vx::PowerFont& font = a.optionsFont;
-    font.Scale = 400;
+    const SizedFont font = a.optionsFont.At(400);
     static const char* const kModes[3] = {"MODE-A", "MODE-B", "MODE-C"};
     font.DrawText(s, kModes[mode], 284, 110, kHover);
     for (int n = 1; n <= 5; ++n) {
@@ -167,8 +164,7 @@ void DrawHiscoreScreen(const State& st, Assets& a, Surface& s) {
         font.DrawText(s, draw::Upper(st.hi.HiNames[mode][n]), 210, y, c);
         font.DrawText(s, draw::ScoreText(st.hi.HiScores[mode][n]), 346, y, c);
     }
-    font.Scale = 200;
-    if (step < 99) font.DrawText(s, "ENTER-YOUR-NAME", 270, 480, kPrompt);
+    if (step < 99) a.optionsFont.At(200).DrawText(s, "ENTER-YOUR-NAME", 270, 480, kPrompt);
     if (step < 1) {
         if (fade < 0) draw::Fade(s, Grey(0));
         else if (fade < 255) draw::Fade(s, Grey(fade));

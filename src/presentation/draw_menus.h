@@ -9,10 +9,12 @@ namespace vx {
 
 void DrawTitleScreen(const State& st, const Assets& assets, Surface& s);
 
-// Also moves the menu's mouse pointer by the motion of the latest input
-// snapshot (once per drawn frame) and sets optionsFont's scale.
-void DrawOptionsScreen(State& st, Assets& assets, Surface& s);
+// The options screen's pointer step, once before each of its frames: the
+// pointer moves by the motion no frame has used yet, and uses it up.
+void StepOptionsPointer(State& st);
 
-void DrawHiscoreScreen(const State& st, Assets& assets, Surface& s);
+void DrawOptionsScreen(const State& st, const Assets& assets, Surface& s);
+
+void DrawHiscoreScreen(const State& st, const Assets& assets, Surface& s);
 
 }  // namespace vx

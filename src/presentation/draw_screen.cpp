@@ -6,7 +6,12 @@
 
 namespace vx {
 
-bool DrawScreen(State& st, Assets& a, Surface& s, Rng& shake) {
+void PrepareFrame(State& st) {
+    if (st.frame.ScreenState == screen::Options) StepOptionsPointer(st);
+    if (st.frame.ScreenState == screen::Maingame) ComputeDimTextColour(st);
+}
+
+bool DrawScreen(const State& st, const Assets& a, Surface& s, Rng& shake) {
     const Screen screen = st.frame.ScreenState;
     if (screen == screen::Maingame) DrawGameScreen(st, a, s, shake);
     else if (screen == screen::Options) DrawOptionsScreen(st, a, s);

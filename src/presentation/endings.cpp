@@ -172,7 +172,7 @@ void ModebendTick(State& st, Services& svc, GameHooks& hooks) {
     }
 }
 
-void DrawRocketLaunch(const State& st, Assets& a, Surface& s) {
+void DrawRocketLaunch(const State& st, const Assets& a, Surface& s) {
     const int step = draw::Signed(st.frame.ScreenStep);
     const int counter = st.ending.LaunchCounter;
     const bool modeC = st.game.Mode == 2;
@@ -186,27 +186,25 @@ void DrawRocketLaunch(const State& st, Assets& a, Surface& s) {
     }
     s.DrawPattern(a.RocketPartImage, 361, 519, 0, kCopy);
     if (step > 3) {
-        vx::PowerFont& font = a.optionsFont;
-        font.Scale = 270;
+        const SizedFont font = a.optionsFont.At(270);
         auto letters = [](const char* word, int n) { return std::string(word).substr(0, std::clamp(n, 0, 5)); };
         font.DrawText(s, letters("CONGR", counter), 205, 175, Rgb(225, 0, 0));
         if (counter > 5) font.DrawText(s, letters("ATULA", counter - 5), 340, 175, Rgb(225, 225, 0));
         if (counter > 10) font.DrawText(s, letters("TIONS", counter - 10), 465, 175, Rgb(0, 225, 0));
     }
     if (step > 5) {
-        a.optionsFont.Scale = 210;
-        a.optionsFont.DrawText(s, "SORRY-FOR-THAT-BAD-PIC", 210, 225, Grey(190));
+        a.optionsFont.At(210).DrawText(s, "SORRY-FOR-THAT-BAD-PIC", 210, 225, Grey(190));
     }
     std::string count = std::to_string(st.ending.LaunchCountdown);
     if (count.size() < 2) count.insert(0, "0");
-    a.rocketfont.Scale = 500;
-    a.rocketfont.DrawText(s, count.substr(0, 1), 627, 414, Rgb(170, 0, 0));
-    a.rocketfont.DrawText(s, count.substr(1, 1), 679, 414, Rgb(170, 0, 0));
+    const SizedFont digits = a.rocketfont.At(500);
+    digits.DrawText(s, count.substr(0, 1), 627, 414, Rgb(170, 0, 0));
+    digits.DrawText(s, count.substr(1, 1), 679, 414, Rgb(170, 0, 0));
     EndingFade(st, s);
     s.EndFrame();
 }
 
-void DrawModeBEnding(const State& st, Assets& a, Surface& s) {
+void DrawModeBEnding(const State& st, const Assets& a, Surface& s) {
     const int high = st.game.High;
     s.BeginFrame();
     s.ClearFrame();
@@ -214,8 +212,7 @@ void DrawModeBEnding(const State& st, Assets& a, Surface& s) {
     static const char* const kLines[5] = {"SKWEEKIN-RAT-IS-NO-GOOD-TOOTHBRUSH", "BADMIX:WODKA-SAUSAGEWATER",
                                           "BETTER-PAUSE-EVERY-5-HOURS", "BIGGER-IS-BETTER", "NOPAIN-NOGAIN"};
     static const int kLineX[5] = {90, 144, 170, 270, 280};
-    a.optionsFont.Scale = 220;
-    if (high >= 0 && high <= 4) a.optionsFont.DrawText(s, kLines[high], kLineX[high], 123, Rgb(153, 92, 32));
+    if (high >= 0 && high <= 4) a.optionsFont.At(220).DrawText(s, kLines[high], kLineX[high], 123, Rgb(153, 92, 32));
     if (high == 5)
         s.DrawPattern(draw::Signed(st.frame.ScreenStep) > 96 ? a.TopPictures[2] : a.TopPictures[1], 155, 158, 0, kAdd);
     else if (high >= 0 && high <= 4)

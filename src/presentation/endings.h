@@ -14,7 +14,7 @@ namespace vx {
 void RocketlaunchTick(State& st, Services& svc, GameHooks& hooks);
 void ModebendTick(State& st, Services& svc, GameHooks& hooks);
 
-void DrawRocketLaunch(const State& st, Assets& assets, Surface& s);
-void DrawModeBEnding(const State& st, Assets& assets, Surface& s);
+void DrawRocketLaunch(const State& st, const Assets& assets, Surface& s);
+void DrawModeBEnding(const State& st, const Assets& assets, Surface& s);
 
 }  // namespace vx

@@ -161,29 +161,39 @@ bool PowerFont::LoadFont(const std::string& file) {
     return true;
 }
 
-int PowerFont::TextWidth(const std::string& text) const {
-    if (!loaded_) return 0;
-    int64_t width = 0;
-    for (unsigned char c : text)
-        if (glyphs_[c].present) width += Scaled(glyphs_[c].xadvance, Scale);
-    return static_cast<int>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
-}
+int PowerFont::TextWidth(const std::string& text) const { return At(Scale).TextWidth(text); }
 
 void PowerFont::DrawText(Surface& s, const std::string& text, int x, int y, Colour colour) const {
-    DrawTextEffect(s, text, x, y, colour, kBlend);
+    At(Scale).DrawText(s, text, x, y, colour);
 }
 
 void PowerFont::DrawTextEffect(Surface& s, const std::string& text, int x, int y, Colour colour, int effect) const {
-    if (!loaded_ || Scale <= 0) return;
+    At(Scale).DrawTextEffect(s, text, x, y, colour, effect);
+}
+
+int SizedFont::TextWidth(const std::string& text) const {
+    if (!font.loaded_) return 0;
+    int64_t width = 0;
+    for (unsigned char c : text)
+        if (font.glyphs_[c].present) width += Scaled(font.glyphs_[c].xadvance, scale);
+    return static_cast<int>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+}
+
+void SizedFont::DrawText(Surface& s, const std::string& text, int x, int y, Colour colour) const {
+    DrawTextEffect(s, text, x, y, colour, kBlend);
+}
+
+void SizedFont::DrawTextEffect(Surface& s, const std::string& text, int x, int y, Colour colour, int effect) const {
+    if (!font.loaded_ || scale <= 0) return;
     int64_t penX = x;
     for (unsigned char c : text) {
-        const Glyph& g = glyphs_[c];
+        const PowerFont::Glyph& g = font.glyphs_[c];
         if (!g.present) continue;
-        const int64_t left = penX + Scaled(g.xoffset, Scale), top = int64_t{y} + Scaled(g.yoffset, Scale);
+        const int64_t left = penX + Scaled(g.xoffset, scale), top = int64_t{y} + Scaled(g.yoffset, scale);
         if (std::abs(left) < (1 << 30) && std::abs(top) < (1 << 30))
-            s.DrawRegion(page_, g.x, g.y, g.w, g.h, static_cast<int>(left), static_cast<int>(top), Scaled(g.w, Scale),
-                         Scaled(g.h, Scale), colour, effect);
-        penX += Scaled(g.xadvance, Scale);
+            s.DrawRegion(font.page_, g.x, g.y, g.w, g.h, static_cast<int>(left), static_cast<int>(top),
+                         Scaled(g.w, scale), Scaled(g.h, scale), colour, effect);
+        penX += Scaled(g.xadvance, scale);
     }
 }
 

@@ -127,6 +127,19 @@ private:
     std::vector<Colour> pixels_;
 };
 
+class PowerFont;
+
+// A font at one size for the texts of a drawing, leaving the font's own
+// Scale as it is: a frame that draws at several sizes only reads its fonts.
+struct SizedFont {
+    const PowerFont& font;
+    int scale;  // 256 = natural size
+
+    void DrawText(Surface& s, const std::string& text, int x, int y, Colour colour) const;
+    void DrawTextEffect(Surface& s, const std::string& text, int x, int y, Colour colour, int effect) const;
+    int TextWidth(const std::string& text) const;
+};
+
 // A bitmap font (AngelCode BMFont text description with one TGA page).
 // The page's alpha is the glyph coverage, or its brightness when the page is
 // opaque throughout; glyphs are drawn white on black with that coverage as
@@ -147,9 +160,12 @@ public:
     // after a successful load.
     const std::string& LoadMessage() const { return loadMessage_; }
 
+    // At Scale.
     void DrawText(Surface& s, const std::string& text, int x, int y, Colour colour) const;
     void DrawTextEffect(Surface& s, const std::string& text, int x, int y, Colour colour, int effect) const;
     int TextWidth(const std::string& text) const;
+    // At another size.
+    SizedFont At(int scale) const { return {*this, scale}; }
 
     struct Glyph {
         bool present = false;
@@ -158,6 +174,7 @@ public:
     };
 
 private:
+    friend struct SizedFont;
     std::vector<Glyph> glyphs_ = std::vector<Glyph>(256);
     Picture page_;
     int lineHeight_ = 0;

@@ -45,7 +45,7 @@ TEST_F(HostMode, TheJoiningGamePlaysTheModeTheComputerHosts) {
     ASSERT_EQ(form.st.game.Mode, 0);
     auto tick = [&] {
         form.PowerTimerProcess();
-        if (player.MovedMouse()) form.PowerTimerRender(form.Screen);
+        form.PrepareFrame();
     };
 
     BattleStart how;

@@ -71,7 +71,7 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
     // presses, the first lines cleared.
     for (int t = 0; t < 5000 && !form.st.frame.Closed; ++t) {
         form.PowerTimerProcess();
-        if (bot.MovedMouse()) form.PowerTimerRender(form.Screen);
+        form.PrepareFrame();
         lines = std::max(lines, form.st.game.Lines);
     }
     ASSERT_GT(log.presses, 50) << "the player should have played";

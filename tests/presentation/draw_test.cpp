@@ -1,7 +1,9 @@
 // Drawing rules that a whole-screen reference picture would hide: the shake
-// range, the border outlines, the mouse pointer rule and what drawing writes.
+// range, the border outlines, the mouse pointer rule and that a frame's
+// texts are sized by the frame alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "fixtures.h"
@@ -67,6 +69,7 @@ TEST(GameDrawing, ShakeRangeShrinksWithTheBlinking) {
 TEST(GameDrawing, BorderOutlinesTouchNoPixelTwice) {
     Assets a;
     State st;
+    st.frame.ScreenState = screen::Maingame;
     st.game.GamePhase = phase::Move;
     st.gfx.TextColour = {100, 90, 30};
     st.game.DimAmount = 40;
@@ -76,6 +79,7 @@ TEST(GameDrawing, BorderOutlinesTouchNoPixelTwice) {
         st.game.Direction = 3;  // mode C ignores it: its region is always the top one
         Surface s;
         Rng rng;
+        PrepareFrame(st);
         DrawGameScreen(st, a, s, rng);
         EXPECT_EQ(st.gfx.DimTextColour, (std::array<uint8_t, 3>{60, 50, 0}));
         const Colour once = Rgb(60, 50, 0) | 0xFF000000;
@@ -89,19 +93,49 @@ TEST(GameDrawing, BorderOutlinesTouchNoPixelTwice) {
     }
 }
 
-TEST(GameDrawing, LeavesTheFontScalesAsTheNextFrameExpects) {
+// Every text of a frame is drawn at the size the frame gives it, so whatever
+// size a font was left at (by an earlier frame, another screen, loading)
+// changes nothing on screen.
+TEST(ScreenDrawing, TextSizesDoNotDependOnWhatTheFontsWereLeftAt) {
+    struct ScreenCase {
+        const char* what;
+        void (*setUp)(State&);
+    };
+    const ScreenCase cases[] = {
+        {"game", [](State& st) { st.game.GamePhase = phase::Move; }},
+        {"pause", [](State& st) { st.game.GamePhase = phase::Pause; }},
+        {"game over", [](State& st) { st.game.GamePhase = phase::Ende; }},
+        {"countdown", [](State& st) { st.game.GamePhase = phase::Start2, st.game.PhaseStep = 130; }},
+        {"options", [](State& st) {
+             st.frame.ScreenState = screen::Options;
+             st.frame.MayProcess = false;  // with "PRESS-KEY"
+             st.frame.BattleActive = 1;
+             st.battle.ReadyState = Ready::Waiting;
+         }},
+        {"name entry", [](State& st) { st.frame.ScreenState = screen::Hiscore; }},
+        {"rocket", [](State& st) {
+             st.frame.ScreenState = screen::Rocketlaunch;
+             st.frame.ScreenStep = 6;
+             st.ending.LaunchCounter = 15;
+         }},
+        {"mode B ending", [](State& st) { st.frame.ScreenState = screen::Modebend, st.game.High = 2; }},
+    };
     Assets a;
     test::FillFixtureAssets(a);
-    for (Phase ph : {phase::Move, phase::Pause, phase::Ende}) {
+    for (const ScreenCase& c : cases) {
         State st;
-        st.game.GamePhase = ph;
-        a.PowerFont.Scale = 1;
-        a.PowerFont2.Scale = 1;
-        Surface s;
-        Rng rng;
-        DrawGameScreen(st, a, s, rng);
-        EXPECT_EQ(a.PowerFont.Scale, 255) << ph;
-        EXPECT_EQ(a.PowerFont2.Scale, 270) << ph;
+        st.frame.ScreenState = screen::Maingame;
+        st.frame.FadeLevel = 255;
+        c.setUp(st);
+        Surface usual, odd;
+        for (Surface* s : {&usual, &odd}) {
+            const int left = s == &usual ? 256 : 1;
+            for (PowerFont* f : {&a.PowerFont, &a.PowerFont2, &a.optionsFont, &a.rocketfont}) f->Scale = left;
+            Rng rng(3);
+            ASSERT_TRUE(DrawScreen(st, a, *s, rng)) << c.what;
+        }
+        EXPECT_TRUE(std::equal(usual.Pixels(), usual.Pixels() + Surface::kWidth * Surface::kHeight, odd.Pixels()))
+            << c.what;
     }
 }
 
@@ -119,14 +153,13 @@ TEST(OptionsDrawing, MousePointerMovesOnlyWithinTheSurface) {
         {100, 590, 0, 10, true, 100, 600},
         {100, 100, 20, 20, false, 100, 100},  // a started game's menu does not move it
     };
-    Assets a;
     for (const MouseCase& c : cases) {
         State st;
+        st.frame.ScreenState = screen::Options;
         st.menu.OptionsActive = c.active;
         st.menu.MouseX = c.x, st.menu.MouseY = c.y;
         st.input.Snap.MouseMoveX = c.dx, st.input.Snap.MouseMoveY = c.dy;
-        Surface s;
-        DrawOptionsScreen(st, a, s);
+        PrepareFrame(st);
         EXPECT_EQ(st.menu.MouseX, c.wantX);
         EXPECT_EQ(st.menu.MouseY, c.wantY);
     }
@@ -135,14 +168,13 @@ TEST(OptionsDrawing, MousePointerMovesOnlyWithinTheSurface) {
 // The display draws more often than the input is read: one update's motion
 // moves the pointer once, however many frames follow it.
 TEST(OptionsDrawing, OneInputUpdateMovesThePointerOnce) {
-    Assets a;
     State st;
+    st.frame.ScreenState = screen::Options;
     st.menu.OptionsActive = 1;
     st.input.Snap.MouseMoveX = 7;
     st.input.Snap.MouseMoveY = 3;
-    Surface s;
-    DrawOptionsScreen(st, a, s);
-    DrawOptionsScreen(st, a, s);
+    PrepareFrame(st);
+    PrepareFrame(st);
     EXPECT_EQ(st.menu.MouseX, 17);
     EXPECT_EQ(st.menu.MouseY, 13);
 }

@@ -194,6 +194,7 @@ TEST_P(Golden, MatchesReference) {
     State st = c.state();
     Surface surface;
     Rng shake(c.seed);
+    PrepareFrame(st);
     ASSERT_TRUE(DrawScreen(st, assets, surface, shake));
     RgbImage actual = Snapshot(surface);
 

@@ -39,7 +39,7 @@ void Session::Announce() {
 
 void Session::Tick() {
     form.PowerTimerProcess();
-    if (player.MovedMouse()) form.PowerTimerRender(form.Screen);
+    form.PrepareFrame();
 }
 
 }  // namespace vx::botprog

@@ -65,6 +65,7 @@ void DrawShots(const std::vector<gallery::Shot>& shots, const State& base, Asset
         shot.setUp(st);
         Rng shake(1);
         surface.ClearFrame();
+        PrepareFrame(st);
         DrawScreen(st, assets, surface, shake);
         const std::string path = dir + "/" + shot.name + ".png";
         if (!Save(surface, path)) {

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vendrix-soak: the game form closed after %d games\n", games);
             return 1;
         }
-        if (player.MovedMouse()) form.PowerTimerRender(form.Screen);
+        form.PrepareFrame();
         if (trace) trace->AfterTick(st);
 
         const bool nowInGame = st.frame.ScreenState == vx::screen::Maingame;

@@ -23,7 +23,6 @@ void Press(InputSnapshot& s, uint16_t code) {
 
 InputSnapshot ScriptedPlayer::UpdateInput() {
     ++tick_;
-    movedMouse_ = false;
     InputSnapshot s;
     const Screen screen = st_.frame.ScreenState;
     if (screen == screen::Titel) Title(s);
@@ -43,7 +42,6 @@ void ScriptedPlayer::Options(InputSnapshot& s) {
     if (m.MouseX != kStartX || m.MouseY != kStartY) {
         s.MouseMoveX = kStartX - m.MouseX;
         s.MouseMoveY = kStartY - m.MouseY;
-        movedMouse_ = true;
         return;
     }
     if (clickHeld_ > 0) {

@@ -19,9 +19,6 @@ public:
 
     InputSnapshot UpdateInput() override;
 
-    // The options screen moves its pointer while drawing; the runner draws
-    // one frame after a tick whose snapshot carried a move.
-    bool MovedMouse() const { return movedMouse_; }
     // No more clicks on START: the run has played its games.
     bool stopReadying = false;
 
@@ -34,7 +31,6 @@ private:
     const State& st_;
     std::mt19937_64 rng_;
     uint64_t tick_ = 0;
-    bool movedMouse_ = false;
     int clickHeld_ = 0;       // ticks left of the button press on START
     int clickCooldown_ = 0;   // ticks before the next click may start
     uint16_t tapKey_ = 0;     // a shift or turn held for this tick only

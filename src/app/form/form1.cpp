@@ -53,7 +53,10 @@ void TForm1::PowerTimerProcess() {
     if (ended) KeepReplay();
 }
 
+void TForm1::PrepareFrame() { vx::PrepareFrame(st); }
+
 void TForm1::PowerTimerRender(Surface& s) {
+    PrepareFrame();
     s.BeginFrame();
     DrawScreen(st, assets, s, shake_);
     s.EndFrame();

@@ -40,8 +40,12 @@ public:
     void StartSequence(const std::string& displayChoice);
     // One logic tick.
     void PowerTimerProcess();
-    // One drawing pass onto `s` (nothing is drawn before START).
+    // One drawing pass onto `s` (nothing is drawn before START): the
+    // frame's state step, then the drawing, which only reads.
     void PowerTimerRender(Surface& s);
+    // The frame's state step alone (the options pointer's move, the game
+    // border's colour), for headless runs that draw nothing.
+    void PrepareFrame();
     // Shutdown in order; runs once. Afterwards st.frame.Closed is set.
     void FormClose();
     // A key went down on the game window (Windows virtual-key code).
