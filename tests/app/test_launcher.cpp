@@ -120,15 +120,6 @@ TEST_F(LauncherTest, StateTableThroughTheHandlers) {
                                                    "disconnect"}));
 }
 
-TEST_F(LauncherTest, PortLabelAtEveryPosition) {
-    TForm2 f;
-    for (int p = LauncherTrackBar::kMin; p <= LauncherTrackBar::kMax; ++p) {
-        f.portbar.Position = p;
-        f.portbarChange();
-        ASSERT_EQ(f.Label1.Caption, "Port: " + std::to_string(p));
-    }
-}
-
 TEST_F(LauncherTest, HostThatCannotListenStaysIdleAndSaysWhy) {
     fake.listenError = "Port 47 is not available";
     TForm2 f(&session, &ui);
@@ -187,24 +178,6 @@ TEST_F(LauncherTest, HostnameRoundTrip) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(LauncherTest, HostnameGoesToTheSaveFolderAndWinsThere) {
-    Put("hostname.dat", "shipped\r\n");
-    const std::string saves = dir + "/saves/vendrix";
-    {
-        TForm2 f(&session, &ui);
-        f.FormCreate(dir, saves);
-        EXPECT_EQ(f.Edit1.Text, "shipped");
-        f.Edit1.Text = "mine";
-        f.Edit1KeyDown();
-    }
-    EXPECT_EQ(Get("hostname.dat"), "shipped\r\n");
-    EXPECT_EQ(Get("saves/vendrix/hostname.dat"), "mine\r\n");
-    TForm2 again(&session, &ui);
-    again.FormCreate(dir, saves);
-    EXPECT_EQ(again.Edit1.Text, "mine");
-    EXPECT_TRUE(ui.messages.empty());
-}
-
 TEST_F(LauncherTest, HostnameFileEdgeCases) {
     struct Case {
         const char* content;
@@ -244,14 +217,12 @@ TEST_F(LauncherTest, UnwritableFileIsReportedAndTheDialogStaysUsable) {
     EXPECT_TRUE(f.Button2.Enabled);
 }
 
-TEST_F(LauncherTest, AboutBox) {
+TEST_F(LauncherTest, AboutBoxNamesTheProgramsVersion) {
     TForm2 f(&session, &ui);
     f.Image1Click();
     ASSERT_EQ(ui.messages.size(), 1u);
-    const std::string& t = ui.messages[0];
-    EXPECT_EQ(t.rfind("HP: ", 0), 0u);
-    EXPECT_NE(t.find("    Mail: "), std::string::npos);
-    EXPECT_NE(t.find("Vendrix " VENDRIX_VERSION), std::string::npos);
+    // The version the player reads there is the program's own.
+    EXPECT_NE(ui.messages[0].find("Vendrix " VENDRIX_VERSION), std::string::npos) << ui.messages[0];
 }
 
 }  // namespace

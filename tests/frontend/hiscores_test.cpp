@@ -121,29 +121,6 @@ TEST_F(HiScoreFile, AFailedSaveIsReportedAndTheOldFileStays) {
     EXPECT_EQ(FileCount(), 1);
 }
 
-TEST_F(HiScoreFile, TheSaveFolderCopyWinsAndTakesTheSaves) {
-    State st;
-    SetHiScoreDefaults(st.hi);
-    st.hi.HiScores[0][1] = 77777;
-    RecordingUi ui;
-    savehiscores(st, dir, ui);  // the shipped table
-    const std::string shipped = Get("hiscores.dat");
-    const std::string saves = dir + "/user/vendrix";
-
-    State first;
-    ReadHiScores(first, dir, ui, saves);
-    EXPECT_EQ(first.hi.HiScores[0][1], 77777);
-
-    first.hi.HiScores[0][1] = 88888;
-    savehiscores(first, saves, ui);
-    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0];
-    EXPECT_EQ(Get("hiscores.dat"), shipped);
-
-    State back;
-    ReadHiScores(back, dir, ui, saves);
-    EXPECT_EQ(back.hi.HiScores[0][1], 88888);
-}
-
 TEST(ScoreText, SevenDigitsBelowAMillion) {
     EXPECT_EQ(ScoreText(0), "0000000");
     EXPECT_EQ(ScoreText(2500), "0002500");

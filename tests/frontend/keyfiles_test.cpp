@@ -104,26 +104,5 @@ TEST_F(KeyFiles, AFolderThatCannotBeMadeIsReportedByName) {
     EXPECT_NE(msg.find(dir + "/plain/saves"), std::string::npos) << msg;
 }
 
-// The player's copy in the save folder (made on the first save) wins over the
-// shipped one in the program folder, which a save never touches.
-TEST_F(KeyFiles, TheSaveFolderCopyWinsAndTakesTheSaves) {
-    const std::string shipped = Bytes({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8});
-    Put("keys.cfg", shipped);
-    Put("keys.dat", kMinimalDat);
-    const std::string saves = dir + "/home/.local/share/vendrix";
-
-    InputState in;
-    ASSERT_EQ(ReadKeyFiles(in, dir, saves), "");
-    EXPECT_EQ(in.Keys.KeyUp, 1) << "no save yet: the shipped copy is read";
-
-    in.Keys.KeyUp = 30;
-    ASSERT_EQ(WriteKeysCfg(in, saves), "");
-    EXPECT_EQ(Get("keys.cfg"), shipped);
-
-    InputState back;
-    ASSERT_EQ(ReadKeyFiles(back, dir, saves), "");
-    EXPECT_EQ(back.Keys.KeyUp, 30);
-}
-
 }  // namespace
 }  // namespace vx

@@ -95,14 +95,11 @@ TEST_F(GamePaths, UnwritableProgramFolderSavesInTheUserFolder) {
     fs::permissions(Path("game"), fs::perms::owner_write, fs::perm_options::add);
 }
 
-TEST_F(GamePaths, SavedCopyWinsAndTheFolderIsMadeWithItsParents) {
+// Which copy each saved file reads: tests/app/test_save_folder.cpp.
+TEST_F(GamePaths, TheSaveFolderIsMadeWithItsParentsForThePlayerAlone) {
     const std::string saves = Path("home/.local/share/vendrix");
-    Put("keys.cfg", "shipped");
-    EXPECT_EQ(SavedFileToRead(dir, saves, "keys.cfg"), Path("keys.cfg"));
     ASSERT_EQ(MakeSaveDir(saves), "");
     EXPECT_EQ(fs::status(saves).permissions() & fs::perms::all, fs::perms::owner_all);
-    Put("home/.local/share/vendrix/keys.cfg", "mine");
-    EXPECT_EQ(SavedFileToRead(dir, saves, "keys.cfg"), saves + "/keys.cfg");
     EXPECT_EQ(MakeSaveDir(saves), "") << "an existing folder is fine";
 
     Put("plain", "");
