@@ -6,6 +6,7 @@
 
 #include "app/form/form1.h"
 #include "frontend/keyfiles.h"
+#include "doubles/recording_ui.h"
 #include "frontend/temp_dir.h"
 #include "platform/scancodes.h"
 
@@ -14,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RecordingUi : Ui {
-    std::vector<std::string> messages;
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
+using test::RecordingUi;
 
 struct FakeGraph : GraphDevice {
     std::vector<std::string> calls;

@@ -5,6 +5,7 @@
 
 #include "app/launcher/launcher.h"
 #include "battle/session_net.h"
+#include "doubles/recording_ui.h"
 #include "frontend/temp_dir.h"
 #include "vendrix_version.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RecordingUi : Ui {
-    std::vector<std::string> messages;
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
+using test::RecordingUi;
 
 struct FakeNet : SessionNet {
     std::vector<std::string> calls;

@@ -12,16 +12,14 @@
 #include "app/launcher/launcher.h"
 #include "frontend/hiscores.h"
 #include "frontend/keyfiles.h"
+#include "doubles/recording_ui.h"
 #include "frontend/temp_dir.h"
 #include "platform/game_paths.h"
 
 namespace vx {
 namespace {
 
-struct RecordingUi : Ui {
-    std::vector<std::string> messages;
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
+using test::RecordingUi;
 
 // One saved file: how the shipped copy is made, how the game reads it (the
 // answer "shipped" or "mine"), and how the player's own version is saved.

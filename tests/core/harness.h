@@ -11,6 +11,7 @@
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "doubles/recording_ui.h"
 
 namespace vx::test {
 
@@ -46,11 +47,7 @@ public:
     void ShowCursor(bool v) override { calls.push_back(v ? "ShowCursor" : "HideCursor"); }
 };
 
-class TestUi : public Ui {
-public:
-    std::vector<std::string> messages;
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-};
+using TestUi = RecordingUi;
 
 // Records the name of every seam called; behaviours can be plugged in.
 class TestHooks : public GameHooks {

@@ -14,6 +14,7 @@
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "doubles/recording_ui.h"
 
 namespace vx::test {
 
@@ -81,12 +82,6 @@ public:
     }
     void ServiceWindow() override { ++serviced; }
     void ShowCursor(bool visible) override { cursorShown = visible; }
-};
-
-class RecordingUi : public Ui {
-public:
-    std::vector<std::string> messages;
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
 };
 
 // Counts the seams the front end reaches through.

@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/launcher/launcher.h"
+#include "doubles/recording_ui.h"
 
 namespace vx::test {
 namespace {
 
-struct Messages : Ui {
-    std::vector<std::string> shown;
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-};
-
 TEST(LauncherReplays, ABadFileIsReportedAndTheListStaysForAnother) {
-    Messages ui;
+    RecordingUi ui;
     TForm2 launcher(nullptr, &ui);
     int listings = 0;
     launcher.ListReplays = [&] {
@@ -35,8 +31,8 @@ TEST(LauncherReplays, ABadFileIsReportedAndTheListStaysForAnother) {
     const std::string before = launcher.status.Caption;
     launcher.ReplayWatchClick();
     launcher.ReplayWatchClick();  // refused twice: still the caption of before comes back
-    ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[0], "Cannot play the replay \"/r/new.vxr\": the replay is cut short") << "the file, not its label";
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0], "Cannot play the replay \"/r/new.vxr\": the replay is cut short") << "the file, not its label";
     EXPECT_EQ(launcher.status.Caption, "Replay cannot be played");
     EXPECT_TRUE(launcher.ReplaysOpen);
     EXPECT_TRUE(launcher.ReplayToWatch.empty());
