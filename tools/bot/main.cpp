@@ -2,7 +2,7 @@
 // battle connection headless (no window, no sound) and presses the keys
 // itself, as a person with a quick hand would.
 //
-//   vendrix-bot --join NAME [--position N] [--level 1|2|3] [--games N] [--speed F]
+//   vendrix-bot --join NAME [--position N] [--level 1|2|3|4] [--games N] [--speed F]
 //   vendrix-bot --host [--position N] [--mode a|c] [--level L] [--games N] [--speed F]
 //   vendrix-bot --solo --mode a|b|c [--level L] [--start-level N] [--games N] [--seed S]
 //
