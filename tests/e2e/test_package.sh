@@ -43,7 +43,7 @@ dpkg-query -W -f='${Package} ${Version}\n' | sort >"$E2E_TMP/pkgs-before"
 # Whatever happens from here on, the packages go again.
 package_cleanup() {
     if dpkg-query -W -f='${Status}' vendrix vendrix-data 2>/dev/null | grep -q installed; then
-        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq vendrix vendrix-data >"$E2E_TMP/purge.log" 2>&1 ||
+        DEBIAN_FRONTEND=noninteractive apt-get purge -o DPkg::Lock::Timeout=300 -y -qq vendrix vendrix-data >"$E2E_TMP/purge.log" 2>&1 ||
             echo "[e2e] apt-get purge failed: $(cat "$E2E_TMP/purge.log")" >&2
     fi
     e2e_cleanup
@@ -83,7 +83,11 @@ desktop-file-validate "$DESKTOP" || e2e_fail "the desktop entry does not validat
 e2e_log "files in place; Built-Using, metainfo ($id) and desktop entry valid"
 
 # ---------------------------------------------------- install, then play
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$DEB" "$DATA_DEB" \
+# The packages go into the machine's own /usr: one such run at a time (the
+# lock ends with this script), and apt waits for whoever else holds dpkg.
+exec 9>/tmp/vendrix-package-test.lock
+flock 9
+DEBIAN_FRONTEND=noninteractive apt-get install -o DPkg::Lock::Timeout=300 -y -qq --no-install-recommends "$DEB" "$DATA_DEB" \
     >"$E2E_TMP/install.log" 2>&1 || e2e_fail "apt-get install failed: $(cat "$E2E_TMP/install.log")"
 touch "$E2E_TMP/installed"
 sleep 1
@@ -117,7 +121,7 @@ written=$(find /usr/share/games/vendrix -newer "$E2E_TMP/installed" -print -quit
 [ -z "$written" ] || e2e_fail "the game wrote into its data folder: $written"
 
 # ------------------------------------------------------- purge: as before
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq vendrix vendrix-data >"$E2E_TMP/purge.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive apt-get purge -o DPkg::Lock::Timeout=300 -y -qq vendrix vendrix-data >"$E2E_TMP/purge.log" 2>&1 ||
     e2e_fail "apt-get purge failed: $(cat "$E2E_TMP/purge.log")"
 dpkg-query -W -f='${Package} ${Version}\n' | sort >"$E2E_TMP/pkgs-after"
 diff "$E2E_TMP/pkgs-before" "$E2E_TMP/pkgs-after" >&2 || e2e_fail "the set of installed packages changed"
