@@ -14,6 +14,8 @@ cli::Options Options(const std::string& program, CommandLine& cl) {
     cli::Options o(program, {program + " [OPTION]..."}, "A falling-block puzzle game for one player, or two over TCP.");
     o.Text("--data", cl.DataDir, "DIR", "read the game data (gfx, sound, music, keys.dat) from DIR")
         .Text("--replay", cl.ReplayFile, "FILE", "watch a recorded game")
+        .Text("--watch", cl.WatchHost, "NAME", "watch the battle hosted on NAME, both sides")
+        .Int("--position", cl.WatchPosition, 1, 99, "N", "--watch: the battle's port position (47)")
         .Flag("--version", cl.Version, "show the version and exit")
         .Footer("Saves (keys.cfg, hiscores.dat, hostname.dat) go to the program folder of a\n"
                 "build or portable copy when it is writable, else (and for an installed copy)\n"

@@ -11,6 +11,8 @@ struct CommandLine {
     bool Version = false;
     std::string DataDir;     // --data DIR: another data folder (graphics-set makers)
     std::string ReplayFile;  // --replay FILE: watch a recorded game
+    std::string WatchHost;   // --watch NAME: watch the battle hosted on NAME
+    int WatchPosition = 47;  // --position N: its port position
     std::string Error;       // why the line was refused; "" when it was not
 };
 

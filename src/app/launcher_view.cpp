@@ -274,7 +274,11 @@ private:
         ComputerOpponent(at);
         ImGui::SetCursorPos(at(30, 94));
         ImGui::BeginDisabled(!f_.Button3.Enabled);
-        if (ImGui::Button((f_.Button3.Caption + "##Button3").c_str(), ImVec2(85, 25))) f_.Button3Click();
+        if (ImGui::Button((f_.Button3.Caption + "##Button3").c_str(), ImVec2(62, 25))) f_.Button3Click();
+        ImGui::EndDisabled();
+        ImGui::SetCursorPos(at(96, 94));
+        ImGui::BeginDisabled(!f_.ButtonWatch.Enabled);
+        if (ImGui::Button((f_.ButtonWatch.Caption + "##ButtonWatch").c_str(), ImVec2(62, 25))) f_.ButtonWatchClick();
         ImGui::EndDisabled();
         ImGui::PopFont();
 
@@ -436,6 +440,10 @@ LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programD
         }
         if (!form.ReplayToWatch.empty()) {
             outcome = LauncherOutcome::Replay;
+            break;
+        }
+        if (!form.WatchHost.empty()) {
+            outcome = LauncherOutcome::Watch;
             break;
         }
         idle(elapsed);

@@ -13,10 +13,11 @@ namespace vx {
 
 class GamesOnNetwork;
 
-enum class LauncherOutcome { Started, Closed, NoWindow, Replay };
+enum class LauncherOutcome { Started, Closed, NoWindow, Replay, Watch };
 
 // Runs the dialog until START has run (the window is gone again when this
-// returns), until a replay is chosen (form.ReplayToWatch), or until it is
+// returns), until a replay is chosen (form.ReplayToWatch) or a battle to
+// watch (form.WatchHost), or until it is
 // closed. `idle` runs once per pass with the
 // seconds the previous pass took: the game form's timer runs from the first
 // moment on, as it does behind the dialog. `games`, when given, is the list

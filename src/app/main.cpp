@@ -19,6 +19,7 @@
 #include "app/launcher_view.h"
 #include "app/replay_player.h"
 #include "app/startup_timing.h"
+#include "app/watch_window.h"
 #include "battle/announce_state.h"
 #include "battle/battle_net.h"
 #include "battle/battle_session.h"
@@ -109,6 +110,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string saveDir = SaveFolderOrRunOnly(ChooseSaveDir(programDir, env), ui);
+    if (!cl.WatchHost.empty()) {
+        const int status = RunWatchWindow(cl.WatchHost, cl.WatchPosition, programDir, saveDir, ui);
+        SDL_Quit();
+        return status;
+    }
     if (!cl.ReplayFile.empty()) {
         const int status = RunReplayWindow(cl.ReplayFile, programDir, saveDir, ui);
         SDL_Quit();
@@ -197,6 +203,11 @@ int main(int argc, char** argv) {
                 games.Poll(SteadySeconds());
             },
             &games);
+        if (outcome == LauncherOutcome::Watch) {
+            RunWatchWindow(launcher.WatchHost, launcher.WatchPosition, programDir, saveDir, ui);
+            launcher.WatchHost.clear();
+            continue;
+        }
         if (outcome != LauncherOutcome::Replay) break;
         RunReplayWindow(launcher.ReplayToWatch, programDir, saveDir, ui);
         launcher.ReplayToWatch.clear();

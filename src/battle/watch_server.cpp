@@ -51,7 +51,8 @@ void WatchServer::Relay(const Record& r) {
     switch (r.kind) {
     case Kind::Name: names_[i] = bytes; break;
     case Kind::Head: games_[i] = bytes; break;
-    case Kind::Events: games_[i] += bytes; break;
+    case Kind::Events:
+    case Kind::Ticks: games_[i] += bytes; break;
     case Kind::Finish:
     case Kind::Abandon: games_[i].clear(); break;
     case Kind::Over: break;

@@ -9,6 +9,7 @@ bool KnownKind(uint8_t k) {
     case Kind::Name:
     case Kind::Head:
     case Kind::Events:
+    case Kind::Ticks:
     case Kind::Finish:
     case Kind::Abandon:
     case Kind::Over: return true;

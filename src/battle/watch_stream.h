@@ -17,6 +17,7 @@ enum class Kind : uint8_t {
     Name = 'N',     // the side's name (its computer's name)
     Head = 'G',     // a game begins: the replay file's head (magic, version, start)
     Events = 'E',   // u count, then that many events as the file has them
+    Ticks = 'T',    // u ticks played so far (every ten ticks): a watcher may play up to here
     Finish = 'F',   // the game ended: the replay file's end part
     Abandon = 'A',  // the game's set-up failed: forget it
     Over = 'Q',     // the battle is over (host only, empty)

@@ -11,9 +11,11 @@ std::string StreamWriter::Follow(const Recorder& rec, bool ended) {
         inGame_ = true;
         sent_ = 0;
         lastTick_ = 0;
+        ticks_ = -1;
         out += watch::Encode(side_, watch::Kind::Head, EncodeHead(r.start));
     }
     if (!inGame_) return out;
+    ++ticks_;
     if (sent_ < r.events.size()) {
         ByteWriter w;
         w.Uint(r.events.size() - sent_);
@@ -21,6 +23,11 @@ std::string StreamWriter::Follow(const Recorder& rec, bool ended) {
         lastTick_ = r.events.back().Tick;
         sent_ = r.events.size();
         out += watch::Encode(side_, watch::Kind::Events, w.Bytes());
+    }
+    if (!ended && ticks_ > 0 && ticks_ % 10 == 0) {
+        ByteWriter w;
+        w.Uint(static_cast<uint64_t>(ticks_));
+        out += watch::Encode(side_, watch::Kind::Ticks, w.Bytes());
     }
     if (ended) {
         out += watch::Encode(side_, watch::Kind::Finish, EncodeEnd(r.end));
@@ -69,6 +76,7 @@ GameAssembler::Got GameAssembler::Take(const watch::Record& r, std::string& file
     case watch::Kind::Abandon:
         inGame_ = false;
         return Got::Nothing;
+    case watch::Kind::Ticks: return Got::Nothing;
     case watch::Kind::Over: return Got::Nothing;
     }
     return Got::Nothing;

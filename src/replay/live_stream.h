@@ -24,6 +24,7 @@ private:
     bool inGame_ = false;
     std::size_t sent_ = 0;
     int64_t lastTick_ = 0;
+    int64_t ticks_ = 0;  // played since the set-up
 };
 
 // One side's games from its records.

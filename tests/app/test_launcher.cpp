@@ -118,6 +118,23 @@ TEST_F(LauncherTest, StateTableThroughTheHandlers) {
                                                    "disconnect"}));
 }
 
+// Watch follows the name box and the port, and is there only when Join is.
+TEST_F(LauncherTest, WatchAsksForTheNamedHostsBattle) {
+    TForm2 f(&session, &ui);
+    f.ButtonWatchClick();
+    EXPECT_TRUE(f.WatchHost.empty());  // one player: no Watch
+    f.grupp.ItemIndex = 1;
+    f.gruppClick();
+    f.Button2Click();  // hosting: no Watch either
+    EXPECT_FALSE(f.ButtonWatch.Enabled);
+    f.Button2Click();
+    f.Edit1.Text = "gamebox";
+    f.portbar.Position = 12;
+    f.ButtonWatchClick();
+    EXPECT_EQ(f.WatchHost, "gamebox");
+    EXPECT_EQ(f.WatchPosition, 12);
+}
+
 TEST_F(LauncherTest, HostThatCannotListenStaysIdleAndSaysWhy) {
     fake.listenError = "Port 47 is not available";
     TForm2 f(&session, &ui);

@@ -25,6 +25,9 @@ public:
     // Where the game played again first parted from its record, if it did.
     const replay::Difference& First() const { return runner_.First(); }
     int64_t Tick() const { return runner_.Tick(); }
+    // The replay being played, for a game that is still being played
+    // elsewhere: its events and its end grow as they arrive.
+    replay::Replay& Live() { return rep_; }
 
 private:
     TForm1& form_;

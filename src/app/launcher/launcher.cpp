@@ -46,6 +46,7 @@ void TForm2::gruppClick() {
     portbar.Enabled = two;
     Edit1.Enabled = two;
     Button3.Enabled = two;
+    ButtonWatch.Enabled = two;
     ButtonBot.Enabled = two;
     botStrength.Enabled = two;
 }
@@ -70,6 +71,7 @@ void TForm2::Button2Click() {
             return;
         }
         Button3.Enabled = false;
+        ButtonWatch.Enabled = false;
         ButtonBot.Enabled = false;
         botStrength.Enabled = false;
         Button2.Caption = "Stop";
@@ -81,6 +83,7 @@ void TForm2::Button2Click() {
         session_->Stop();
         StopOpponent();
         Button3.Enabled = true;
+        ButtonWatch.Enabled = true;
         ButtonBot.Enabled = true;
         botStrength.Enabled = true;
         Edit1.Enabled = true;
@@ -135,6 +138,12 @@ void TForm2::ButtonBotClick() {
     opponentRunning_ = true;
     status.Caption = "Computer opponent (" + std::string(kStrengthItems[botStrength.ItemIndex]) +
                      ") coming on Port " + std::to_string(portbar.Position) + " ...";
+}
+
+void TForm2::ButtonWatchClick() {
+    if (!ButtonWatch.Enabled || Edit1.Text.empty()) return;
+    WatchHost = Edit1.Text;
+    WatchPosition = portbar.Position;
 }
 
 void TForm2::StopOpponent() {

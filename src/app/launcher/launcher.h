@@ -79,6 +79,10 @@ public:
     LauncherEdit Edit1;
     LauncherControl Button2{false, "Host"};
     LauncherControl Button3{false, "Join"};
+    // "Watch": follows the battle hosted on the name box's computer and port.
+    LauncherControl ButtonWatch{false, "Watch"};
+    std::string WatchHost;  // set by Watch: the program shows the battle, then comes back here
+    int WatchPosition = 0;
     // "vs Computer": hosts and starts the computer opponent at the chosen strength.
     LauncherControl ButtonBot{false, "vs Computer"};
     LauncherRadioGroup botStrength{false, 1};  // index 0..3 for strengths 1..4
@@ -131,6 +135,7 @@ public:
     // A failed join: back to the two-player idle state.
     void JoinFailed();
     void ButtonBotClick();
+    void ButtonWatchClick();
     void ButtonReplaysClick();  // opens the list, read afresh
     void ReplayWatchClick();    // the chosen replay, if it can be played
 

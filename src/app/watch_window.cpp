@@ -1,0 +1,129 @@
+#include "app/watch_window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/form/form1.h"
+#include "app/launcher/live_side.h"
+#include "battle/battle_net.h"
+#include "battle/watch_server.h"
+#include "platform/sdl_graph.h"
+
+namespace vx {
+
+namespace {
+
+// A late watcher plays the game so far at this many ticks a pass, undrawn.
+constexpr int kCatchUpTicks = 500;
+
+// Each side at half size, averaged 2x2, side by side below the names.
+void Halve(const Surface& from, Surface& to, int left, int top) {
+    const Colour* src = from.Pixels();
+    Colour* dst = to.Pixels();
+    for (int y = 0; y < Surface::kHeight / 2; ++y) {
+        for (int x = 0; x < Surface::kWidth / 2; ++x) {
+            const Colour* p = src + static_cast<size_t>(2 * y) * Surface::kWidth + 2 * x;
+            const Colour* q = p + Surface::kWidth;
+            Colour& out = dst[static_cast<size_t>(top + y) * Surface::kWidth + left + x];
+            Colour avg = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t sum = ((p[0] >> shift) & 255) + ((p[1] >> shift) & 255) + ((q[0] >> shift) & 255) +
+                                     ((q[1] >> shift) & 255);
+                avg |= (sum / 4) << shift;
+            }
+            out = avg;
+        }
+    }
+}
+
+struct Side {
+    AudioOps silence;
+    Ui quiet;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<LiveSide> live;
+};
+
+}  // namespace
+
+int RunWatchWindow(const std::string& host, int position, const std::string& programDir,
+                   const std::string& saveDir, SdlUi& ui) {
+    const int port = watch::WatchPortFor(TcpPortFor(position, PortBaseFromEnvironment()));
+    watch::WatchClient client;
+    client.Start(host, static_cast<uint16_t>(port));
+
+    Side sides[2];
+    for (int i = 0; i < 2; ++i) {
+        sides[i].form = std::make_unique<TForm1>(&sides[i].silence, nullptr, &sides[i].quiet);
+        TForm1& f = *sides[i].form;
+        f.st.frame.SaveDir = saveDir;
+        f.FormCreate(programDir, 1);
+        f.StartSequence("Window Full");
+        f.Initoptions();
+        sides[i].live = std::make_unique<LiveSide>(f);
+    }
+    SdlPowerGraph graph(programDir);
+    if (!graph.StartDevice(DisplayMode::WindowFull) || !graph.Window()) {
+        ui.ShowMessage(graph.Error());
+        return 1;
+    }
+    ui.SetParent(graph.Window());
+
+    Surface screen;
+    const PowerFont& font = sides[0].form->assets.PowerFont;
+    std::string status = "Connecting to " + host + " ...";
+    auto next = std::chrono::steady_clock::now();
+    bool over = false;
+    auto overSince = next;
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) return 0;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return 0;
+        }
+        std::vector<watch::Record> recs;
+        const auto st = client.Poll(recs);
+        for (const watch::Record& r : recs) sides[r.side == watch::Side::Host ? 0 : 1].live->Take(r);
+        if (st == watch::WatchClient::Status::Failed) {
+            ui.ShowMessage("Cannot watch " + host + ": " + client.Failure());
+            ui.SetParent(nullptr);
+            return 1;
+        }
+        if (st == watch::WatchClient::Status::Watching)
+            status = sides[0].live->Playing() || sides[1].live->Playing() ? "" : "Waiting for a game to begin ...";
+        if (st == watch::WatchClient::Status::Ended && !over) {
+            over = true;
+            overSince = std::chrono::steady_clock::now();
+            status = "The battle is over";
+        }
+        if (over && std::chrono::steady_clock::now() - overSince > std::chrono::seconds(3)) return 0;
+
+        for (Side& s : sides) {
+            // Far behind: the game so far at speed, then one tick a pass.
+            int n = s.live->Behind() > 50 ? kCatchUpTicks : 1;
+            while (n-- > 0 && s.live->Step()) {}
+        }
+        screen.ClearFrame();
+        for (int i = 0; i < 2; ++i) {
+            TForm1& f = *sides[i].form;
+            f.PowerTimerRender(f.Screen);
+            Halve(f.Screen, screen, i * Surface::kWidth / 2, Surface::kHeight / 4);
+            std::string name = sides[i].live->Name();
+            name += name.empty() ? (i == 0 ? "Host" : "Joiner") : (i == 0 ? "  (host)" : "  (joiner)");
+            const int x = i * Surface::kWidth / 2 + (Surface::kWidth / 2 - font.TextWidth(name)) / 2;
+            font.DrawText(screen, name, x, Surface::kHeight / 4 - 40, Grey(255));
+        }
+        if (!status.empty())
+            font.DrawText(screen, status, (Surface::kWidth - font.TextWidth(status)) / 2, Surface::kHeight * 3 / 4 + 20,
+                          Grey(255));
+        graph.PresentFrame(screen);
+        next += std::chrono::milliseconds(20);
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Watching a battle from the launcher: two vendrix-bot sides play over
+# loopback, the launcher's "Watch" with the host's name opens the watching
+# window, which shows both sides while they play (screenshots) and, once the
+# battle is over, gives the launcher back; closing that ends with status 0.
+# Usage: test_watch_window.sh GAME_DIR BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_extra.sh"
+e2e_init "$1" "$2"
+BOT="$E2E_GAME_DIR/vendrix-bot"
+[ -x "$BOT" ] || e2e_fail "no vendrix-bot beside the game (build the vendrix-bot target)"
+ex_fresh_folder watch
+
+BOTS=()
+watch_cleanup() {
+    local pid
+    for pid in "${BOTS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${BOTS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    e2e_cleanup
+}
+trap watch_cleanup EXIT
+
+export VENDRIX_PORT_BASE=$((20000 + (RANDOM % 200) * 200))
+e2e_log "port base $VENDRIX_PORT_BASE"
+"$BOT" --host --mode c --level 1 --games 1 --speed 6 >"$E2E_TMP/host.log" 2>&1 &
+BOTS+=($!)
+sleep 0.3
+"$BOT" --join 127.0.0.1 --level 1 >"$E2E_TMP/join.log" 2>&1 &
+BOTS+=($!)
+
+e2e_start_game
+launcher=$(e2e_wait_window 332 256)
+e2e_click "$launcher" 209 38  # "2 Player"
+e2e_click "$launcher" 78 168  # the name box
+xdotool keydown ctrl keydown a
+sleep 0.1
+xdotool keyup a keyup ctrl
+xdotool type --delay 40 127.0.0.1
+sleep 0.2
+sleep 0.3
+e2e_shot watch-launcher
+e2e_click "$launcher" 131 198  # "Watch", beside "Join"
+
+window=$(e2e_wait_window 800 600 20)
+# Both halves come to hold a game (the bots pass their title pages first):
+# neither stays one colour.
+colours() { convert "$1" -crop "$2" +repage -unique-colors -format "%w" info:; }
+for ((i = 0; i < 60; i++)); do
+    shot=$(ex_window_shot "$window" watch-window)
+    [ "$(colours "$shot" 400x300+0+150)" -gt 100 ] && [ "$(colours "$shot" 400x300+400+150)" -gt 100 ] && break
+    sleep 1
+done
+[ "$i" -lt 60 ] || e2e_fail "the watching window did not show both sides' games"
+e2e_log "both sides shown after about $i s"
+
+# The battle ends, the window says so and the launcher comes back.
+launcher=$(e2e_wait_window 332 256 180)
+e2e_shot watch-window-after
+e2e_close_window "$launcher"
+e2e_wait_exit 10
+[ "$E2E_RC" = 0 ] || e2e_fail "vendrix ended with $E2E_RC: $(cat "$E2E_TMP/vendrix.log")"
+e2e_log "PASS"
