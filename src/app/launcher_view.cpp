@@ -145,6 +145,13 @@ public:
         ImGui::BeginDisabled(!f_.CheckBox2.Enabled);
         ImGui::Checkbox("Mute Sfx", &f_.CheckBox2.Checked);
         ImGui::EndDisabled();
+        // "Let others watch" under START, a little smaller to stay clear of "Game".
+        ImGui::SetCursorPos(ImVec2(101, 41));
+        ImGui::SetWindowFontScale(0.85f);
+        ImGui::BeginDisabled(!f_.CheckWatch.Enabled);
+        ImGui::Checkbox(TForm2::kLetWatchCaption, &f_.CheckWatch.Checked);
+        ImGui::EndDisabled();
+        ImGui::SetWindowFontScale(1.0f);
 
         if (RadioGroup(ImVec2(194, 0), ImVec2(133, 51), "Game", TForm2::kGameItems, 2, f_.grupp))
             f_.gruppClick();

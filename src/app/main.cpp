@@ -176,7 +176,9 @@ int main(int argc, char** argv) {
         form.PowerTimerProcess();
         followBattle();
         if (trace) trace->AfterTick(form.st);
-        announcer.Poll(SteadySeconds(), WhatToAnnounce(battle, form.st));
+        std::optional<WatchablePlace> watchable;
+        if (live.Alone()) watchable = WatchablePlace{launcher.portbar.Position, net.PortFor(launcher.portbar.Position)};
+        announcer.Poll(SteadySeconds(), WhatToAnnounce(battle, form.st, watchable));
     };
     timer.MayRender = false;
 
@@ -226,6 +228,13 @@ int main(int argc, char** argv) {
         SDL_Quit();
         std::exit(0);
     };
+    // A one-player game its player lets others watch.
+    if (!form.st.frame.BattleActive && launcher.CheckWatch.Checked) {
+        liveBegun = true;
+        const int port = net.PortFor(launcher.portbar.Position);
+        if (const std::string why = live.BeginAlone(port, form, net::ComputerName()); !why.empty())
+            std::fprintf(stderr, "vendrix: no watchers: %s\n", why.c_str());
+    }
     timing::NoteStart();
     form.StartSequence(displayChoice);
     if (!graph.Window()) {

@@ -123,8 +123,12 @@ TEST_F(LauncherTest, WatchAsksForTheNamedHostsBattle) {
     TForm2 f(&session, &ui);
     f.ButtonWatchClick();
     EXPECT_TRUE(f.WatchHost.empty());  // one player: no Watch
+    // "Let others watch" is a one-player choice, off unless asked.
+    EXPECT_TRUE(f.CheckWatch.Enabled);
+    EXPECT_FALSE(f.CheckWatch.Checked);
     f.grupp.ItemIndex = 1;
     f.gruppClick();
+    EXPECT_FALSE(f.CheckWatch.Enabled);
     f.Button2Click();  // hosting: no Watch either
     EXPECT_FALSE(f.ButtonWatch.Enabled);
     f.Button2Click();

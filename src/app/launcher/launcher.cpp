@@ -41,6 +41,7 @@ void TForm2::FormCreate(const std::string& programDir, const std::string& saveDi
 void TForm2::gruppClick() {
     bool two = grupp.ItemIndex == 1;
     Button1.Enabled = !two;
+    CheckWatch.Enabled = !two;
     Button2.Enabled = two;
     Label1.Enabled = two;
     portbar.Enabled = two;

@@ -72,6 +72,14 @@ public:
         bool Enabled = true;
         bool Checked = false;
     } CheckBox2;  // "Mute Sfx"
+    // "Let others watch": a one-player game is served to watchers on the
+    // watch port of the chosen position. Off unless asked, so that a game
+    // alone opens no port.
+    struct {
+        bool Enabled = true;
+        bool Checked = false;
+    } CheckWatch;
+    static constexpr const char* kLetWatchCaption = "Let others watch";
     LauncherRadioGroup grupp;        // "1 Player" / "2 Player"
     LauncherRadioGroup RadioGroup1;  // display mode
     LauncherTrackBar portbar;

@@ -44,6 +44,7 @@ std::string LiveWatch::Serve(int battlePort) {
 
 std::string LiveWatch::BeginAlone(int battlePort, TForm1& form, const std::string& name) {
     if (std::string why = Serve(battlePort); !why.empty()) return why;
+    alone_ = true;
     Follow(form, watch::Side::Host, name);
     return {};
 }

@@ -36,12 +36,15 @@ public:
     // The battle is over: watchers are told.
     void End();
     const watch::WatchServer& Server() const { return server_; }
+    // Serving a one-player game.
+    bool Alone() const { return alone_ && server_.IsOpen(); }
 
 private:
     void Follow(TForm1& form, watch::Side side, const std::string& name);
 
     TForm1* form_ = nullptr;
     bool host_ = true;
+    bool alone_ = false;
     replay::StreamWriter writer_{watch::Side::Host};
     watch::WatchServer server_;
     watch::WatchFeed feed_;
