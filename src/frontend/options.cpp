@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/latches.h"
+#include "core/option_areas.h"
 #include "frontend/keyfiles.h"
 #include "frontend/sound.h"
 
@@ -12,44 +13,14 @@ namespace vx {
 
 namespace {
 
-enum class When { Always, Host, OnePlayer };
-
-struct HitRect {
-    Item name;
-    int x0, x1, y0, y1;  // exclusive bounds
-    When when;
-};
-
-// Tested in this order; a later match replaces an earlier one.
-constexpr HitRect kHitRects[] = {
-    {item::Start, 330, 493, 537, 582, When::Always},
-    {item::Fading, 68, 295, 451, 482, When::Always},
-    {item::Borderline, 438, 765, 450, 482, When::Always},
-    {item::Modea, 100, 261, 307, 339, When::Host},
-    {item::Modeb, 325, 485, 307, 339, When::OnePlayer},
-    {item::Level, 21, 158, 374, 405, When::OnePlayer},
-    {item::Modec, 551, 709, 307, 339, When::Host},
-    {item::High, 238, 361, 374, 405, When::Always},
-    {item::Music, 635, 790, 374, 405, When::Always},
-    {item::Gfxset, 419, 596, 374, 405, When::Always},
-    {item::Bindings[kIup], 17, 326, 119, 147, When::Always},
-    {item::Bindings[kIdown], 17, 390, 160, 188, When::Always},
-    {item::Bindings[kIleft], 17, 358, 199, 228, When::Always},
-    {item::Bindings[kIright], 17, 385, 240, 269, When::Always},
-    {item::Bindings[kIturnleft], 417, 754, 119, 147, When::Always},
-    {item::Bindings[kIturnright], 417, 780, 160, 188, When::Always},
-    {item::Bindings[kIpause], 417, 679, 199, 228, When::Always},
-    {item::Bindings[kInext], 417, 657, 240, 269, When::Always},
-};
-
 constexpr int kOptionsFadeStep = 5;
 constexpr int kQuitStep = 99;
 constexpr int kPulseTop = 107;
 
-bool Testable(const State& st, When when) {
-    switch (when) {
-    case When::Host: return st.frame.IsHost != 0;
-    case When::OnePlayer: return st.frame.BattleActive == 0;
+bool Testable(const State& st, ItemSide side) {
+    switch (side) {
+    case ItemSide::Host: return st.frame.IsHost != 0;
+    case ItemSide::OnePlayer: return st.frame.BattleActive == 0;
     default: return true;
     }
 }
@@ -171,8 +142,8 @@ void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
 
 Item ItemAt(const State& st, int x, int y) {
     Item hit = item::None;
-    for (const HitRect& r : kHitRects)
-        if (Testable(st, r.when) && x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1) hit = r.name;
+    for (const ItemArea& r : kItemAreas)
+        if (Testable(st, r.side) && x > r.x0 && x < r.x1 && y > r.y0 && y < r.y1) hit = r.name;
     return hit;
 }
 

@@ -1,5 +1,8 @@
 #include "presentation/draw_menus.h"
 
+#include <algorithm>
+
+#include "core/option_areas.h"
 #include "presentation/draw_util.h"
 
 namespace vx {
@@ -19,6 +22,24 @@ void TiledBackdrop(const MenuState& menu, const Assets& a, Surface& s) {
         for (int r = 0; r <= 7; ++r)
             s.DrawPattern(a.OptionsBackImage, 108 * c + 1 - menu.OptionsPulse, 108 * r + 1 - menu.OptionsPulse, 0,
                           kBlend);
+}
+
+// A gold ring just outside the hovered item's panel (which reaches six
+// pixels past its area's ends and two past its top and bottom), so the item
+// under the pointer reads at a glance without touching its lettering. The
+// items a battle does not use are left unmarked, as a click does nothing.
+void HoverGlow(const State& st, Surface& s) {
+    const ItemArea* a = AreaOf(st.menu.HoveredItem);
+    if (a == nullptr || (a->side == ItemSide::OnePlayer && st.frame.BattleActive)) return;
+    auto ring = [&s](int x0, int y0, int x1, int y1, int t, Colour c, int effect) {
+        s.FillRectangle(x0, y0, x1 - x0, t, c, effect);
+        s.FillRectangle(x0, y1 - t, x1 - x0, t, c, effect);
+        s.FillRectangle(x0, y0 + t, t, y1 - y0 - 2 * t, c, effect);
+        s.FillRectangle(x1 - t, y0 + t, t, y1 - y0 - 2 * t, c, effect);
+    };
+    const int x0 = a->x0 - 9, x1 = std::min(a->x1 + 9, Surface::kWidth), y0 = a->y0 - 5, y1 = a->y1 + 5;
+    ring(x0 - 1, y0 - 1, std::min(x1 + 1, Surface::kWidth), y1 + 1, 1, Rgb(90, 70, 20), kAdd);
+    ring(x0, y0, x1, y1, 2, Rgb(255, 210, 60), kCopy);
 }
 
 std::string BindingName(const InputState& in, uint16_t code) {
@@ -134,6 +155,7 @@ void DrawOptionsScreen(const State& st, const Assets& a, Surface& s) {
     s.ClearFrame();
     TiledBackdrop(m, a, s);
     s.DrawPattern(a.OptScreenImage, 1, 1, 0, kAdd);
+    HoverGlow(st, s);
     MenuItems(st, a, s);
     if (!st.frame.MayProcess) a.optionsFont.At(450).DrawText(s, "PRESS-KEY", 250, 250, kWhite);
     if (st.frame.BattleActive) BattleTexts(st, a, s);
