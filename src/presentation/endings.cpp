@@ -185,6 +185,13 @@ void DrawRocketLaunch(const State& st, const Assets& a, Surface& s) {
         s.DrawPattern(a.FlameImages[flame], 385, (modeC ? 706 : 1134) - counter, 0, kAdd);
     }
     s.DrawPattern(a.RocketPartImage, 361, 519, 0, kCopy);
+    // While the engine is still down in the pad, its fire licks up out of the
+    // pad's top, so a lift-off never looks like a rocket rising unlit.
+    if (step == 3) {
+        const int flameY = (modeC ? 706 : 1134) - counter;
+        const int flame = 1 + ((st.frame.TickCount % 3) + 3) % 3;
+        if (flameY > 519) s.DrawPatternRotated(a.FlameImages[flame], 403, 500, 128, 448, Grey(255), 0, kAdd);
+    }
     if (step > 3) {
         const SizedFont font = a.optionsFont.At(270);
         auto letters = [](const char* word, int n) { return std::string(word).substr(0, std::clamp(n, 0, 5)); };
