@@ -18,6 +18,7 @@ struct Assets {
     Picture BackgroundImage;
     std::array<Picture, 8> ClearBanner{};   // in the order of clear::Kinds
     Picture ArrowImage;
+    Picture TrailImage;  // empty in sets without one: the trail then draws the tiles
     std::array<Picture, 8> PreviewImages{};  // piece kinds 1..7
 
     // --- shared pictures of the title, options, high-score and ending screens

@@ -118,7 +118,8 @@ void FadeTrail(GameFrame& f) {
         for (int y = 1; y <= 30; ++y) {
             const FadeCell& fc = f.g().FadeCells[x][y];
             if (!fc.Active) continue;
-            if (const Picture* p = f.Tile(fc.Tile))
+            const Picture* p = f.a.TrailImage.Empty() ? f.Tile(fc.Tile) : &f.a.TrailImage;
+            if (p)
                 f.s.DrawPatternTinted(*p, f.CellX(x), f.CellY(y), Grey(fc.Level), 0, kAddAlpha);
         }
 }

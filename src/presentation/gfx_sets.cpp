@@ -44,6 +44,9 @@ public:
         return true;
     }
 
+    // Whether a caption and a file name still follow.
+    bool HasEntry() const { return next_ + 2 <= static_cast<int>(lines_.size()); }
+
     std::string Where() const { return path_ + ", line " + std::to_string(next_); }
 
     bool Line(std::string& out, std::string& error) {
@@ -181,6 +184,12 @@ bool LoadGfxSet(State& st, Assets& a, int number, std::string& error) {
     if (!cfg.Skip(error)) return false;
     for (int kind = 1; kind <= 7; ++kind)
         if (!LoadListed(a.PreviewImages[kind], cfg, dir, 40, 20, 64, 32, true, error)) return false;
+    // Older sets end with the previews; their fade trail draws the tiles.
+    a.TrailImage.Release();
+    if (cfg.HasEntry()) {
+        if (!cfg.Skip(error)) return false;
+        if (!LoadListed(a.TrailImage, cfg, dir, 18, 18, 32, 32, true, error)) return false;
+    }
     return true;
 }
 

@@ -135,6 +135,26 @@ TEST_F(GfxSetLoading, GoodSetFillsEverySlot) {
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(ShownColour(a.PreviewImages[k]), SlotColour(1, kPiece, k));
 }
 
+// The trail picture is an optional last entry: a set that has one fills the
+// slot, and an older set loaded after it leaves the slot empty, so its trail
+// draws its own tiles rather than the other set's trail.
+TEST_F(GfxSetLoading, TrailPictureIsOptionalAndNotKeptFromAnotherSet) {
+    SetFiles withTrail = MakeSet("new", 1, kFrames);
+    WritePicture(gfx + "/new", "trail.tga", 18, 18, SlotColour(1, kArrow, 1));
+    withTrail.Add("sep-trail", "trail");
+    withTrail.Add("trail", "trail.tga");
+    WriteConfig("new", withTrail);
+    WriteConfig("old", MakeSet("old", 2, kFrames));
+    Register(1, "new");
+    Register(2, "old");
+    std::string error;
+    ASSERT_TRUE(LoadGfxSet(st, a, 1, error)) << error;
+    EXPECT_EQ(ShownColour(a.TrailImage), SlotColour(1, kArrow, 1));
+    ASSERT_TRUE(LoadGfxSet(st, a, 2, error)) << error;
+    EXPECT_TRUE(a.TrailImage.Empty());
+    EXPECT_EQ(ShownColour(a.PreviewImages[7]), SlotColour(2, kPiece, 7));
+}
+
 TEST_F(GfxSetLoading, WithoutSubFoldersSetOneReadsGfxItself) {
     WriteConfig("", MakeSet("", 1, kFrames), "\n");
     ASSERT_EQ(st.frame.GfxSetCount, 0);

@@ -52,6 +52,8 @@ void WriteGraphicsSet(const std::string& gfxDir, const SetTheme& theme) {
         cfg << file << "\n";
         WriteTga(dir + "/" + file, MakePiecePreview(theme, k));
     }
+    cfg << "trail\n" << "trail.tga\n";
+    WriteTga(dir + "/trail.tga", MakeTrail(theme));
     WriteTextFile(dir + "/config.txt", cfg.str());
 }
 

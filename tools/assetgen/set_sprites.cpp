@@ -67,6 +67,16 @@ Canvas MakeArrow(const SetTheme& theme) {
     return c;
 }
 
+Canvas MakeTrail(const SetTheme& theme) {
+    // A soft glow with no edges or shading of its own, so that the dimming
+    // copies a falling piece leaves behind read as its motion, not as dirt
+    // lying beside it.
+    Canvas c(18, 18);
+    c.Glow(9, 9, 9, Mix(theme.bannerEdge, RgbaOf(255, 255, 255), 0.3));
+    c.FlattenForAdding();
+    return c;
+}
+
 Canvas MakePiecePreview(const SetTheme& theme, int kind) {
     Canvas c(40, 20);
     const PieceShape& s = ShapeOf(kind);

@@ -44,6 +44,7 @@ Canvas MakeTile(const SetTheme& theme, int kind, int frame);
 Canvas MakeBackground(const SetTheme& theme);
 Canvas MakeBanner(const SetTheme& theme, int clearIndex);
 Canvas MakeArrow(const SetTheme& theme);
+Canvas MakeTrail(const SetTheme& theme);
 Canvas MakePiecePreview(const SetTheme& theme, int kind);
 
 // Writes the set folder `<gfxDir>/<theme.folder>` with its config.txt.
