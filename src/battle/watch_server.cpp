@@ -11,6 +11,9 @@ namespace {
 // waits in the kernel, so a feed that floods costs the host little time.
 constexpr std::size_t kFeedReadBytes = 512 * 1024;
 constexpr std::size_t kMaxPending = 16;
+// No game's replay is larger (REPLAY.md): a feed whose game grows past it
+// is not a game, and the host does not keep it.
+constexpr std::size_t kMaxGameBytes = 64u << 20;
 
 int SideIndex(Side s) { return s == Side::Host ? 0 : 1; }
 
@@ -102,13 +105,7 @@ void WatchServer::Hellos(double now) {
                        p.conn->RemoteAddress() == feedAddress_) {
                 feed_ = std::move(p.conn);
                 feedTaken_ = true;
-                std::vector<Record> recs;
-                if (feedReader_.Feed(std::string_view(p.got).substr(eol + 1), recs)) {
-                    for (Record& r : recs) {
-                        r.side = Side::Joiner;
-                        Relay(r);
-                    }
-                }
+                if (!TakeFeed(std::string_view(p.got).substr(eol + 1))) DropFeed();
             }
             // Anything else is closed unanswered.
         } else if (p.got.size() < limits_.helloBytes && now - p.since <= limits_.helloSeconds &&
@@ -120,20 +117,28 @@ void WatchServer::Hellos(double now) {
     }
 }
 
-void WatchServer::ReadFeed() {
-    if (!feed_) return;
+// The joiner's records, whatever side they claim; false when they are
+// not records, or a game no replay could be.
+bool WatchServer::TakeFeed(std::string_view bytes) {
     std::vector<Record> recs;
-    const bool ok = feedReader_.Feed(feed_->ReceiveUpTo(kFeedReadBytes), recs);
+    const bool ok = feedReader_.Feed(bytes, recs);
     for (Record& r : recs) {
         if (r.kind == Kind::Over) continue;  // only the host ends the battle
         r.side = Side::Joiner;
         Relay(r);
     }
-    if (!ok || feed_->Broken()) {
-        // The joiner's side stops being shown; its game so far is forgotten.
-        if (!games_[1].empty()) Relay(Record{Side::Joiner, Kind::Abandon, {}});
-        feed_.reset();
-    }
+    return ok && games_[1].size() <= kMaxGameBytes;
+}
+
+// The joiner's side stops being shown; its game so far is forgotten.
+void WatchServer::DropFeed() {
+    if (!games_[1].empty()) Relay(Record{Side::Joiner, Kind::Abandon, {}});
+    feed_.reset();
+}
+
+void WatchServer::ReadFeed() {
+    if (!feed_) return;
+    if (!TakeFeed(feed_->ReceiveUpTo(kFeedReadBytes)) || feed_->Broken()) DropFeed();
 }
 
 // A watcher is kept while it takes what it is sent, sends no more than a

@@ -68,6 +68,8 @@ private:
     void Accept(double now);
     void Hellos(double now);
     void ReadFeed();
+    bool TakeFeed(std::string_view bytes);
+    void DropFeed();
     void Relay(const Record& r);
     void Queue(Watcher& w, std::string_view bytes);
     void Admit(std::unique_ptr<net::TcpConnection> conn, double now);
