@@ -8,7 +8,9 @@ void DrawBlock(Canvas& c, double x, double y, double size, Rgba colour) {
     double e = size > 12 ? size / 8 : 1;
     c.RoundRect(x, y, size, size, size / 8, Shade(colour, 0.5));
     c.RoundRect(x + e, y + e, size - 2 * e, size - 2 * e, size / 10, colour);
-    c.RoundRect(x + e, y + e, size - 2 * e, (size - 2 * e) * 0.35, size / 10, RgbaOf(255, 255, 255, 80));
+    // A faint top light as on the menu panels, not a gloss: the shared
+    // screens' blocks belong with the sets' matt tiles.
+    c.RoundRect(x + e, y + e, size - 2 * e, (size - 2 * e) * 0.35, size / 10, RgbaOf(255, 255, 255, 36));
 }
 
 Canvas ScreenCanvas(Rgba fill) { return Canvas(801, 601, fill); }

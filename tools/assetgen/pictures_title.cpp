@@ -35,7 +35,11 @@ Canvas MakerLogo() {
 
 Canvas TitlePage() {
     Canvas c = ScreenCanvas(RgbaOf(0, 0, 0));
-    c.VerticalGradient(0, 0, 801, 601, RgbaOf(10, 16, 60), RgbaOf(2, 2, 10));
+    c.VerticalGradient(0, 0, 801, 601, RgbaOf(18, 22, 54), RgbaOf(2, 2, 10));
+    // The field's 18-pixel cell grid, as faint as behind the menus.
+    for (int y = 1; y < 601; ++y)
+        for (int x = 1; x < 801; ++x)
+            if ((x - 1) % 18 == 0 || (y - 1) % 18 == 0) c.Blend(x, y, RgbaOf(70, 90, 170), 0.12);
     StarField(c, 0, 0, 801, 601, 260, 4242);
     // Falling blocks in the background, dimmed, spread out and kept off
     // the logo, the emblem and the texts (boxes in screen pixels, with room).
