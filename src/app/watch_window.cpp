@@ -10,6 +10,8 @@
 #include "app/launcher/live_side.h"
 #include "battle/battle_net.h"
 #include "battle/watch_server.h"
+#include "frontend/sound.h"
+#include "platform/bass_audio.h"
 #include "platform/sdl_graph.h"
 
 namespace vx {
@@ -39,6 +41,35 @@ void Halve(const Surface& from, Surface& to, int left, int top) {
     }
 }
 
+// The host side's sound, held at zero volume until the watcher turns it on;
+// the game's own volume changes (its fades) are kept and apply once it is on.
+class WatchAudio : public BassAudio {
+public:
+    ~WatchAudio() {
+        Stop();
+        Free();
+    }
+    void SetGlobalVolumes(int music, int sample) override {
+        music_ = music;
+        sample_ = sample;
+        Apply();
+    }
+    void GetGlobalVolumes(int& music, int& sample) override {
+        music = music_;
+        sample = sample_;
+    }
+    void Toggle() {
+        on_ = !on_;
+        Apply();
+    }
+    bool On() const { return on_; }
+
+private:
+    void Apply() { BassAudio::SetGlobalVolumes(on_ ? music_ : 0, on_ ? sample_ : 0); }
+    bool on_ = false;
+    int music_ = 100, sample_ = 100;
+};
+
 struct Side {
     AudioOps silence;
     Ui quiet;
@@ -54,13 +85,19 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
     watch::WatchClient client;
     client.Start(host, static_cast<uint16_t>(port));
 
+    // Only the host side is heard: two games' tunes at once would be noise.
+    WatchAudio sound;
     Side sides[2];
     for (int i = 0; i < 2; ++i) {
-        sides[i].form = std::make_unique<TForm1>(&sides[i].silence, nullptr, &sides[i].quiet);
+        AudioOps* audio = i == 0 ? static_cast<AudioOps*>(&sound) : &sides[i].silence;
+        sides[i].form = std::make_unique<TForm1>(audio, nullptr, &sides[i].quiet);
         TForm1& f = *sides[i].form;
         f.st.frame.SaveDir = saveDir;
         f.FormCreate(programDir, 1);
         f.StartSequence("Window Full");
+        // The tunes are loaded as the title loads them; the volumes stay at
+        // zero until the watcher presses M.
+        if (i == 0) StartAudio(f.st, f.svc);
         f.Initoptions();
         sides[i].live = std::make_unique<LiveSide>(f);
     }
@@ -79,10 +116,14 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
     auto overSince = next;
     for (;;) {
         SDL_Event e;
+        bool quit = false;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) return 0;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return 0;
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type != SDL_KEYDOWN || e.key.repeat != 0) continue;
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit = true;
+            if (e.key.keysym.scancode == SDL_SCANCODE_M) sound.Toggle();
         }
+        if (quit) return 0;
         std::vector<watch::Record> recs;
         const auto st = client.Poll(recs);
         for (const watch::Record& r : recs) sides[r.side == watch::Side::Host ? 0 : 1].live->Take(r);
@@ -118,6 +159,8 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
         if (!status.empty())
             font.DrawText(screen, status, (Surface::kWidth - font.TextWidth(status)) / 2, Surface::kHeight * 3 / 4 + 20,
                           Grey(255));
+        const std::string hint = sound.On() ? "M: sound off    Esc: stop watching" : "M: sound on    Esc: stop watching";
+        font.DrawText(screen, hint, (Surface::kWidth - font.TextWidth(hint)) / 2, Surface::kHeight - 40, Grey(150));
         graph.PresentFrame(screen);
         next += std::chrono::milliseconds(20);
         const auto now = std::chrono::steady_clock::now();

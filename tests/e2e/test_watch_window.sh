@@ -28,6 +28,8 @@ sleep 0.3
 "$BOT" --join 127.0.0.1 --level 1 >"$E2E_TMP/join.log" 2>&1 &
 BOTS+=($!)
 
+# The sound goes to a file, so that the test can hear whether there is any.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/sound.raw"
 e2e_start_game
 launcher=$(e2e_wait_window 332 256)
 e2e_click "$launcher" 209 38  # "2 Player"
@@ -52,6 +54,20 @@ for ((i = 0; i < 60; i++)); do
 done
 [ "$i" -lt 60 ] || e2e_fail "the watching window did not show both sides' games"
 e2e_log "both sides shown after about $i s"
+
+# Silent until the watcher presses M; then the host side's game is heard.
+loud() { od -An -v -tx1 "$SDL_DISKAUDIOFILE" 2>/dev/null | tr -s ' \n' '\n\n' | grep -vc '^\(00\)\?$' || true; }
+[ "$(loud)" = 0 ] || e2e_fail "the watching window made a sound before M was pressed"
+: >"$SDL_DISKAUDIOFILE"
+xdotool keydown m
+sleep 0.1
+xdotool keyup m
+for ((i = 0; i < 20; i++)); do
+    [ "$(loud)" -gt 0 ] && break
+    sleep 0.5
+done
+[ "$i" -lt 20 ] || e2e_fail "M did not turn the watching window's sound on"
+e2e_shot watch-window-sound
 
 # The battle ends, the window says so and the launcher comes back.
 launcher=$(e2e_wait_window 332 256 180)
