@@ -37,7 +37,11 @@ read -r r0 _ _ < <(e1p_mean "$before" 205 385 90 40)
 read -r r1 _ _ < <(e1p_mean "$typed" 205 385 90 40)
 [ "$r1" -le $((r0 - 20)) ] || e2e_fail "no name appears at place 5 (red $r0 -> $r1; $before, $typed)"
 e2e_key c
-e1p_wait_for "$E1P_WIN" 1p-name-fade 10 e1p_is_black >/dev/null
+# The fade's black is short: on a busy machine it may fall between two
+# screenshots, and then the trace has to show the change of screen.
+e1p_poll "$E1P_WIN" 1p-name-fade 10 e1p_is_black ||
+    [ "$(grep '^screen ' "$VENDRIX_TRACE" | tail -n 1)" = "screen options" ] ||
+    e2e_fail "no fade after the name (last picture $E2E_SHOTS/1p-name-fade.png)"
 e1p_wait_for "$E1P_WIN" 1p-options-again 15 e1p_is_options >/dev/null
 e2e_log "ABC typed, back on the options screen"
 e1p_quit_program
