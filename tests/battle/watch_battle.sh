@@ -57,12 +57,13 @@ if grep -q "cannot host\|no watchers" "$OUT/host.err"; then run_battle; fi
 
 for w in early late; do
     for side in host join; do
-        kept=("$OUT/$side"/*.vxr)
+        # In the order they were written: two games ending within one second
+        # have the same time in their names and then sort by their scores.
+        mapfile -t kept < <(ls -1tr "$OUT/$side"/*.vxr 2>/dev/null)
         name=$([ $side = host ] && echo host || echo joiner)
         watched=("$OUT/$w/$name"-*.vxr)
         [ ${#kept[@]} -ge 1 ] || fail "the $side kept no replay"
         [ ${#kept[@]} = ${#watched[@]} ] || fail "$w watched ${#watched[@]} $side games, ${#kept[@]} were kept"
-        # The kept files' names sort by time, as the watched ones by number.
         for i in "${!kept[@]}"; do
             cmp -s "${kept[$i]}" "$OUT/$w/$name-$((i + 1)).vxr" || fail "$w's $name game $((i + 1)) is not the kept file"
             want=$("$SIM" --replay "${kept[$i]}")
