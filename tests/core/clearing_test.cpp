@@ -95,7 +95,7 @@ TEST(Clearing, WrongLineCostsOneCellOfEachLineButNeverTheTenth) {
             EXPECT_EQ(empty, 1);
             EXPECT_TRUE(h.st.game.Field[20][y].Filled);
         }
-        EXPECT_EQ(h.audio.Count("sample 14"), 26);
+        EXPECT_EQ(h.audio.Count("sfx #114"), 26);
     }
 }
 
@@ -113,11 +113,11 @@ TEST(Clearing, BlinkingAndItsSounds) {
     EXPECT_EQ(brightness[7], 15);
     EXPECT_EQ(brightness[8], 15);  // the turn
     EXPECT_EQ(brightness[17], 255);
-    EXPECT_EQ(h.audio.Count("sample 11"), 9);
+    EXPECT_EQ(h.audio.Count("sfx #111"), 9);
     EXPECT_EQ(h.audio.Count("volumes 58 100"), 9);
     h.TicksUntil(phase::Move);
     EXPECT_EQ(h.audio.Count("volumes 100 100"), 1);
-    EXPECT_EQ(h.audio.Count("sample 2"), 1);
+    EXPECT_EQ(h.audio.Count("sfx #102"), 1);
 }
 
 TEST(Clearing, CrossClearCollapsesRowsThenColumnsWithTwoHits) {
@@ -136,11 +136,11 @@ TEST(Clearing, CrossClearCollapsesRowsThenColumnsWithTwoHits) {
     EXPECT_TRUE(f[15][13].Filled);
     EXPECT_FALSE(f[15][12].Filled);
     EXPECT_TRUE(f[5][17].Filled);  // columns not yet
-    EXPECT_EQ(h.audio.Count("sample 2"), 0);
+    EXPECT_EQ(h.audio.Count("sfx #102"), 0);
     h.Tick();
-    EXPECT_EQ(h.audio.Count("sample 2"), 1);
+    EXPECT_EQ(h.audio.Count("sfx #102"), 1);
     EXPECT_EQ(h.TicksUntil(phase::Move), 28);
-    EXPECT_EQ(h.audio.Count("sample 2"), 2);
+    EXPECT_EQ(h.audio.Count("sfx #102"), 2);
     EXPECT_TRUE(f[5][12].Filled);
     EXPECT_FALSE(f[5][17].Filled);
     EXPECT_EQ(f[6][17].Tile, 4);
@@ -228,7 +228,7 @@ TEST(Clearing, LevelRisesOnTheTickAfterTheClear) {
     EXPECT_EQ(h.st.hi.LineRecords[0], 10);
     h.Ticks(2);
     EXPECT_EQ(h.st.game.Level, 1);
-    EXPECT_EQ(h.audio.Count("sample 3"), 1);
+    EXPECT_EQ(h.audio.Count("sfx #103"), 1);
 }
 
 TEST(Clearing, BattleKeepsTheLineRecordInMemoryOnly) {

@@ -184,10 +184,10 @@ TEST(FormClose, StopsTheSoundFreesEverythingOnceAndEndsTheBattle) {
     EXPECT_TRUE(h.st.frame.Closed);
     EXPECT_EQ(h.input.calls, std::vector<std::string>{"ShowCursor"});
     ASSERT_FALSE(h.audio.calls.empty());
-    EXPECT_EQ(h.audio.calls.front(), "Stop");
-    EXPECT_EQ(h.audio.calls.back(), "Free");
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(h.audio.Count("SampleFree " + std::to_string(100 + i)), 1) << i;
-    for (int tune : {1, 2, 3, 4}) EXPECT_EQ(h.audio.Count("MusicFree " + std::to_string(tune)), 1) << tune;
+    EXPECT_EQ(h.audio.calls.front().op, "Stop");
+    EXPECT_EQ(h.audio.calls.back().op, "Free");
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(h.audio.Of("SampleFree", 100 + i).size(), 1u) << i;
+    for (int tune : {1, 2, 3, 4}) EXPECT_EQ(h.audio.Of("MusicFree", tune).size(), 1u) << tune;
     EXPECT_EQ(h.hooks.Count("CloseBattleSocket"), 1);
     EXPECT_EQ(h.hooks.Count("StopDevice"), 1);
 }

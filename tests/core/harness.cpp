@@ -4,10 +4,6 @@
 
 namespace vx::test {
 
-int RecordingAudio::Count(const std::string& call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
 int TestHooks::Count(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }

@@ -11,29 +11,10 @@
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "doubles/recording_audio.h"
 #include "doubles/recording_ui.h"
 
 namespace vx::test {
-
-// Records every audio call as a short text; sample handles are 100 + slot.
-class RecordingAudio : public AudioOps {
-public:
-    std::vector<std::string> calls;
-    void SamplePlayEx(uint32_t s, int rate, int) override {
-        calls.push_back("sample " + std::to_string(s - 100) + (rate >= 0 ? " rate" : ""));
-    }
-    void SetGlobalVolumes(int m, int s) override {
-        calls.push_back("volumes " + std::to_string(m) + " " + std::to_string(s));
-    }
-    void ChannelStop(uint32_t m) override { calls.push_back("stop " + std::to_string(m)); }
-    void MusicPlay(uint32_t m) override { calls.push_back("play " + std::to_string(m)); }
-    void MusicPlayEx(uint32_t m) override { calls.push_back("restart " + std::to_string(m)); }
-    void Stop() override { calls.push_back("Stop"); }
-    void SampleFree(uint32_t s) override { calls.push_back("SampleFree " + std::to_string(s)); }
-    void MusicFree(uint32_t m) override { calls.push_back("MusicFree " + std::to_string(m)); }
-    void Free() override { calls.push_back("Free"); }
-    int Count(const std::string& call) const;
-};
 
 class TestInput : public InputDevice {
 public:

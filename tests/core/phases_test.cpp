@@ -55,8 +55,8 @@ TEST(Phases, StartCountdownTimings) {
     Initgame(h.st, h.svc, h.hooks);
     EXPECT_EQ(h.TicksUntil(phase::Start2), 72);
     EXPECT_EQ(h.TicksUntil(phase::Move), 164);
-    EXPECT_EQ(h.audio.Count("sample 5"), 2);
-    EXPECT_EQ(h.audio.Count("sample 6"), 1);
+    EXPECT_EQ(h.audio.Count("sfx #105"), 2);
+    EXPECT_EQ(h.audio.Count("sfx #106"), 1);
 }
 
 TEST(Phases, GameOverTimingsAndTheCornersStayFilled) {
@@ -71,8 +71,8 @@ TEST(Phases, GameOverTimingsAndTheCornersStayFilled) {
     EXPECT_TRUE(h.st.game.Field[1][1].Filled);
     EXPECT_EQ(h.st.game.Field[1][1].Tile, 10);
     EXPECT_FALSE(h.st.game.Field[15][5].Filled);
-    EXPECT_EQ(h.audio.Count("sample 1"), 1);
-    EXPECT_EQ(h.audio.Count("sample 17"), 1);
+    EXPECT_EQ(h.audio.Count("sfx #101"), 1);
+    EXPECT_EQ(h.audio.Count("sfx #117"), 1);
 }
 
 TEST(Phases, BattleGameOverReportsTheLossOrCountsTheWin) {
@@ -88,7 +88,7 @@ TEST(Phases, BattleGameOverReportsTheLossOrCountsTheWin) {
         EXPECT_EQ(h.st.battle.Losses, won ? 0 : 1);
         EXPECT_EQ(h.st.battle.Wins, won ? 1 : 0);
         h.TicksUntil(phase::Ende);
-        EXPECT_EQ(h.audio.Count("sample 17"), won ? 0 : 1);
+        EXPECT_EQ(h.audio.Count("sfx #117"), won ? 0 : 1);
     }
 }
 
@@ -100,8 +100,8 @@ TEST(Phases, EscapePausesFreesTheMouseAndASecondEscapeQuits) {
     h.Down(1);
     h.Tick();
     EXPECT_EQ(h.st.game.GamePhase, phase::Pause);
-    EXPECT_EQ(h.audio.Count("sample 7"), 1);
-    EXPECT_EQ(h.audio.Count("stop 1") + h.audio.Count("stop 2") + h.audio.Count("stop 3"), 3);
+    EXPECT_EQ(h.audio.Count("sfx #107"), 1);
+    EXPECT_EQ(h.audio.Count("stop #1") + h.audio.Count("stop #2") + h.audio.Count("stop #3"), 3);
     h.Tick();  // still held: no quit; the pointer is freed on the first paused tick
     EXPECT_EQ(h.st.game.GamePhase, phase::Pause);
     EXPECT_EQ(h.input.calls, (std::vector<std::string>{"StopInput", "DoMouse off", "StartInput", "ShowCursor"}));
@@ -127,7 +127,7 @@ TEST(Phases, PauseKeyResumesTheTuneAndRecapturesTheMouse) {
     h.Down(25);
     h.Tick();
     EXPECT_EQ(h.st.game.GamePhase, phase::Move);
-    EXPECT_EQ(h.audio.Count("play 2"), 1);
+    EXPECT_EQ(h.audio.Count("play #2"), 1);
     h.Tick();
     EXPECT_EQ(h.input.calls, (std::vector<std::string>{"StopInput", "DoMouse on", "StartInput", "HideCursor"}));
 }
@@ -165,7 +165,7 @@ TEST(Control, TurnsRefusedAtTheRegionEdgeOrByBlocksStillPlayTheSound) {
         const PieceRecord before = p;
         h.Down(157);  // right turn: to orientation 3, flat
         h.Tick();
-        EXPECT_EQ(h.audio.Count("sample 13"), 1);
+        EXPECT_EQ(h.audio.Count("sfx #113"), 1);
         EXPECT_TRUE(IsLatched(h.st.input, 157));
         if (c.turns) {
             EXPECT_EQ(p.Orientation, 3);

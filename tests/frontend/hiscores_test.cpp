@@ -152,7 +152,7 @@ protected:
     }
     int Menu2Count() {
         int n = 0;
-        for (auto& c : r.audio.calls) n += c == "sfx menu2.wav";
+        n += r.audio.Count("sfx menu2.wav");
         return n;
     }
     Rig r;

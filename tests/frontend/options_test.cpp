@@ -52,11 +52,7 @@ protected:
         r.st.menu.MouseX = it->second.first;
         r.st.menu.MouseY = it->second.second;
     }
-    int Count(const std::string& call) {
-        int n = 0;
-        for (auto& c : r.audio.calls) n += c == call;
-        return n;
-    }
+    int Count(const std::string& call) { return r.audio.Count(call); }
     Rig r;
 };
 
@@ -189,7 +185,7 @@ TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
     EXPECT_FALSE(r.hooks.mayProcessWhenRendered);
     EXPECT_TRUE(r.st.frame.MayProcess);
     EXPECT_GE(r.input.serviced, 3);  // the window was kept alive while waiting
-    EXPECT_EQ(r.audio.calls, std::vector<std::string>{"sfx menu2.wav"});
+    EXPECT_EQ(r.audio.Lines(), std::vector<std::string>{"sfx menu2.wav"});
     EXPECT_EQ(Get("keys.cfg").substr(4, 2), std::string("\x01\x03", 2));
     EXPECT_TRUE(r.ui.messages.empty());
 
@@ -228,7 +224,7 @@ TEST_F(Options, EscapeFadesOutWithTheMusicOnceReleasedThenCloses) {
     EXPECT_EQ(ticks, 51);  // 250 down to 0 by 5, then the closing tick
     EXPECT_EQ(Count("volumes 100 100"), 1);
     EXPECT_EQ(Count("volumes 50 100"), 1);
-    EXPECT_EQ(r.audio.calls.back(), "volumes 0 100");
+    EXPECT_EQ(r.audio.Lines().back(), "volumes 0 100");
     EXPECT_EQ(r.audio.musicVolume, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "doubles/recording_audio.h"
 #include "presentation/endings.h"
 
 namespace vx {
@@ -11,30 +12,6 @@ namespace {
 
 constexpr uint32_t kTitleMusic = 5, kRocketMusic = 7;
 uint32_t Sample(sfx::Slot s) { return 100 + s; }
-
-struct Call {
-    int tick;
-    std::string op;
-    uint32_t handle;
-    int value;  // the sample volume, or the music volume
-};
-
-class RecordingAudio : public AudioOps {
-public:
-    std::vector<Call> calls;
-    int tick = 0;
-    void MusicPlayEx(uint32_t m) override { calls.push_back({tick, "restart", m, 0}); }
-    void ChannelStop(uint32_t m) override { calls.push_back({tick, "stop", m, 0}); }
-    void SamplePlayEx(uint32_t s, int, int volume) override { calls.push_back({tick, "sample", s, volume}); }
-    void SetGlobalVolumes(int music, int) override { calls.push_back({tick, "volume", 0, music}); }
-
-    std::vector<Call> Of(const std::string& op, uint32_t handle = 0) const {
-        std::vector<Call> out;
-        for (const Call& c : calls)
-            if (c.op == op && (handle == 0 || c.handle == handle)) out.push_back(c);
-        return out;
-    }
-};
 
 class CountingHooks : public GameHooks {
 public:
@@ -47,7 +24,7 @@ using TickFn = void (*)(State&, Services&, GameHooks&);
 class Ending : public ::testing::Test {
 protected:
     State st;
-    RecordingAudio audio;
+    test::RecordingAudio audio;
     CountingHooks hooks;
     Services svc;
     int ticks = 0;
@@ -92,17 +69,17 @@ TEST_F(Ending, RocketLaunchRunsItsWholeTimeline) {
         st.game.Score = 300000;
 
         Tick(RocketlaunchTick);
-        ASSERT_EQ(audio.Of("restart").size(), 1u);
-        EXPECT_EQ(audio.Of("restart")[0].handle, kRocketMusic);
+        ASSERT_EQ(audio.Of("MusicPlayEx").size(), 1u);
+        EXPECT_EQ(audio.Of("MusicPlayEx")[0].handle, kRocketMusic);
         EXPECT_EQ(st.ending.LaunchCountdown, 10);
 
         const int countdown = UntilStep(RocketlaunchTick, 2);
         EXPECT_EQ(countdown, 73);  // the start, then 71 ticks of fade-in from -100
         const int liftOff = UntilStep(RocketlaunchTick, 3);
         // Nine counts with menu2, the tenth with menu1, one every 51 ticks.
-        std::vector<Call> marks;
-        for (const Call& c : audio.calls)
-            if (c.op == "sample" && (c.handle == Sample(sfx::Menu1) || c.handle == Sample(sfx::Menu2)))
+        std::vector<test::AudioCall> marks;
+        for (const test::AudioCall& c : audio.calls)
+            if (c.op == "SamplePlayEx" && (c.handle == Sample(sfx::Menu1) || c.handle == Sample(sfx::Menu2)))
                 marks.push_back(c);
         ASSERT_EQ(marks.size(), 10u);
         for (size_t i = 0; i < 10; ++i) {
@@ -115,26 +92,26 @@ TEST_F(Ending, RocketLaunchRunsItsWholeTimeline) {
         const int climb = letters - liftOff;
         if (mode == 2) EXPECT_NEAR(climb, 970, 5);
         else EXPECT_NEAR(climb, 1400, 10);
-        std::vector<Call> engine = audio.Of("sample", Sample(sfx::Duese));
+        std::vector<test::AudioCall> engine = audio.Of("SamplePlayEx", Sample(sfx::Duese));
         ASSERT_GE(engine.size(), 3u);
         EXPECT_EQ(engine[0].tick, liftOff);
-        EXPECT_EQ(engine[0].value, 80);
+        EXPECT_EQ(engine[0].volume, 80);
         for (size_t i = 1; i < engine.size(); ++i) {
             EXPECT_EQ(engine[i].tick - engine[i - 1].tick, 36);
-            EXPECT_LE(engine[i].value, engine[i - 1].value);
-            EXPECT_GE(engine[i].value, 0);
+            EXPECT_LE(engine[i].volume, engine[i - 1].volume);
+            EXPECT_GE(engine[i].volume, 0);
         }
-        EXPECT_LT(engine.back().value, 10);  // faded away by the time the rocket is gone
+        EXPECT_LT(engine.back().volume, 10);  // faded away by the time the rocket is gone
 
-        const size_t before = audio.Of("sample", Sample(sfx::Menu1)).size();
+        const size_t before = audio.Of("SamplePlayEx", Sample(sfx::Menu1)).size();
         const int five = UntilStep(RocketlaunchTick, 5);
-        std::vector<Call> menu1 = audio.Of("sample", Sample(sfx::Menu1));
+        std::vector<test::AudioCall> menu1 = audio.Of("SamplePlayEx", Sample(sfx::Menu1));
         ASSERT_EQ(menu1.size() - before, 15u);
         for (size_t i = before + 1; i < menu1.size(); ++i) EXPECT_EQ(menu1[i].tick - menu1[i - 1].tick, 14);
         EXPECT_EQ(five, menu1.back().tick);
         EXPECT_EQ(five - letters, 210);
         EXPECT_EQ(UntilStep(RocketlaunchTick, 98) - five, 51);
-        EXPECT_EQ(audio.Of("sample", Sample(sfx::Menu2)).back().tick, ticks);
+        EXPECT_EQ(audio.Of("SamplePlayEx", Sample(sfx::Menu2)).back().tick, ticks);
 
         for (int i = 0; i < 500; ++i) Tick(RocketlaunchTick);  // waits for the player
         EXPECT_EQ(st.frame.ScreenStep, 98);
@@ -145,11 +122,11 @@ TEST_F(Ending, RocketLaunchRunsItsWholeTimeline) {
         const int pressed = ticks;
         Until(RocketlaunchTick, [&] { return st.frame.ScreenState == screen::Hiscore; });
         EXPECT_EQ(ticks - pressed, 50);  // 255 down to 0 in 51 ticks, the press included
-        ASSERT_EQ(audio.Of("stop").size(), 1u);
-        EXPECT_EQ(audio.Of("stop")[0].handle, kRocketMusic);
-        EXPECT_EQ(audio.Of("restart").back().handle, kTitleMusic);
-        EXPECT_EQ(audio.calls.back().op, "volume");
-        EXPECT_EQ(audio.calls.back().value, 100);
+        ASSERT_EQ(audio.Of("ChannelStop").size(), 1u);
+        EXPECT_EQ(audio.Of("ChannelStop")[0].handle, kRocketMusic);
+        EXPECT_EQ(audio.Of("MusicPlayEx").back().handle, kTitleMusic);
+        EXPECT_EQ(audio.calls.back().op, "SetGlobalVolumes");
+        EXPECT_EQ(audio.calls.back().music, 100);
         EXPECT_EQ(st.frame.ScreenStep, 255);
         EXPECT_EQ(hooks.initoptions, 0);
     }
@@ -163,9 +140,9 @@ TEST_F(Ending, RocketFadeOutCarriesTheMusicVolume) {
     Tick(RocketlaunchTick);
     HoldKey(30, false);
     Until(RocketlaunchTick, [&] { return st.frame.ScreenState == screen::None; });
-    std::vector<Call> volumes = audio.Of("volume");
+    std::vector<test::AudioCall> volumes = audio.Of("SetGlobalVolumes");
     ASSERT_EQ(volumes.size(), 20u);  // 100, 95, ..., 5
-    for (size_t i = 0; i < volumes.size(); ++i) EXPECT_EQ(volumes[i].value, 100 - 5 * static_cast<int>(i));
+    for (size_t i = 0; i < volumes.size(); ++i) EXPECT_EQ(volumes[i].music, 100 - 5 * static_cast<int>(i));
     EXPECT_EQ(hooks.initoptions, 1);
     EXPECT_EQ(st.menu.OptionsActive, 1);
     EXPECT_EQ(st.frame.ScreenStep, 0);
@@ -261,8 +238,8 @@ TEST_F(Ending, ModeBAtTheGreatestHeightShowsBothPicturesAndSaysOuh) {
     EXPECT_EQ(UntilStep(ModebendTick, 97) - faded, 95);  // the first top picture's time
     const int waiting = UntilStep(ModebendTick, 98);
     EXPECT_EQ(waiting - faded, 96);
-    ASSERT_EQ(audio.Of("sample", Sample(sfx::Ouh)).size(), 1u);
-    EXPECT_EQ(audio.Of("sample", Sample(sfx::Ouh))[0].tick, waiting);
+    ASSERT_EQ(audio.Of("SamplePlayEx", Sample(sfx::Ouh)).size(), 1u);
+    EXPECT_EQ(audio.Of("SamplePlayEx", Sample(sfx::Ouh))[0].tick, waiting);
 
     // A held key does not hold this fade-out: it only looks for input while waiting.
     HoldKey(57, true);
@@ -270,8 +247,8 @@ TEST_F(Ending, ModeBAtTheGreatestHeightShowsBothPicturesAndSaysOuh) {
     const int pressed = ticks;
     Until(ModebendTick, [&] { return st.frame.ScreenState == screen::Hiscore; });
     EXPECT_EQ(ticks - pressed, 50);
-    EXPECT_TRUE(audio.Of("stop").empty());
-    EXPECT_EQ(audio.Of("restart").back().handle, kTitleMusic);
+    EXPECT_TRUE(audio.Of("ChannelStop").empty());
+    EXPECT_EQ(audio.Of("MusicPlayEx").back().handle, kTitleMusic);
 }
 
 TEST_F(Ending, ModeBBelowTheGreatestHeightWaitsAtOnce) {
@@ -279,7 +256,7 @@ TEST_F(Ending, ModeBBelowTheGreatestHeightWaitsAtOnce) {
     EXPECT_EQ(UntilStep(ModebendTick, 98), 74);
     for (int i = 0; i < 200; ++i) Tick(ModebendTick);
     EXPECT_EQ(st.frame.ScreenStep, 98);
-    EXPECT_TRUE(audio.Of("sample").empty());
+    EXPECT_TRUE(audio.Of("SamplePlayEx").empty());
 }
 
 }  // namespace
