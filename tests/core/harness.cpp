@@ -8,13 +8,6 @@ int TestHooks::Count(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-InputSnapshot TestInput::UpdateInput() {
-    if (queued.empty()) return snapshot;
-    InputSnapshot s = queued.front();
-    queued.erase(queued.begin());
-    return s;
-}
-
 Harness::Harness() {
     for (int i = 0; i < 20; ++i) st.sound.SoundEffects[i] = 100 + i;
     st.sound.MusicTypeA = 1;

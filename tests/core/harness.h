@@ -13,20 +13,9 @@
 #include "core/state.h"
 #include "doubles/recording_audio.h"
 #include "doubles/recording_ui.h"
+#include "doubles/scripted_input.h"
 
 namespace vx::test {
-
-class TestInput : public InputDevice {
-public:
-    InputSnapshot snapshot;
-    std::vector<InputSnapshot> queued;  // taken first, one per UpdateInput
-    std::vector<std::string> calls;
-    InputSnapshot UpdateInput() override;
-    void StartInput() override { calls.push_back("StartInput"); }
-    void StopInput() override { calls.push_back("StopInput"); }
-    void SetDoMouse(bool on) override { calls.push_back(on ? "DoMouse on" : "DoMouse off"); }
-    void ShowCursor(bool v) override { calls.push_back(v ? "ShowCursor" : "HideCursor"); }
-};
 
 using TestUi = RecordingUi;
 
@@ -68,7 +57,7 @@ struct Harness {
     State st;
     Rng rng{1};
     RecordingAudio audio;
-    TestInput input;
+    ScriptedInput input;
     TestUi ui;
     TestHooks hooks;
     Services svc{&rng, &audio, &input, &ui};

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "recording_audio.h"
+#include "rig.h"
 #include "temp_dir.h"
 
 namespace vx {

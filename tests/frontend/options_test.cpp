@@ -4,7 +4,7 @@
 #include <map>
 
 #include "frontend/keyfiles.h"
-#include "recording_audio.h"
+#include "rig.h"
 #include "temp_dir.h"
 
 namespace vx {
@@ -179,7 +179,8 @@ TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
     InputSnapshot held;
     held.Joysticks.resize(1);
     held.Joysticks[0].Buttons[3] = 1;
-    r.input.script = {InputSnapshot{}, InputSnapshot{}, held};
+    r.input.queued = {InputSnapshot{}, InputSnapshot{}};
+    r.input.snapshot = held;
     Click(item::Ileft, true);
     EXPECT_EQ(r.st.input.Keys.KeyLeft, 0x0103);
     EXPECT_FALSE(r.hooks.mayProcessWhenRendered);
@@ -202,7 +203,7 @@ TEST_F(Options, AFailedKeySaveIsReportedAndTheBindingStays) {
     r.st.frame.ProgramDir = dir + "/plain/gone";
     InputSnapshot key;
     key.Keys[30] = 1;
-    r.input.script = {key};
+    r.input.snapshot = key;
     Click(item::Inext, true);
     EXPECT_EQ(r.st.input.Keys.KeyNext, 30);
     ASSERT_EQ(r.ui.messages.size(), 1u);

@@ -6,7 +6,7 @@
 
 #include "frontend/options.h"
 #include "frontend/title.h"
-#include "recording_audio.h"
+#include "rig.h"
 
 namespace vx {
 namespace {

@@ -1,8 +1,6 @@
-// Stand-ins for the front end's services: the shared audio recorder and
-// message box, an input device fed from a script, and recording hooks.
+// The front end's rig: the shared service doubles and recording hooks.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,28 +13,9 @@
 #include "core/state.h"
 #include "doubles/recording_audio.h"
 #include "doubles/recording_ui.h"
+#include "doubles/scripted_input.h"
 
 namespace vx::test {
-
-// Hands out scripted snapshots; when the script is empty it repeats the last.
-class ScriptedInput : public InputDevice {
-public:
-    std::deque<InputSnapshot> script;
-    InputSnapshot last;
-    int updates = 0, serviced = 0;
-    bool cursorShown = false;
-
-    InputSnapshot UpdateInput() override {
-        ++updates;
-        if (!script.empty()) {
-            last = script.front();
-            script.pop_front();
-        }
-        return last;
-    }
-    void ServiceWindow() override { ++serviced; }
-    void ShowCursor(bool visible) override { cursorShown = visible; }
-};
 
 // Counts the seams the front end reaches through.
 class RecordingHooks : public GameHooks {
