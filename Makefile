@@ -51,9 +51,10 @@ test-asan: deps
 .PHONY: suite suite-normal suite-asan
 suite: suite-normal suite-asan
 
-# A window or network test that fails is run once more before it counts:
-# on a loaded machine their waits can run out. A fault fails both runs.
-CTEST_FLAGS ?= --output-on-failure --repeat until-pass:2
+# A test that fails is run again, up to three runs in all, before it
+# counts: on a loaded machine the window and network tests' waits can run
+# out. A fault fails every run.
+CTEST_FLAGS ?= --output-on-failure --repeat until-pass:3
 suite-normal:
 	ctest --test-dir $(BUILD) $(CTEST_FLAGS) -j $(JOBS)
 

@@ -65,7 +65,12 @@ for w in early late; do
         [ ${#kept[@]} -ge 1 ] || fail "the $side kept no replay"
         [ ${#kept[@]} = ${#watched[@]} ] || fail "$w watched ${#watched[@]} $side games, ${#kept[@]} were kept"
         for i in "${!kept[@]}"; do
-            cmp -s "${kept[$i]}" "$OUT/$w/$name-$((i + 1)).vxr" || fail "$w's $name game $((i + 1)) is not the kept file"
+            if ! cmp -s "${kept[$i]}" "$OUT/$w/$name-$((i + 1)).vxr"; then
+                # What differs, for whoever chases it: sizes and the first byte apart.
+                ls -l "$OUT/$side" "$OUT/$w" >&2
+                cmp "${kept[$i]}" "$OUT/$w/$name-$((i + 1)).vxr" >&2 || true
+                fail "$w's $name game $((i + 1)) is not the kept file"
+            fi
             want=$("$SIM" --replay "${kept[$i]}")
             got=$(grep "\"side\":\"$name\"" "$OUT/$w.out" | sed -n "$((i + 1))p" | sed 's/,"side":"[a-z]*"//')
             [ "$want" = "$got" ] || fail "$w's line for $name game $((i + 1)) differs from --replay"
