@@ -1,4 +1,4 @@
-// A battle-side State with stand-ins: sounds recorded by slot, a fixed
+// A battle-side State with stand-ins: the shared audio recorder, a fixed
 // random generator, and a link that hands over scripted blocks.
 #pragma once
 
@@ -10,18 +10,9 @@
 #include "battle/messages.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "doubles/recording_audio.h"
 
 namespace vx::test {
-
-class SlotAudio : public AudioOps {
-public:
-    std::vector<uint32_t> played;
-    void SamplePlayEx(uint32_t sample, int, int) override { played.push_back(sample); }
-    int Count(sfx::Slot slot) const {
-        return static_cast<int>(std::count(played.begin(), played.end(), SlotHandle(slot)));
-    }
-    static uint32_t SlotHandle(sfx::Slot slot) { return 100u + slot; }
-};
 
 // Records the order of sends and receives and answers receives from a script.
 class ScriptLink : public BattleLink {
@@ -41,13 +32,13 @@ public:
 struct BattleRig {
     State st;
     Rng rng{11};
-    SlotAudio audio;
+    RecordingAudio audio;
     Services svc{&rng, &audio, nullptr, nullptr};
 
     explicit BattleRig(bool host = true) {
         st.frame.BattleActive = 1;
         st.frame.IsHost = host ? 1 : 0;
-        for (int i = 0; i < sfx::Count; ++i) st.sound.SoundEffects[i] = SlotAudio::SlotHandle(sfx::Slot(i));
+        for (int i = 0; i < sfx::Count; ++i) st.sound.SoundEffects[i] = SlotHandle(sfx::Slot(i));
         st.game.GamePhase = phase::Move;
         PlacePiece({15, 16, 15, 16}, {15, 15, 16, 16});  // in the centre, clear of every arm
     }
@@ -56,6 +47,9 @@ struct BattleRig {
         st.game.ActivePiece.CellY = ys;
     }
     Cell& At(int x, int y) { return st.game.Field[x][y]; }
+    // How often the sound in this slot was played.
+    int Played(sfx::Slot slot) const { return static_cast<int>(audio.Of("SamplePlayEx", SlotHandle(slot)).size()); }
+    static uint32_t SlotHandle(sfx::Slot slot) { return 100u + slot; }
 };
 
 inline bool SameField(const FieldArray& a, const FieldArray& b) {

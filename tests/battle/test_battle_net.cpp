@@ -7,6 +7,7 @@
 #include "battle_fixture.h"
 #include "core/game.h"
 #include "core/rules.h"
+#include "doubles/recording_hooks.h"
 #include "net_fixture.h"
 
 namespace vx::test {
@@ -160,23 +161,24 @@ TEST(Connection, BothPlayersGetTheHostsPieces) {
 
 // A running battle game on one side, ticked as the frame ticks it; it tops
 // out at a given tick, where piece control would.
-struct GameSide : GameHooks {
+struct GameSide {
     BattleRig rig;
     BattleNet& net;
     int topOutAt;
     bool tookKaputt = false;
+    test::RecordingHooks hooks;
     GameSide(bool host, BattleNet& n, int topOut) : rig(host), net(n), topOutAt(topOut) {
         rig.st.frame.ScreenState = screen::Maingame;
-    }
-    void BattleGameStep() override {
-        vx::BattleGameStep(rig.st, rig.svc);
-        if (rig.st.frame.TickCount == topOutAt && rig.st.game.GamePhase == phase::Move)
-            rig.st.game.GamePhase = phase::Gameover;
+        hooks.on["BattleGameStep"] = [this] {
+            vx::BattleGameStep(rig.st, rig.svc);
+            if (rig.st.frame.TickCount == topOutAt && rig.st.game.GamePhase == phase::Move)
+                rig.st.game.GamePhase = phase::Gameover;
+        };
     }
     void Tick(int tick) {
         rig.st.frame.TickCount = tick;
         if (tick == 2 || tick == 26) rig.st.battle.OutSlot = "none";
-        MaingameTick(rig.st, rig.svc, *this);
+        MaingameTick(rig.st, rig.svc, hooks);
         vx::Exchange(rig.st, &net);
         tookKaputt = tookKaputt || rig.st.battle.CurrentMessage == "kaputt";
     }

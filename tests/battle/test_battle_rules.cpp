@@ -4,6 +4,7 @@
 #include "battle/messages.h"
 #include "battle_fixture.h"
 #include "core/game.h"
+#include "doubles/recording_hooks.h"
 
 namespace vx::test {
 namespace {
@@ -94,7 +95,7 @@ TEST(Garbage, ALineAttackLandsOnItsSideWithTheFixedHole) {
     for (int x = 11; x <= 20; ++x) EXPECT_EQ(rig.At(x, 10).Filled, x == 13 ? 0 : 1) << x;
     EXPECT_EQ(rig.At(15, 9).Tile, 5);
     EXPECT_EQ(rig.At(15, 1).Tile, 0);
-    EXPECT_EQ(rig.audio.Count(sfx::Multi), 1);
+    EXPECT_EQ(rig.Played(sfx::Multi), 1);
 }
 
 TEST(Garbage, ACrossAttackSpreadsItsLinesWithOneHolePerSide) {
@@ -116,7 +117,7 @@ TEST(Garbage, ACrossAttackSpreadsItsLinesWithOneHolePerSide) {
             EXPECT_EQ(holeAt, side * 2 + 10);
         }
     EXPECT_EQ(lines, 6);
-    EXPECT_EQ(rig.audio.Count(sfx::Multi), 1);
+    EXPECT_EQ(rig.Played(sfx::Multi), 1);
 }
 
 TEST(Garbage, ModeCPushesRowsIntoTheWellFromBelow) {
@@ -164,7 +165,7 @@ TEST(DeferredAttack, WaitsForAFreeMoveTickAndASecondReplacesIt) {
     rig.PlacePiece({15, 16, 15, 16}, {9, 9, 10, 10});  // still on row 10
     step("none");
     EXPECT_TRUE(SameField(empty, rig.st.game.Field));
-    EXPECT_EQ(rig.audio.Count(sfx::Multi), 0);
+    EXPECT_EQ(rig.Played(sfx::Multi), 0);
 
     rig.PlacePiece({15, 16, 15, 16}, {12, 12, 13, 13});
     step("opphigh1234");  // set aside while the attack lands, then taken
@@ -172,7 +173,7 @@ TEST(DeferredAttack, WaitsForAFreeMoveTickAndASecondReplacesIt) {
     EXPECT_EQ(rig.At(15, 21).Filled + rig.At(15, 22).Filled + rig.At(15, 23).Filled, 3);
     EXPECT_EQ(rig.At(15, 24).Filled, 0);
     EXPECT_EQ(bt.OppHeightRight, 4);
-    EXPECT_EQ(rig.audio.Count(sfx::Multi), 1);
+    EXPECT_EQ(rig.Played(sfx::Multi), 1);
 }
 
 TEST(Heights, SentOnTicksTwoAndTwentySixWhileMoving) {
@@ -258,25 +259,16 @@ TEST(BadMessages, AreIgnoredWhole) {
         BattleGameStep(rig.st, rig.svc);
         EXPECT_TRUE(SameField(before, rig.st.game.Field)) << c.message;
         EXPECT_EQ(rig.st.battle.OppHeightTop, 3) << c.message;
-        EXPECT_EQ(rig.audio.Count(sfx::Multi), 0) << c.message;
+        EXPECT_EQ(rig.Played(sfx::Multi), 0) << c.message;
     }
 }
 
-// The battle step wired into the game tick the way the game form wires it.
-struct BattleHooks : GameHooks {
-    State* st = nullptr;
-    Services* svc = nullptr;
-    int optionsEntered = 0;
-    void BattleGameStep() override { vx::BattleGameStep(*st, *svc); }
-    void Initoptions() override { ++optionsEntered; }
-};
-
 struct Side {
     BattleRig rig;
-    BattleHooks hooks;
+    test::RecordingHooks hooks;
     Side() {
-        hooks.st = &rig.st;
-        hooks.svc = &rig.svc;
+        // The battle step wired into the game tick the way the game form wires it.
+        hooks.on["BattleGameStep"] = [this] { vx::BattleGameStep(rig.st, rig.svc); };
         rig.st.frame.ScreenState = screen::Maingame;
         rig.st.frame.TickCount = 10;
     }
@@ -290,7 +282,7 @@ struct Side {
         for (int n = 1; n <= 2000; ++n) {
             rig.st.frame.TickCount = rig.st.frame.TickCount % 50 + 1;
             Tick(received);
-            if (hooks.optionsEntered) return n;
+            if (hooks.Count("Initoptions")) return n;
         }
         return -1;
     }
@@ -356,7 +348,7 @@ TEST(GameEnd, ATopOutLosesAndAStreamOfKaputtDoesNotHoldItBack) {
     EXPECT_EQ(both.rig.st.battle.BattleWon, 0);  // "YOU-LOOSE", as counted
     EXPECT_EQ(both.rig.st.battle.Wins, 0);
     EXPECT_EQ(both.rig.st.battle.Losses, 1);
-    EXPECT_EQ(both.rig.audio.Count(sfx::Gameover2), 1);  // the loser's sound
+    EXPECT_EQ(both.rig.Played(sfx::Gameover2), 1);  // the loser's sound
 }
 
 }  // namespace

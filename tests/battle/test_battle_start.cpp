@@ -34,7 +34,7 @@ TEST(BattleStart, AWaitingPlayerStartsOnDobeginOrAHeightMessage) {
         EXPECT_EQ(rig.st.frame.FadeLevel, 255);
         EXPECT_EQ(bt.SequenceIndex, 1);
         EXPECT_EQ(bt.OppHeightTop + bt.OppHeightLeft, 0);
-        EXPECT_EQ(rig.audio.Count(sfx::Start), 1);
+        EXPECT_EQ(rig.Played(sfx::Start), 1);
         const std::string digits = Digits(bt);
         EXPECT_EQ(digits.find_first_not_of("1234567"), std::string::npos);
         EXPECT_NE(digits.find_first_not_of(digits[0]), std::string::npos);  // drawn, not the initial ones

@@ -191,7 +191,7 @@ TEST(Chat, AReceivedTextIsShownWithASound) {
         rig.st.battle.CurrentMessage = "message" + text;
         ChatStep(rig.st, rig.svc);
         EXPECT_EQ(rig.st.battle.ReceivedChat, text);
-        EXPECT_EQ(rig.audio.Count(sfx::Menu2), 1);
+        EXPECT_EQ(rig.Played(sfx::Menu2), 1);
     }
 }
 

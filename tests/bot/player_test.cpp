@@ -1,6 +1,5 @@
 // The computer player at the keys of a real game form: it keeps to its key
 // rate, and the program's one-player games repeat for a seed.
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,48 +8,11 @@
 
 #include "app/form/form1.h"
 #include "bot/bot_player.h"
+#include "doubles/player_input.h"
 #include "frontend/temp_dir.h"
 
 namespace vx::bot {
 namespace {
-
-// Passes the player's snapshots on and keeps the ticks of their new key presses.
-class PressLog : public InputDevice {
-public:
-    PressLog(BotPlayer& bot, const State& st) : bot_(bot), st_(st) {}
-    InputSnapshot UpdateInput() override {
-        InputSnapshot s = bot_.UpdateInput();
-        ++tick;
-        int fresh = 0;
-        for (int k = 0; k < 256; ++k) fresh += s.Keys[k] && !last_[k];
-        last_ = s.Keys;
-        if (st_.frame.ScreenState == screen::Maingame && fresh > 0) {
-            maxPerTick = std::max(maxPerTick, fresh);
-            if (lastPress) minGap = std::min(minGap, tick - lastPress);
-            lastPress = tick;
-            ++presses;
-            pressTicks.push_back(tick);
-        }
-        return s;
-    }
-    // The most ticks with a new press in any `window` ticks in a row.
-    int MostIn(long window) const {
-        int most = 0;
-        for (size_t a = 0, b = 0; b < pressTicks.size(); ++b) {
-            while (pressTicks[b] - pressTicks[a] >= window) ++a;
-            most = std::max(most, int(b - a + 1));
-        }
-        return most;
-    }
-    long tick = 0, lastPress = 0, minGap = 1 << 30;
-    int maxPerTick = 0, presses = 0;
-    std::vector<long> pressTicks;
-
-private:
-    BotPlayer& bot_;
-    const State& st_;
-    std::array<uint8_t, 256> last_{};
-};
 
 class KeyRate : public test::TempDirTest, public ::testing::WithParamInterface<int> {};
 
@@ -60,7 +22,8 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
     Ui ui;
     TForm1 form(&silence, nullptr, &ui);
     BotPlayer bot(form.st, strength, 11);
-    PressLog log(bot, form.st);
+    test::PlayerInput log([&] { return bot.UpdateInput(); });
+    log.counting = [&] { return form.st.frame.ScreenState == screen::Maingame; };
     form.svc.input = &log;
     form.st.frame.SaveDir = dir;
     form.FormCreate(VX_GAME_DIR, 5);
@@ -74,12 +37,12 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
         form.PrepareFrame();
         lines = std::max(lines, form.st.game.Lines);
     }
-    ASSERT_GT(log.presses, 50) << "the player should have played";
+    ASSERT_GT(log.Presses(), 50) << "the player should have played";
     EXPECT_GT(lines, 0) << "and cleared lines";
     EXPECT_EQ(log.maxPerTick, 1);
     // Equal, not only at least: a player that never pressed at its full rate
     // could not show a limit that lets one press too many through.
-    EXPECT_EQ(log.minGap, strength.pressGapTicks);
+    EXPECT_EQ(log.MinGap(), strength.pressGapTicks);
     // The fastest strength may press at its gap only in short bursts: as
     // many as its window allows, and never more than 15 in a second.
     if (strength.windowTicks > 0) {

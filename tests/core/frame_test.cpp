@@ -50,8 +50,8 @@ TEST(Tick, OutSlotIsResetOnTicksTwoAndTwentySixOnly) {
 TEST(Tick, ScreenSwitchedToALaterScreenRunsInTheSameTick) {
     Harness h;
     h.st.frame.ScreenState = screen::Options;
-    h.hooks.onOptions = [&] { h.st.frame.ScreenState = screen::Hiscore; };
-    h.hooks.onHiscore = [&] { h.st.frame.ScreenState = screen::Titel; };  // earlier in the order: waits
+    h.hooks.on["OptionsTick"] = [&] { h.st.frame.ScreenState = screen::Hiscore; };
+    h.hooks.on["HiscoreTick"] = [&] { h.st.frame.ScreenState = screen::Titel; };  // earlier in the order: waits
     h.Tick();
     EXPECT_EQ(h.hooks.calls, (std::vector<std::string>{"OptionsTick", "HiscoreTick", "Exchange"}));
     h.hooks.calls.clear();

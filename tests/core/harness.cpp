@@ -1,12 +1,6 @@
 #include "harness.h"
 
-#include <algorithm>
-
 namespace vx::test {
-
-int TestHooks::Count(const std::string& call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
 
 Harness::Harness() {
     for (int i = 0; i < 20; ++i) st.sound.SoundEffects[i] = 100 + i;

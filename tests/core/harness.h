@@ -2,64 +2,26 @@
 // so that tests play the rules tick by tick without a window or files.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "core/frame.h"
 #include "core/game.h"
-#include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "doubles/recording_audio.h"
+#include "doubles/recording_hooks.h"
 #include "doubles/recording_ui.h"
 #include "doubles/scripted_input.h"
 
 namespace vx::test {
-
-using TestUi = RecordingUi;
-
-// Records the name of every seam called; behaviours can be plugged in.
-class TestHooks : public GameHooks {
-public:
-    std::vector<std::string> calls;
-    std::function<void()> onOptions, onTitel, onHiscore, onRocket, onModebend, onInitoptions;
-    std::string keyFileError;
-
-    std::string ReadKeyFiles() override { return Note("ReadKeyFiles"), keyFileError; }
-    void CloseBattleSocket() override { Note("CloseBattleSocket"); }
-    void StopDevice() override { Note("StopDevice"); }
-    void UnloadFonts() override { Note("UnloadFonts"); }
-    bool LoadGfxSet(int n) override { return Note("LoadGfxSet " + std::to_string(n)), gfxLoads; }
-    void ReadHiScores() override { Note("ReadHiScores"); }
-    void SaveHiScores() override { Note("SaveHiScores"); }
-    void Initoptions() override { Note("Initoptions"), Run(onInitoptions); }
-    void TitelTick() override { Note("TitelTick"), Run(onTitel); }
-    void OptionsTick() override { Note("OptionsTick"), Run(onOptions); }
-    void HiscoreTick() override { Note("HiscoreTick"), Run(onHiscore); }
-    void RocketlaunchTick() override { Note("RocketlaunchTick"), Run(onRocket); }
-    void ModebendTick() override { Note("ModebendTick"), Run(onModebend); }
-    void TakeMultistones() override { Note("TakeMultistones"); }
-    void BattleGameStep() override { Note("BattleGameStep"); }
-    void Exchange() override { Note("Exchange"); }
-
-    bool gfxLoads = true;
-    int Count(const std::string& call) const;
-
-private:
-    void Note(const std::string& c) { calls.push_back(c); }
-    static void Run(const std::function<void()>& f) {
-        if (f) f();
-    }
-};
 
 struct Harness {
     State st;
     Rng rng{1};
     RecordingAudio audio;
     ScriptedInput input;
-    TestUi ui;
-    TestHooks hooks;
+    RecordingUi ui;
+    RecordingHooks hooks;
     Services svc{&rng, &audio, &input, &ui};
 
     Harness();

@@ -28,7 +28,7 @@ TEST(Phases, EndOfGameChoosesTheNextScreen) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.score));
         Harness h;
         h.st.frame.BattleActive = c.battle;
-        h.hooks.onInitoptions = [&] { h.st.frame.ScreenState = screen::Options; };
+        h.hooks.on["Initoptions"] = [&] { h.st.frame.ScreenState = screen::Options; };
         h.st.frame.ScreenState = screen::Maingame;
         GameState& g = h.st.game;
         g.Mode = static_cast<uint8_t>(c.mode);

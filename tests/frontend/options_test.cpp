@@ -181,9 +181,12 @@ TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
     held.Joysticks[0].Buttons[3] = 1;
     r.input.queued = {InputSnapshot{}, InputSnapshot{}};
     r.input.snapshot = held;
+    bool mayProcessWhenRendered = true;
+    r.hooks.on["RenderNow"] = [&] { mayProcessWhenRendered = r.st.frame.MayProcess; };
     Click(item::Ileft, true);
     EXPECT_EQ(r.st.input.Keys.KeyLeft, 0x0103);
-    EXPECT_FALSE(r.hooks.mayProcessWhenRendered);
+    EXPECT_EQ(r.hooks.Count("RenderNow"), 1);
+    EXPECT_FALSE(mayProcessWhenRendered);
     EXPECT_TRUE(r.st.frame.MayProcess);
     EXPECT_GE(r.input.serviced, 3);  // the window was kept alive while waiting
     EXPECT_EQ(r.audio.Lines(), std::vector<std::string>{"sfx menu2.wav"});
@@ -218,7 +221,7 @@ TEST_F(Options, EscapeFadesOutWithTheMusicOnceReleasedThenCloses) {
     EXPECT_TRUE(r.input.cursorShown);
     r.st.input.Snap.Keys[1] = 0;
     int ticks = 0;
-    while (r.hooks.calls.empty() || r.hooks.calls.back() != "close") {
+    while (r.hooks.Count("CloseForm") == 0) {
         OptionsTick(r.st, r.svc, r.hooks);
         ASSERT_LT(++ticks, 100);
     }

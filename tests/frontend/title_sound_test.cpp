@@ -46,7 +46,7 @@ TEST_F(Front, StartUpOpensTheOutputLoadsTheTunesAndPlaysTheTitleTune) {
                                      "load /game/music/typeb.dat", "load /game/music/typec.dat",
                                      "load /game/music/rocket.dat", "load /game/music/title.dat",
                                      "play title.dat", "volumes 100 100"}));
-    EXPECT_EQ(r.hooks.calls, Calls{"title pictures"});
+    EXPECT_EQ(r.hooks.calls, Calls{"LoadTitlePictures"});
     EXPECT_EQ(r.st.frame.FadeLevel, -440);
     EXPECT_EQ(r.st.frame.ScreenState, screen::Titel);
 
@@ -127,7 +127,7 @@ TEST_F(Front, EveryOptionsVisitReloadsTheEffectsInSlotOrder) {
     EXPECT_EQ(again[1], "sample /game/sound/down.wav");
     EXPECT_EQ(again[38], "free duese.wav");
     EXPECT_EQ(again[39], "sample /game/sound/duese.wav");
-    EXPECT_EQ(r.hooks.calls, (Calls{"options pictures", "options pictures"}));
+    EXPECT_EQ(r.hooks.calls, (Calls{"LoadOptionsPictures", "LoadOptionsPictures"}));
 }
 
 // From START through the fade-out into a set-up game.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "doubles/recording_audio.h"
+#include "doubles/recording_hooks.h"
 #include "presentation/endings.h"
 
 namespace vx {
@@ -13,19 +14,13 @@ namespace {
 constexpr uint32_t kTitleMusic = 5, kRocketMusic = 7;
 uint32_t Sample(sfx::Slot s) { return 100 + s; }
 
-class CountingHooks : public GameHooks {
-public:
-    int initoptions = 0;
-    void Initoptions() override { ++initoptions; }
-};
-
 using TickFn = void (*)(State&, Services&, GameHooks&);
 
 class Ending : public ::testing::Test {
 protected:
     State st;
     test::RecordingAudio audio;
-    CountingHooks hooks;
+    test::RecordingHooks hooks;
     Services svc;
     int ticks = 0;
 
@@ -128,7 +123,7 @@ TEST_F(Ending, RocketLaunchRunsItsWholeTimeline) {
         EXPECT_EQ(audio.calls.back().op, "SetGlobalVolumes");
         EXPECT_EQ(audio.calls.back().music, 100);
         EXPECT_EQ(st.frame.ScreenStep, 255);
-        EXPECT_EQ(hooks.initoptions, 0);
+        EXPECT_EQ(hooks.Count("Initoptions"), 0);
     }
 }
 
@@ -143,7 +138,7 @@ TEST_F(Ending, RocketFadeOutCarriesTheMusicVolume) {
     std::vector<test::AudioCall> volumes = audio.Of("SetGlobalVolumes");
     ASSERT_EQ(volumes.size(), 20u);  // 100, 95, ..., 5
     for (size_t i = 0; i < volumes.size(); ++i) EXPECT_EQ(volumes[i].music, 100 - 5 * static_cast<int>(i));
-    EXPECT_EQ(hooks.initoptions, 1);
+    EXPECT_EQ(hooks.Count("Initoptions"), 1);
     EXPECT_EQ(st.menu.OptionsActive, 1);
     EXPECT_EQ(st.frame.ScreenStep, 0);
 }
@@ -216,7 +211,7 @@ TEST_F(Ending, WhereAnEndingLeads) {
         for (const LeadCase& c : cases) {
             SCOPED_TRACE(c.what);
             st = State{};
-            hooks.initoptions = 0;
+            hooks.calls.clear();
             st.game.Mode = 1;
             for (int m = 0; m < 3; ++m) st.hi.HiScores[m] = {0, 20000, 15000, 10000, 5000, 2500};
             st.game.Score = c.score;
@@ -225,7 +220,7 @@ TEST_F(Ending, WhereAnEndingLeads) {
             st.frame.FadeLevel = 5;
             fn(st, svc, hooks);
             EXPECT_EQ(st.frame.ScreenState, c.toHiscore ? screen::Hiscore : screen::None);
-            EXPECT_EQ(hooks.initoptions, c.toHiscore ? 0 : 1);
+            EXPECT_EQ(hooks.Count("Initoptions"), c.toHiscore ? 0 : 1);
             EXPECT_EQ(st.frame.ScreenStep, c.toHiscore ? 255 : 0);
         }
 }

@@ -12,6 +12,7 @@
 #include "app/form/form1.h"
 #include "bot/bot_player.h"
 #include "core/game.h"
+#include "doubles/player_input.h"
 #include "frontend/atomic_file.h"
 #include "replay/format.h"
 
@@ -19,13 +20,11 @@ namespace vx::test {
 
 // Holds a random arrow or turn key for a few ticks at a time; the drop key
 // of the piece's direction comes up often, so games end soon.
-class HastyPlayer : public InputDevice {
+class HastyKeys {
 public:
-    explicit HastyPlayer(uint64_t seed) : rng_(seed) {}
-    // Extra keys for a tick (say Escape), by the player's tick count.
-    std::function<void(int tick, InputSnapshot&)> script;
+    explicit HastyKeys(uint64_t seed) : rng_(seed) {}
 
-    InputSnapshot UpdateInput() override {
+    InputSnapshot operator()() {
         static const uint16_t keys[] = {200, 208, 203, 205, 184, 157};
         InputSnapshot s;
         if (hold_ <= 0) {
@@ -34,15 +33,13 @@ public:
             gap_ = static_cast<int>(rng_() % 4);
         }
         if (gap_ > 0) --gap_; else { s.Keys[key_] = 0x80; --hold_; }
-        if (script) script(tick_, s);
-        ++tick_;
         return s;
     }
 
 private:
     std::mt19937_64 rng_;
     uint16_t key_ = 0;
-    int hold_ = 0, gap_ = 0, tick_ = 0;
+    int hold_ = 0, gap_ = 0;
 };
 
 // The options screen reduced to its START: the game is set up inside a
@@ -70,34 +67,18 @@ struct GameSetup {
     int botQuitAtLines = -1;     // >= 0: the computer player plays (and quits there; 0 never)
 };
 
-// The computer player, with the script's keys added.
-class ScriptedBot : public InputDevice {
-public:
-    ScriptedBot(const State& st, uint64_t seed) : bot(st, bot::StrengthFor(3), seed) {}
-    bot::BotPlayer bot;
-    std::function<void(int tick, InputSnapshot&)> script;
-    InputSnapshot UpdateInput() override {
-        InputSnapshot s = bot.UpdateInput();
-        if (script) script(tick_, s);
-        ++tick_;
-        return s;
-    }
-
-private:
-    int tick_ = 0;
-};
-
 // Plays one game on a fresh form whose replays go to `replayDir`; returns
 // the file written (empty when none was) and the form's final state.
 inline std::string PlayAndRecord(const GameSetup& g, const std::string& replayDir, State* finalState = nullptr) {
-    HastyPlayer hasty(g.seed * 7 + 3);
+    PlayerInput hasty(HastyKeys(g.seed * 7 + 3));
     hasty.script = g.script;
     GameForm form(&hasty);
-    ScriptedBot bot(form.st, g.seed);
+    bot::BotPlayer bot(form.st, bot::StrengthFor(3), g.seed);
+    PlayerInput botKeys([&] { return bot.UpdateInput(); });
     if (g.botQuitAtLines >= 0) {
-        bot.script = g.script;
-        bot.bot.quitAtLines = g.botQuitAtLines;
-        form.svc.input = &bot;
+        botKeys.script = g.script;
+        bot.quitAtLines = g.botQuitAtLines;
+        form.svc.input = &botKeys;
     }
     form.ReplayDir = replayDir;
     form.st.frame.SaveDir = replayDir;
