@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/launcher/launcher.h"
-#include "battle/session_net.h"
 #include "doubles/recording_ui.h"
+#include "doubles/scripted_net.h"
 #include "frontend/temp_dir.h"
 #include "vendrix_version.h"
 
@@ -16,30 +16,10 @@ namespace fs = std::filesystem;
 
 using test::RecordingUi;
 
-struct FakeNet : SessionNet {
-    std::vector<std::string> calls;
-    std::string listenError;
-    std::string Listen(int position) override {
-        calls.push_back("listen " + std::to_string(position));
-        return listenError;
-    }
-    void StopListening() override { calls.push_back("stop"); }
-    void Connect(const std::string& host, int position) override {
-        calls.push_back("connect " + host + " " + std::to_string(position));
-    }
-    void Disconnect() override { calls.push_back("disconnect"); }
-    PollResult Poll(int&) override {
-        calls.push_back("poll");
-        return {};
-    }
-    bool ConnectionLost(std::string&) override { return false; }
-    int PortFor(int position) const override { return 47000 + position; }
-};
-
 class LauncherTest : public test::TempDirTest {
 protected:
     RecordingUi ui;
-    FakeNet fake;
+    test::ScriptedNet fake;
     BattleSession session{&fake};
 };
 

@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/announce_state.h"
+#include "doubles/scripted_net.h"
 #include "vendrix_version.h"
 
 namespace vx {
 namespace {
-
-// A network whose handshake completes at the first poll, as host or joiner.
-struct InstantNet : SessionNet {
-    bool asHost = true;
-    std::string Listen(int) override { return {}; }
-    void StopListening() override {}
-    void Connect(const std::string&, int) override {}
-    void Disconnect() override {}
-    PollResult Poll(int&) override { return {"starting...", true, asHost, false}; }
-    bool ConnectionLost(std::string&) override { return false; }
-    int PortFor(int position) const override { return 40000 + position; }
-};
 
 TEST(AnnounceState, AWaitingHostAHostedBattleAndAWatchableGameAreToldAndNothingElse) {
     using G = discovery::GameState;
@@ -36,8 +25,9 @@ TEST(AnnounceState, AWaitingHostAHostedBattleAndAWatchableGameAreToldAndNothingE
         {"one player, watching allowed", 0, true, false, G::Watchable},
     };
     for (const Case& c : cases) {
-        InstantNet net;
-        net.asHost = c.step != 3;
+        // The handshake completes at the first poll, as host or joiner.
+        test::ScriptedNet net;
+        net.answer = {"starting...", true, c.step != 3, false};
         BattleSession session(&net);
         if (c.step == 1 || c.step == 2) {
             ASSERT_EQ(session.Host(21), "");
@@ -48,12 +38,12 @@ TEST(AnnounceState, AWaitingHostAHostedBattleAndAWatchableGameAreToldAndNothingE
         st.game.Mode = 2;
         st.frame.BattleActive = c.battleActive;
         const auto a = WhatToAnnounce(session, st,
-                                      c.watchable ? std::optional(WatchablePlace{21, 40021}) : std::nullopt);
+                                      c.watchable ? std::optional(WatchablePlace{21, net.PortFor(21)}) : std::nullopt);
         ASSERT_EQ(a.has_value(), c.told.has_value()) << c.name;
         if (!a) continue;
         EXPECT_EQ(a->state, *c.told) << c.name;
         EXPECT_EQ(a->position, 21) << c.name;
-        EXPECT_EQ(a->tcpPort, 40021) << c.name;
+        EXPECT_EQ(a->tcpPort, net.PortFor(21)) << c.name;
         EXPECT_EQ(a->mode, 2) << c.name;
         EXPECT_EQ(a->programVersion, VENDRIX_VERSION) << c.name;
         EXPECT_FALSE(a->computerName.empty()) << c.name;
