@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/option_areas.h"
 #include "font_raster.h"
 #include "generators.h"
 #include "picture_kit.h"
@@ -43,16 +44,17 @@ struct Box {
     int x1, y1, x2, y2;  // the item's pointing area (exclusive bounds)
 };
 
-// The pointing areas of the options items (exclusive bounds): each panel
-// covers exactly the pixels that take a click.
-constexpr Box kKeyItems[] = {
-    {17, 119, 326, 147}, {17, 160, 390, 188}, {17, 199, 358, 228}, {17, 240, 385, 269},
-    {417, 119, 754, 147}, {417, 160, 780, 188}, {417, 199, 679, 228}, {417, 240, 657, 269},
-};
-constexpr Box kModeItems[] = {{100, 307, 261, 339}, {325, 307, 485, 339}, {551, 307, 709, 339}};
-constexpr Box kValueItems[] = {{21, 374, 158, 405}, {238, 374, 361, 405}, {419, 374, 596, 405}, {635, 374, 790, 405}};
-constexpr Box kSwitchItems[] = {{68, 451, 295, 482}, {438, 450, 765, 482}};
-constexpr Box kStartItem = {330, 537, 493, 582};
+// Each panel covers exactly the pixels that take a click: the areas are the
+// menu's own.
+Box BoxOf(Item name) {
+    const ItemArea* a = AreaOf(name);
+    return {a->x0, a->y0, a->x1, a->y1};
+}
+constexpr Item kKeyItems[] = {item::Iup,       item::Idown,      item::Ileft,  item::Iright,
+                              item::Iturnleft, item::Iturnright, item::Ipause, item::Inext};
+constexpr Item kModeItems[] = {item::Modea, item::Modeb, item::Modec};
+constexpr Item kValueItems[] = {item::Level, item::High, item::Gfxset, item::Music};
+constexpr Item kSwitchItems[] = {item::Fading, item::Borderline};
 
 // Added onto the dark blue backdrop, the panels come out a light, cool
 // grey-blue, so that the dark item texts, the light chosen mode and the
@@ -108,19 +110,19 @@ Canvas OptionsScreen() {
     TrueTypeFont heading(Face::SansBold, 30, 34);
     heading.DrawOutlined(c, "OPTIONS", 788 - heading.TextWidth("OPTIONS"), 44, kHeadingGold, kHeadingEdge, 2);
     GroupFrame(c, 3, 98, 796, 184, "CONTROLS", caption);
-    for (const Box& b : kKeyItems) ItemPanel(c, b, kPanel);
+    for (Item i : kKeyItems) ItemPanel(c, BoxOf(i), kPanel);
     GroupFrame(c, 3, 292, 796, 128, "GAME", caption);
-    for (const Box& b : kModeItems) ItemPanel(c, b, kPanel);
-    for (const Box& b : kValueItems) ItemPanel(c, b, kPanel);
-    UnusedInBattle(c, kModeItems[1]);
-    UnusedInBattle(c, kValueItems[0]);
-    caption.DrawText(c, "GRAPHICS", kValueItems[2].x1, 367, kCaption);
-    caption.DrawText(c, "MUSIC", kValueItems[3].x1, 367, kCaption);
+    for (Item i : kModeItems) ItemPanel(c, BoxOf(i), kPanel);
+    for (Item i : kValueItems) ItemPanel(c, BoxOf(i), kPanel);
+    for (const ItemArea& a : kItemAreas)
+        if (a.side == ItemSide::OnePlayer) UnusedInBattle(c, BoxOf(a.name));
+    caption.DrawText(c, "GRAPHICS", BoxOf(item::Gfxset).x1, 367, kCaption);
+    caption.DrawText(c, "MUSIC", BoxOf(item::Music).x1, 367, kCaption);
     // A battle leaves these two panels empty; the caption says why.
-    caption.DrawText(c, "ONE PLAYER", kValueItems[0].x1, 367, kCaption);
-    caption.DrawText(c, "ONE PLAYER", kModeItems[1].x1, 304, kCaption);
-    for (const Box& b : kSwitchItems) ItemPanel(c, b, kPanel);
-    ItemPanel(c, kStartItem, RgbaOf(170, 190, 235));
+    caption.DrawText(c, "ONE PLAYER", BoxOf(item::Level).x1, 367, kCaption);
+    caption.DrawText(c, "ONE PLAYER", BoxOf(item::Modeb).x1, 304, kCaption);
+    for (Item i : kSwitchItems) ItemPanel(c, BoxOf(i), kPanel);
+    ItemPanel(c, BoxOf(item::Start), RgbaOf(170, 190, 235));
     // Below the chat lines of a battle, clear of every item.
     caption.DrawText(c, "CLICK TO CHANGE  -  RIGHT BUTTON STEPS BACK  -  ESC QUITS", 18, 78, RgbaOf(90, 110, 190));
     return FromScreen(c);
