@@ -8,16 +8,6 @@
 
 namespace vx::bot {
 
-namespace {
-
-// Shift A and B of a direction, in the order the rules try them.
-Step ShiftStep(int d, bool b) {
-    if (d % 2 == 1) return b ? Step{1, 0} : Step{-1, 0};
-    return b ? Step{0, 1} : Step{0, -1};
-}
-
-}  // namespace
-
 Board Board::From(const FieldArray& f) {
     Board b;
     for (int x = 0; x < 32; ++x)
@@ -78,11 +68,11 @@ bool PieceModel::Apply(const Board& b, PieceState s, Action a, PieceState& out) 
     switch (a) {
         case Action::ShiftA:
         case Action::ShiftB: {
-            const Step st = ShiftStep(direction_, a == Action::ShiftB);
+            const ShiftSteps steps = ShiftStepsFor(direction_);
+            const Step st = a == Action::ShiftB ? steps.b : steps.a;
             for (int i = 0; i < 4; ++i) {
                 const int x = c.x[i] + st.dx, y = c.y[i] + st.dy;
-                const int moved = st.dx != 0 ? x : y;
-                if (moved < 11 || moved > 20 || b.Filled(x, y)) return false;
+                if (!InShiftLanes(st, x, y) || b.Filled(x, y)) return false;
             }
             out = {static_cast<int8_t>(s.x + st.dx), static_cast<int8_t>(s.y + st.dy), s.shape};
             return true;
@@ -90,9 +80,7 @@ bool PieceModel::Apply(const Board& b, PieceState s, Action a, PieceState& out) 
         case Action::TurnLeft:
         case Action::TurnRight: {
             if (kind_ == 4) return false;
-            int o = Orientation(s) + (a == Action::TurnRight ? 1 : -1);
-            if (o < 1) o = 4;
-            if (o > 4) o = 1;
+            const int o = TurnedOrientation(Orientation(s), a == Action::TurnRight);
             out = {s.x, s.y, static_cast<int8_t>(o - 1)};
             // The piece's own cells are free in the field, so "free or covered" is just free.
             return Fits(b, out);

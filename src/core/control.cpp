@@ -39,8 +39,7 @@ void TryShift(State& st, uint16_t key, Step s) {
     if (!Fires(st.input, key)) return;
     for (int i = 0; i < 4; ++i) {
         const int x = g.ActivePiece.CellX[i] + s.dx, y = g.ActivePiece.CellY[i] + s.dy;
-        const int moved = s.dx != 0 ? x : y;
-        if (moved < 11 || moved > 20 || !Free(g, x, y)) return;  // tried again next tick
+        if (!InShiftLanes(s, x, y) || !Free(g, x, y)) return;  // tried again next tick
     }
     MovePiece(g.ActivePiece, s);
     SetLatch(st.input, key);
@@ -108,10 +107,7 @@ void Turn(State& st, Services& svc, uint16_t key, sfx::Slot sound, bool rightTur
     AudioOf(svc).SamplePlayEx(st.sound.SoundEffects[sound]);
     SetLatch(st.input, key);
     if (g.ActivePiece.Kind == 4) return;
-    int o = g.ActivePiece.Orientation + (rightTurn ? 1 : -1);
-    if (o < 1) o = 4;
-    if (o > 4) o = 1;
-    TryTurn(g, o, rightTurn);
+    TryTurn(g, TurnedOrientation(g.ActivePiece.Orientation, rightTurn), rightTurn);
 }
 
 bool Moving(const GameState& g) { return g.GamePhase == phase::Move; }

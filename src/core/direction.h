@@ -44,6 +44,29 @@ inline bool AtFarEdge(int direction, int x, int y) {
     }
 }
 
+// The two sideways steps across a direction of travel; A is tried first.
+struct ShiftSteps {
+    Step a, b;
+};
+inline ShiftSteps ShiftStepsFor(int direction) {
+    constexpr Step left{-1, 0}, right{1, 0}, up{0, -1}, down{0, 1};
+    if (direction % 2 == 1) return {left, right};
+    return {up, down};
+}
+
+// A sideways step may take a cell to any of the centre square's ten lanes
+// but not beyond, even where an arm would leave room.
+inline bool InShiftLanes(Step s, int x, int y) {
+    const int moved = s.dx != 0 ? x : y;
+    return moved >= 11 && moved <= 20;
+}
+
+// The orientation (1..4) a turn leads to; turns wrap round.
+inline int TurnedOrientation(int orientation, bool rightTurn) {
+    const int o = orientation + (rightTurn ? 1 : -1);
+    return o < 1 ? 4 : o > 4 ? 1 : o;
+}
+
 // What the keys mean for a piece travelling in a direction.
 struct DirectionKeys {
     uint16_t softDrop;
@@ -52,12 +75,12 @@ struct DirectionKeys {
 };
 
 inline DirectionKeys KeysFor(const KeyBindings& k, int direction) {
-    constexpr Step left{-1, 0}, right{1, 0}, up{0, -1}, down{0, 1};
+    const ShiftSteps s = ShiftStepsFor(direction);
     switch (direction) {
-        case 1: return {k.KeyDown, k.KeyLeft, k.KeyRight, left, right};
-        case 2: return {k.KeyLeft, k.KeyUp, k.KeyDown, up, down};
-        case 3: return {k.KeyUp, k.KeyLeft, k.KeyRight, left, right};
-        default: return {k.KeyRight, k.KeyUp, k.KeyDown, up, down};
+        case 1: return {k.KeyDown, k.KeyLeft, k.KeyRight, s.a, s.b};
+        case 2: return {k.KeyLeft, k.KeyUp, k.KeyDown, s.a, s.b};
+        case 3: return {k.KeyUp, k.KeyLeft, k.KeyRight, s.a, s.b};
+        default: return {k.KeyRight, k.KeyUp, k.KeyDown, s.a, s.b};
     }
 }
 
