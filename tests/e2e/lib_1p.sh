@@ -16,6 +16,7 @@ e1p_script_start() {
     e2e_init "$1" "$E1P_WORK"
     trap 'e2e_cleanup; rm -rf "$E1P_WORK"' EXIT
     E1P_SHIPPED_POINTER=1 e1p_private_game
+    EX_POINTER_FROM_TRACE=1
 }
 
 # A private copy of the game folder (e2e_private_game) with the pointer

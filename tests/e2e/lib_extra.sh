@@ -95,11 +95,16 @@ ex_window_shot() {
 
 # ex_find_pointer FILE: "X Y" of the pointer (MouseX, MouseY) when the
 # trace names it and the window picture FILE shows it drawn there in full
-# light; else nothing.
+# light; else nothing. With EX_POINTER_FROM_TRACE set (the picture scripts,
+# which show the shipped pointer) the trace alone says where it is.
 ex_find_pointer() {
     local x y white
     read -r _ x y < <(grep '^pointer ' "$VENDRIX_TRACE" 2>/dev/null | tail -n 1; echo)
     [ -n "$y" ] || return 0
+    if [ -n "${EX_POINTER_FROM_TRACE:-}" ]; then
+        echo "$x $y"
+        return 0
+    fi
     white=$(convert "$1" -crop "4x4+$((x + 6))+$((y + EX_POINTER_ROW + 6))" +repage -separate \
         -evaluate-sequence min -format '%[fx:minima >= 0.99]' info: 2>/dev/null || echo 0)
     [ "$white" = 1 ] && echo "$x $y"
