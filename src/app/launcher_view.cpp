@@ -32,6 +32,7 @@ struct Fonts {
     ImFont* normal = nullptr;  // the dialog's 8 pt
     ImFont* bold10 = nullptr;  // START, "Game"
     ImFont* bold12 = nullptr;  // Host, Join
+    ImFont* small = nullptr;   // "Let others watch", which must stay clear of "Game"
 };
 
 ImFont* AddFont(const char* file, float px) {
@@ -49,6 +50,10 @@ Fonts LoadFonts() {
     f.bold12 = AddFont("DejaVuSans-Bold.ttf", 16.0f);
     if (!f.bold10) f.bold10 = f.normal;
     if (!f.bold12) f.bold12 = f.normal;
+    // Rasterised at its own size: a scaled-down 11 px font loses the tops
+    // of its letters.
+    f.small = AddFont("DejaVuSans.ttf", 10.0f);
+    if (!f.small) f.small = f.normal;
     return f;
 }
 
@@ -146,12 +151,12 @@ public:
         ImGui::Checkbox("Mute Sfx", &f_.CheckBox2.Checked);
         ImGui::EndDisabled();
         // "Let others watch" under START, a little smaller to stay clear of "Game".
-        ImGui::SetCursorPos(ImVec2(101, 41));
-        ImGui::SetWindowFontScale(0.85f);
+        ImGui::SetCursorPos(ImVec2(101, 42));
+        ImGui::PushFont(fonts_.small);
         ImGui::BeginDisabled(!f_.CheckWatch.Enabled);
         ImGui::Checkbox(TForm2::kLetWatchCaption, &f_.CheckWatch.Checked);
         ImGui::EndDisabled();
-        ImGui::SetWindowFontScale(1.0f);
+        ImGui::PopFont();
 
         if (RadioGroup(ImVec2(194, 0), ImVec2(133, 51), "Game", TForm2::kGameItems, 2, f_.grupp))
             f_.gruppClick();
