@@ -96,20 +96,25 @@ void WatchServer::Hellos(double now) {
         Pending& p = pending_[k];
         p.got += p.conn->ReceiveUpTo(limits_.helloBytes - p.got.size());
         const std::size_t eol = p.got.find('\n');
+        const auto inTime = [&] { return now - p.since <= limits_.helloSeconds && !p.conn->Broken(); };
         bool done = true;
         if (eol != std::string::npos) {
             const std::string line = p.got.substr(0, eol + 1);
+            const bool feed = line == kFeedHello && !feedTaken_;
             if (line == kWatchHello) {
                 Admit(std::move(p.conn), now);
-            } else if (line == kFeedHello && !feedTaken_ && !feedAddress_.empty() &&
-                       p.conn->RemoteAddress() == feedAddress_) {
+            } else if (feed && !feedAddress_.empty() && p.conn->RemoteAddress() == feedAddress_) {
                 feed_ = std::move(p.conn);
                 feedTaken_ = true;
                 if (!TakeFeed(std::string_view(p.got).substr(eol + 1))) DropFeed();
+            } else if (feed && feedAddress_.empty() && inTime()) {
+                // The joiner learns that the battle has started from this
+                // host's answer, and may have its feed here before this host
+                // has been told who its peer is: the feed waits for that.
+                done = false;
             }
             // Anything else is closed unanswered.
-        } else if (p.got.size() < limits_.helloBytes && now - p.since <= limits_.helloSeconds &&
-                   !p.conn->Broken()) {
+        } else if (p.got.size() < limits_.helloBytes && inTime()) {
             done = false;
         }
         if (done) pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(k));

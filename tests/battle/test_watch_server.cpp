@@ -112,6 +112,47 @@ TEST(WatchServer, ALateWatcherGetsTheGameFromItsStartAndTheJoinersFeedIsRelayed)
     for (const Record& r : next.got) EXPECT_FALSE(r.side == Side::Host && r.kind == Kind::Events);
 }
 
+// The joiner starts its feed as soon as it hears that the battle has begun,
+// which can be before the host, busy or slow, has been told its peer.
+TEST(WatchServer, AFeedThatComesBeforeThePeerIsKnownWaitsForIt) {
+    Served s;
+    Watcher early(s.Port());
+    watch::WatchFeed feed;
+    feed.Start("127.0.0.1", s.Port());
+    feed.Publish(Game(Side::Joiner, "first tick"));
+    for (int i = 0; i < 50; ++i) {
+        s.Poll();
+        feed.Poll(s.now);
+        early.Poll();
+        Pause();
+    }
+    ASSERT_TRUE(feed.Connected());
+    EXPECT_FALSE(s.server.HasFeed());
+    s.server.AllowFeedFrom("127.0.0.1");
+    ASSERT_TRUE(PollUntil([&] {
+        s.Poll();
+        feed.Poll(s.now);
+        early.Poll();
+        return early.got.size() >= 3;
+    }));
+    EXPECT_FALSE(feed.GaveUp());
+    EXPECT_EQ(early.got.back().side, Side::Joiner);
+    EXPECT_EQ(early.got.back().payload, "first tick");
+
+    // A feed for a battle that never begins is let go within the hello's time.
+    Served idle;
+    Raw raw(idle.Port());
+    ASSERT_TRUE(raw.conn);
+    raw.conn->Send(watch::kFeedHello);
+    for (int i = 0; i < 20; ++i) idle.Poll(), Pause();
+    EXPECT_FALSE(raw.conn->Broken());
+    idle.now += 6;
+    EXPECT_TRUE(PollUntil([&] {
+        idle.Poll();
+        return raw.conn->Broken();
+    }));
+}
+
 TEST(WatchServer, RubbishFloodsAndStrangersAreClosedAndAQuietWatcherStays) {
     struct Case {
         const char* name;
