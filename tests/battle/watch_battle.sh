@@ -61,7 +61,8 @@ for w in early late; do
         # have the same time in their names and then sort by their scores.
         mapfile -t kept < <(ls -1tr "$OUT/$side"/*.vxr 2>/dev/null)
         name=$([ $side = host ] && echo host || echo joiner)
-        watched=("$OUT/$w/$name"-*.vxr)
+        # None watched must count as none, not as the pattern itself.
+        mapfile -t watched < <(compgen -G "$OUT/$w/$name-*.vxr" || true)
         [ ${#kept[@]} -ge 1 ] || fail "the $side kept no replay"
         [ ${#kept[@]} = ${#watched[@]} ] || fail "$w watched ${#watched[@]} $side games, ${#kept[@]} were kept"
         for i in "${!kept[@]}"; do
