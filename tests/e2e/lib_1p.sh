@@ -52,6 +52,9 @@ hiscore_file() {
 e1p_launch_window_full() {
     local launcher
     launcher=$(e2e_wait_window 332 256)
+    # A test's own choices in the launcher first (a function given the
+    # launcher's id; what it prints must not be taken for the window's id).
+    [ -z "${E1P_LAUNCHER_CHOICES:-}" ] || "$E1P_LAUNCHER_CHOICES" "$launcher" >&2
     e2e_click "$launcher" 40 61  # "Window Full", the second display item
     sleep 0.2
     e2e_click "$launcher" $((108 + 37)) $((14 + 12))  # START
