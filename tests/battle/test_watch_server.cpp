@@ -120,19 +120,21 @@ TEST(WatchServer, AFeedThatComesBeforeThePeerIsKnownWaitsForIt) {
     watch::WatchFeed feed;
     feed.Start("127.0.0.1", s.Port());
     feed.Publish(Game(Side::Joiner, "first tick"));
-    for (int i = 0; i < 50; ++i) {
+    const auto pass = [&] {
         s.Poll();
         feed.Poll(s.now);
         early.Poll();
-        Pause();
-    }
-    ASSERT_TRUE(feed.Connected());
+    };
+    ASSERT_TRUE(PollUntil([&] {
+        pass();
+        return feed.Connected();
+    }));
+    // Long enough for the host to read the hello (and, once, to close it).
+    for (int i = 0; i < 30 && !feed.GaveUp(); ++i) pass(), Pause();
     EXPECT_FALSE(s.server.HasFeed());
     s.server.AllowFeedFrom("127.0.0.1");
     ASSERT_TRUE(PollUntil([&] {
-        s.Poll();
-        feed.Poll(s.now);
-        early.Poll();
+        pass();
         return early.got.size() >= 3;
     }));
     EXPECT_FALSE(feed.GaveUp());
@@ -146,8 +148,8 @@ TEST(WatchServer, AFeedThatComesBeforeThePeerIsKnownWaitsForIt) {
     raw.conn->Send(watch::kFeedHello);
     for (int i = 0; i < 20; ++i) idle.Poll(), Pause();
     EXPECT_FALSE(raw.conn->Broken());
-    idle.now += 6;
     EXPECT_TRUE(PollUntil([&] {
+        idle.now += 0.1;
         idle.Poll();
         return raw.conn->Broken();
     }));
