@@ -55,6 +55,7 @@ if grep -q "cannot host\|no watchers" "$OUT/host.err"; then run_battle; fi
 [ "$HOST_RC" = 0 ] && [ "$JOIN_RC" = 0 ] || fail "the bots ended with $HOST_RC and $JOIN_RC"
 [ "$EARLY_RC" = 0 ] && [ "$LATE_RC" = 0 ] || fail "the watchers ended with $EARLY_RC and $LATE_RC"
 
+HOST_GAMES=$(compgen -G "$OUT/host/*.vxr" | wc -l)
 for w in early late; do
     for side in host join; do
         # In the order they were written: two games ending within one second
@@ -64,8 +65,17 @@ for w in early late; do
         # None watched must count as none, not as the pattern itself.
         mapfile -t watched < <(compgen -G "$OUT/$w/$name-*.vxr" || true)
         [ ${#kept[@]} -ge 1 ] || fail "the $side kept no replay"
-        [ ${#kept[@]} = ${#watched[@]} ] || fail "$w watched ${#watched[@]} $side games, ${#kept[@]} were kept"
-        for i in "${!kept[@]}"; do
+        if [ $side = join ]; then
+            # The joiner plays every game the host plays, and keeps its last
+            # one too when the host leaves first; that one ends after the
+            # host, who passes the joiner's games on, has gone.
+            [ ${#kept[@]} = "$HOST_GAMES" ] || fail "the joiner kept ${#kept[@]} games of $HOST_GAMES"
+            [ ${#watched[@]} = ${#kept[@]} ] || [ ${#watched[@]} = $((${#kept[@]} - 1)) ] ||
+                fail "$w watched ${#watched[@]} joiner games, ${#kept[@]} were kept"
+        else
+            [ ${#kept[@]} = ${#watched[@]} ] || fail "$w watched ${#watched[@]} $side games, ${#kept[@]} were kept"
+        fi
+        for i in "${!watched[@]}"; do
             if ! cmp -s "${kept[$i]}" "$OUT/$w/$name-$((i + 1)).vxr"; then
                 # What differs, for whoever chases it: sizes and the first byte apart.
                 ls -l "$OUT/$side" "$OUT/$w" >&2

@@ -65,6 +65,9 @@ int RunBattle(const Options& o) {
         if (StopRequested()) break;
         std::string reason;
         if (s.battle.ConnectionLost(reason)) {
+            // As the program does: the game the other side's leaving cut
+            // short (or whose ending was still running) is kept too.
+            s.form.KeepUnfinishedGame();
             live.End();
             // Without --games the other side ends the run, and that is the end asked for.
             if (o.games == 0 || games >= o.games) return 0;
