@@ -10,32 +10,13 @@
 #include <vector>
 
 #include "battle/watch_server.h"
-#include "core/frame.h"
-#include "core/game.h"
+#include "headless_game.h"
 #include "replay/live_stream.h"
 #include "replay/recorder.h"
 
 namespace {
 
 using namespace vx;
-
-// Presses keys in a fixed rhythm, so games end and begin again.
-class Rhythm : public InputDevice {
-public:
-    explicit Rhythm(const State& st) : st_(st) {}
-    InputSnapshot UpdateInput() override {
-        ++tick_;
-        InputSnapshot s;
-        const KeyBindings& k = st_.input.Keys;
-        const uint16_t keys[] = {k.KeyLeft, k.KeyRight, k.KeyTurnRight, k.KeyDown, k.KeyDown};
-        s.Keys[keys[(tick_ / 6) % 5]] = 0x80;
-        return s;
-    }
-
-private:
-    const State& st_;
-    uint64_t tick_ = 0;
-};
 
 // Watchers that take whatever comes, as fast as it comes.
 class Audience {
@@ -73,15 +54,7 @@ private:
 
 void BM_TickWithWatchers(benchmark::State& state) {
     const int watchers = static_cast<int>(state.range(0));
-    State st;
-    Rng rng(7);
-    AudioOps audio;
-    Rhythm player(st);
-    Ui ui;
-    Services svc{&rng, &audio, &player, &ui};
-    GameHooks hooks;
-    st.frame.GfxSetCount = 1;
-    st.frame.IsHost = 1;
+    bench::HeadlessGame g;
 
     watch::WatchServer server;
     if (!server.Open(0).empty()) return state.SkipWithError("no loopback port");
@@ -95,22 +68,19 @@ void BM_TickWithWatchers(benchmark::State& state) {
 
     replay::Recorder rec;
     replay::StreamWriter writer(watch::Side::Host);
-    int64_t games = 0;
+    g.hooks.gameStarts = [&](int number) {
+        rec.BeginGame(replay::CaptureStart(g.st, g.rng.SeedNow(), 1, number, "bench"));
+    };
     for (auto _ : state) {
-        if (st.frame.ScreenState != screen::Maingame) {
-            st.game.Level = 0;
-            rec.BeginGame(replay::CaptureStart(st, rng.SeedNow(), 1, 1, "bench"));
-            Initgame(st, svc, hooks);
-            ++games;
-        }
-        PowerTimerProcess(st, svc, hooks);
-        const bool ended = rec.AfterTick(st);
+        if (g.Over()) g.StartAgain();
+        g.Tick();
+        const bool ended = rec.AfterTick(g.st);
         server.Publish(writer.Follow(rec, ended));
         if (ended) rec.Take();
         server.Poll(now += 0.02);
     }
     state.counters["watchers"] = static_cast<double>(server.Watchers());
-    state.counters["games"] = static_cast<double>(games);
+    state.counters["games"] = static_cast<double>(g.games);
 }
 BENCHMARK(BM_TickWithWatchers)->Arg(0)->Arg(16)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
