@@ -35,6 +35,8 @@ public:
     Got Take(const watch::Record& r, std::string& file, Replay& rep, std::string& error);
     bool InGame() const { return inGame_; }
     const std::string& Name() const { return name_; }
+    // The game so far as a file, with `endBytes` for the end it has not had yet.
+    std::string SoFar(const std::string& endBytes) const { return JoinParts(head_, count_, events_, endBytes); }
 
 private:
     bool inGame_ = false;

@@ -14,7 +14,7 @@ bool LiveSide::Refresh() {
     end.LeftGame = 0;
     replay::Replay rep;
     std::string error;
-    if (!replay::Decode(replay::JoinParts(head_, count_, events_, replay::EncodeEnd(end)), rep, error)) return false;
+    if (!replay::Decode(game_.SoFar(replay::EncodeEnd(end)), rep, error)) return false;
     if (!rep.events.empty()) known_ = std::max(known_, rep.events.back().Tick);
     if (!watch_) {
         rep.end.Ticks = known_;
@@ -29,27 +29,19 @@ bool LiveSide::Refresh() {
 }
 
 void LiveSide::Take(const watch::Record& r) {
+    std::string file, error;
+    replay::Replay rep;
+    const auto got = game_.Take(r, file, rep, error);
     switch (r.kind) {
-    case watch::Kind::Name: name_ = r.payload; break;
     case watch::Kind::Head:
-        head_ = r.payload;
-        events_.clear();
-        count_ = 0;
         known_ = 0;
         finished_ = false;
         watch_.reset();
         Refresh();
         break;
-    case watch::Kind::Events: {
-        if (head_.empty()) break;
-        replay::ByteReader in(r.payload);
-        uint64_t n = 0;
-        if (!in.Uint(n)) break;
-        count_ += n;
-        events_.append(r.payload, in.Pos());
-        Refresh();
+    case watch::Kind::Events:
+        if (game_.InGame() && got == replay::GameAssembler::Got::Nothing) Refresh();
         break;
-    }
     case watch::Kind::Ticks: {
         replay::ByteReader in(r.payload);
         uint64_t t = 0;
@@ -57,22 +49,15 @@ void LiveSide::Take(const watch::Record& r) {
         if (watch_ && !finished_) watch_->Live().end.Ticks = known_;
         break;
     }
-    case watch::Kind::Finish: {
-        if (head_.empty() || !watch_) break;
-        replay::Replay rep;
-        std::string error;
-        if (replay::Decode(replay::JoinParts(head_, count_, events_, r.payload), rep, error)) {
+    case watch::Kind::Finish:
+        if (got == replay::GameAssembler::Got::Game && watch_) {
             finished_ = true;
             known_ = rep.end.Ticks;
             watch_->Live().end = rep.end;
         }
-        head_.clear();
         break;
-    }
-    case watch::Kind::Abandon:
-        head_.clear();
-        watch_.reset();
-        break;
+    case watch::Kind::Abandon: watch_.reset(); break;
+    case watch::Kind::Name:
     case watch::Kind::Over: break;
     }
 }

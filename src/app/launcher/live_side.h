@@ -9,6 +9,7 @@
 #include "app/form/form1.h"
 #include "app/form/replay_watch.h"
 #include "battle/watch_stream.h"
+#include "replay/live_stream.h"
 
 namespace vx {
 
@@ -20,15 +21,14 @@ public:
     bool Step();
     // Ticks known to have been played and not yet shown.
     int64_t Behind() const;
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return game_.Name(); }
     bool Playing() const { return watch_ != nullptr; }
 
 private:
     bool Refresh();  // the game so far, read again from its records
 
     TForm1& form_;
-    std::string name_, head_, events_;
-    uint64_t count_ = 0;
+    replay::GameAssembler game_;
     int64_t known_ = 0;
     bool finished_ = false;
     std::unique_ptr<ReplayWatch> watch_;
