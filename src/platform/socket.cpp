@@ -28,11 +28,7 @@ bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == 
 
 TcpConnection::TcpConnection(int fd) : fd_(fd) {}
 
-std::string TcpConnection::RemoteAddress() const {
-    if (fd_ < 0) return {};
-    sockaddr_storage ss{};
-    socklen_t len = sizeof ss;
-    if (getpeername(fd_, reinterpret_cast<sockaddr*>(&ss), &len) != 0) return {};
+std::string NumericAddress(const sockaddr_storage& ss) {
     char text[INET6_ADDRSTRLEN] = {};
     if (ss.ss_family == AF_INET) {
         const auto* a = reinterpret_cast<const sockaddr_in*>(&ss);
@@ -43,6 +39,14 @@ std::string TcpConnection::RemoteAddress() const {
     if (IN6_IS_ADDR_V4MAPPED(&a6->sin6_addr))
         return inet_ntop(AF_INET, &a6->sin6_addr.s6_addr[12], text, sizeof text) ? text : "";
     return inet_ntop(AF_INET6, &a6->sin6_addr, text, sizeof text) ? text : "";
+}
+
+std::string TcpConnection::RemoteAddress() const {
+    if (fd_ < 0) return {};
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    if (getpeername(fd_, reinterpret_cast<sockaddr*>(&ss), &len) != 0) return {};
+    return NumericAddress(ss);
 }
 
 TcpConnection::~TcpConnection() { Close(); }

@@ -11,7 +11,13 @@
 #include <string_view>
 #include <vector>
 
+struct sockaddr_storage;
+
 namespace vx::net {
+
+// An address as numeric text ("127.0.0.1", "::1"), an IPv4 address mapped
+// into IPv6 as plain IPv4; "" for a family that is neither.
+std::string NumericAddress(const sockaddr_storage& addr);
 
 // One established connection. Closes its socket when destroyed.
 class TcpConnection {

@@ -1,4 +1,5 @@
 #include "platform/udp_discovery.h"
+#include "platform/socket.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -105,15 +106,10 @@ std::string ComputerName() {
 }
 
 std::string UdpPeer::Host() const {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (addr.ss_family == AF_INET) {
-        const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
-        ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
-        return text;
-    }
+    std::string host = NumericAddress(addr);
+    if (addr.ss_family != AF_INET6) return host;
+    // A link-local address means nothing without the interface it came in on.
     const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
-    ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
-    std::string host = text;
     if (IN6_IS_ADDR_LINKLOCAL(&a->sin6_addr) && a->sin6_scope_id) host += "%" + InterfaceName(a->sin6_scope_id);
     return host;
 }
