@@ -13,6 +13,7 @@
 #include "frontend/sound.h"
 #include "platform/bass_audio.h"
 #include "platform/sdl_graph.h"
+#include "render/present_scale.h"
 
 namespace vx {
 
@@ -21,24 +22,12 @@ namespace {
 // A late watcher plays the game so far at this many ticks a pass, undrawn.
 constexpr int kCatchUpTicks = 500;
 
-// Each side at half size, averaged 2x2, side by side below the names.
-void Halve(const Surface& from, Surface& to, int left, int top) {
-    const Colour* src = from.Pixels();
-    Colour* dst = to.Pixels();
-    for (int y = 0; y < Surface::kHeight / 2; ++y) {
-        for (int x = 0; x < Surface::kWidth / 2; ++x) {
-            const Colour* p = src + static_cast<size_t>(2 * y) * Surface::kWidth + 2 * x;
-            const Colour* q = p + Surface::kWidth;
-            Colour& out = dst[static_cast<size_t>(top + y) * Surface::kWidth + left + x];
-            Colour avg = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t sum = ((p[0] >> shift) & 255) + ((p[1] >> shift) & 255) + ((q[0] >> shift) & 255) +
-                                     ((q[1] >> shift) & 255);
-                avg |= (sum / 4) << shift;
-            }
-            out = avg;
-        }
-    }
+// Each side at half size, side by side below the names: the window
+// scaler's own 2x2 average, written into the watching screen.
+void Halve(PresentScaler& scaler, const Surface& from, Surface& to, int left, int top) {
+    PixelTarget half{to.Pixels() + static_cast<size_t>(top) * Surface::kWidth + left, Surface::kWidth / 2,
+                     Surface::kHeight / 2, Surface::kWidth, false};
+    scaler.Scale(from, half);
 }
 
 // The host side's sound, held at zero volume until the watcher turns it on;
@@ -109,6 +98,7 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
     ui.SetParent(graph.Window());
 
     Surface screen;
+    PresentScaler halver;
     const PowerFont& font = sides[0].form->assets.PowerFont;
     std::string status = "Connecting to " + host + " ...";
     auto next = std::chrono::steady_clock::now();
@@ -150,7 +140,7 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
         for (int i = 0; i < 2; ++i) {
             TForm1& f = *sides[i].form;
             f.PowerTimerRender(f.Screen);
-            Halve(f.Screen, screen, i * Surface::kWidth / 2, Surface::kHeight / 4);
+            Halve(halver, f.Screen, screen, i * Surface::kWidth / 2, Surface::kHeight / 4);
             std::string name = sides[i].live->Name();
             name += name.empty() ? (i == 0 ? "Host" : "Joiner") : (i == 0 ? "  (host)" : "  (joiner)");
             const int x = i * Surface::kWidth / 2 + (Surface::kWidth / 2 - font.TextWidth(name)) / 2;
