@@ -28,7 +28,14 @@ void BuildField(GameState& g) {
             if (nearEdge && rng.Random(100) < 70) Fill(g, x, y, 1 + rng.Random(7));
         }
     if (g.Mode == 1)
-        for (int i = 0; i < 12; ++i) Fill(g, 11 + rng.Random(10), 11 + rng.Random(10), 8);
+        for (int i = 0; i < 12; ++i) {
+            // One draw per statement: as two arguments of one call their order
+            // was the compiler's (GCC and clang differ). The row first keeps
+            // the pictures GCC has always drawn.
+            const int y = 11 + rng.Random(10);
+            const int x = 11 + rng.Random(10);
+            Fill(g, x, y, 8);
+        }
     for (int x = 11; x <= 20; ++x) Fill(g, x, 19, 1 + (x % 7));
     g.FullRows[19] = 1;
 }
