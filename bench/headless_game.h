@@ -8,6 +8,7 @@
 #include "core/direction.h"
 #include "core/frame.h"
 #include "core/game.h"
+#include "core/state.h"
 
 namespace vx::bench {
 

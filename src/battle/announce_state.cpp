@@ -1,5 +1,6 @@
 #include "battle/announce_state.h"
 
+#include "core/state.h"
 #include "platform/udp_discovery.h"
 #include "vendrix_version.h"
 

@@ -7,7 +7,7 @@
 
 #include "battle/battle_session.h"
 #include "battle/discovery_packet.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

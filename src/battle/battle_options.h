@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

@@ -2,6 +2,7 @@
 
 #include "battle/messages.h"
 #include "core/service_access.h"
+#include "core/state.h"
 
 namespace vx {
 

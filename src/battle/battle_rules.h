@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

@@ -1,4 +1,5 @@
 #include "battle/battle_session.h"
+#include "core/frame_state.h"
 
 namespace vx {
 

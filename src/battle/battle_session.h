@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/session_net.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

@@ -1,4 +1,5 @@
 #include "battle/messages.h"
+#include "core/state.h"
 
 namespace vx {
 

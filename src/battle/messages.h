@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

@@ -1,4 +1,5 @@
 #include "battle/trace.h"
+#include "core/state.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "core/state.h"
+#include "core/names.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/state.h"
+#include "core/game_state.h"
 
 namespace vx::bot {
 

@@ -4,6 +4,7 @@
 
 #include "core/direction.h"
 #include "core/game.h"
+#include "core/state.h"
 #include "frontend/options.h"
 
 namespace vx::bot {

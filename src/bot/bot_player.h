@@ -13,7 +13,7 @@
 #include "bot/search.h"
 #include "bot/strength.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx::bot {
 

@@ -4,6 +4,7 @@
 #include "core/line_rules.h"
 #include "core/rules.h"
 #include "core/service_access.h"
+#include "core/state.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/state.h"
+#include "core/input_state.h"
 
 namespace vx {
 

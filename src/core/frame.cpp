@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/service_access.h"
+#include "core/state.h"
 
 namespace vx {
 

@@ -2,6 +2,7 @@
 
 #include "core/latches.h"
 #include "core/rules.h"
+#include "core/state.h"
 
 namespace vx {
 

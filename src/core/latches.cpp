@@ -1,5 +1,7 @@
 #include "core/latches.h"
 
+#include "core/input_state.h"
+
 namespace vx {
 
 namespace {

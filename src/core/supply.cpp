@@ -3,6 +3,7 @@
 #include "core/service_access.h"
 
 #include "core/latches.h"
+#include "core/state.h"
 
 namespace vx {
 

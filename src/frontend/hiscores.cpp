@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/state.h"
 #include "frontend/keyfiles.h"
 #include "frontend/options.h"
-#include "platform/game_paths.h"
 #include "frontend/sound.h"
+#include "platform/game_paths.h"
 
 namespace vx {
 

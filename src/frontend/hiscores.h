@@ -8,7 +8,7 @@
 #include "core/hooks.h"
 #include "core/score_text.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 #include "frontend/atomic_file.h"
 
 namespace vx {

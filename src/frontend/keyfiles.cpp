@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/input_state.h"
 #include "platform/game_paths.h"
 
 namespace vx {

@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "core/state.h"
+#include "core/frame_state.h"
+#include "core/state_fwd.h"
 #include "frontend/atomic_file.h"
 
 namespace vx {

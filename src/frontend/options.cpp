@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/latches.h"
 #include "core/option_areas.h"
+#include "core/state.h"
 #include "frontend/keyfiles.h"
 #include "frontend/sound.h"
 

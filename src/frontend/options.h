@@ -3,8 +3,9 @@
 #pragma once
 
 #include "core/hooks.h"
+#include "core/names.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

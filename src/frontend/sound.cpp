@@ -1,5 +1,7 @@
 #include "frontend/sound.h"
 
+#include "core/state.h"
+
 namespace vx {
 
 void PlayEffect(State& st, Services& svc, sfx::Slot slot) {

@@ -4,7 +4,7 @@
 
 #include "core/names.h"
 #include "core/service_access.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

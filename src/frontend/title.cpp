@@ -1,5 +1,6 @@
 #include "frontend/title.h"
 
+#include "core/state.h"
 #include "frontend/options.h"
 #include "frontend/sound.h"
 

@@ -5,7 +5,7 @@
 #include "core/hooks.h"
 #include "core/latches.h"  // AnyInputDown
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

@@ -1,5 +1,7 @@
 #include "frontend/typed_char.h"
 
+#include "core/input_state.h"
+
 namespace vx {
 
 namespace {

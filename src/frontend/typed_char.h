@@ -2,7 +2,7 @@
 // key-down event (Windows virtual-key codes; the platform maps its keys).
 #pragma once
 
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

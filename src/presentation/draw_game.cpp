@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/state.h"
 #include "presentation/draw_util.h"
 
 namespace vx {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/rng.h"
-#include "core/state.h"
-#include "render/surface.h"
+#include "core/state_fwd.h"
 #include "presentation/assets.h"
+#include "render/surface.h"
 
 namespace vx {
 

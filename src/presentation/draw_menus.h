@@ -1,9 +1,9 @@
 // The title, options and high-score name-entry screens.
 #pragma once
 
-#include "core/state.h"
-#include "render/surface.h"
+#include "core/state_fwd.h"
 #include "presentation/assets.h"
+#include "render/surface.h"
 
 namespace vx {
 

@@ -1,5 +1,6 @@
 #include "presentation/draw_screen.h"
 
+#include "core/state.h"
 #include "presentation/draw_game.h"
 #include "presentation/draw_menus.h"
 #include "presentation/endings.h"

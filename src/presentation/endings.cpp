@@ -4,6 +4,7 @@
 
 #include "core/latches.h"
 #include "core/service_access.h"
+#include "core/state.h"
 #include "presentation/draw_util.h"
 
 namespace vx {

@@ -5,9 +5,9 @@
 
 #include "core/hooks.h"
 #include "core/services.h"
-#include "core/state.h"
-#include "render/surface.h"
+#include "core/state_fwd.h"
 #include "presentation/assets.h"
+#include "render/surface.h"
 
 namespace vx {
 

@@ -1,5 +1,7 @@
 #include "presentation/gfx_sets.h"
 
+#include "core/state.h"
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/state.h"
+#include "core/state_fwd.h"
 #include "presentation/assets.h"
 
 namespace vx {

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/state.h"
+#include "core/game_state.h"
+#include "core/input_state.h"
 
 namespace vx::replay {
 

@@ -3,6 +3,7 @@
 #include "core/frame.h"
 #include "core/game.h"
 #include "core/service_access.h"
+#include "core/state.h"
 #include "replay/input_events.h"
 #include "replay/recorder.h"
 

@@ -11,7 +11,7 @@
 #include "battle/messages.h"
 #include "core/hooks.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 #include "replay/format.h"
 
 namespace vx::replay {

@@ -4,6 +4,7 @@
 #include "app/launcher/launcher.h"
 #include "battle/battle_net.h"
 #include "battle/net_fixture.h"
+#include "core/state.h"
 
 namespace vx::test {
 namespace {

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/launcher/launcher.h"
+#include "core/state.h"
+#include "doubles/recording_ui.h"
 #include "frontend/hiscores.h"
 #include "frontend/keyfiles.h"
-#include "doubles/recording_ui.h"
 #include "frontend/temp_dir.h"
 #include "platform/game_paths.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/announce_state.h"
+#include "core/state.h"
 #include "doubles/scripted_net.h"
 #include "vendrix_version.h"
 

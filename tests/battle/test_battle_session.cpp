@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/battle_session.h"
+#include "core/frame_state.h"
 #include "net_fixture.h"
 
 namespace vx::test {

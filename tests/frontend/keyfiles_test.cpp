@@ -1,5 +1,6 @@
 #include "frontend/keyfiles.h"
 
+#include "core/input_state.h"
 #include "temp_dir.h"
 
 namespace vx {

@@ -1,3 +1,4 @@
+#include "core/input_state.h"
 #include "frontend/typed_char.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <SDL_keyboard.h>
 
+#include "core/input_state.h"
 #include "frontend/typed_char.h"
 #include "platform/scancodes.h"
 

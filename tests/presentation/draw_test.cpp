@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/state.h"
 #include "fixtures.h"
 #include "presentation/draw_game.h"
 #include "presentation/draw_menus.h"

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/state.h"
 #include "doubles/recording_audio.h"
 #include "doubles/recording_hooks.h"
 #include "presentation/endings.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/state.h"
 #include "fixtures.h"
 #include "presentation/gfx_sets.h"
 

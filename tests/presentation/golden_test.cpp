@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/state.h"
 #include "fixtures.h"
 #include "png_io.h"
 #include "presentation/draw_screen.h"

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/state.h"
 #include "frontend/hiscores.h"
 #include "frontend/keyfiles.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/state_fwd.h"
 #include "presentation/assets.h"
 
 namespace vx::gallery {

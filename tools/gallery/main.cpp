@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "core/input_state.h"
+#include "core/state.h"
 #include "frontend/keyfiles.h"
 #include "gallery.h"
 #include "png_io.h"

@@ -5,6 +5,7 @@
 #include "core/rng.h"
 #include "core/rules.h"
 #include "core/services.h"
+#include "core/state.h"
 #include "gallery.h"
 
 namespace vx::gallery {

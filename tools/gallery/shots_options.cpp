@@ -1,5 +1,6 @@
 // The options screen: idle, every item under the pointer, a key capture,
 // the longest key names, and both sides of a battle.
+#include "core/state.h"
 #include "gallery.h"
 
 namespace vx::gallery {

@@ -1,4 +1,5 @@
 // Title pages, the high-score screen and the two endings.
+#include "core/state.h"
 #include "gallery.h"
 
 namespace vx::gallery {

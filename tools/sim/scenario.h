@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx::sim {
 

@@ -1,6 +1,7 @@
 #include "scripted_player.h"
 
 #include "core/direction.h"
+#include "core/state.h"
 #include "frontend/options.h"
 
 namespace vx::soak {

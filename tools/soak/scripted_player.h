@@ -9,7 +9,7 @@
 #include <random>
 
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx::soak {
 

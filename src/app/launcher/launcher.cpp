@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/state.h"
 #include "platform/game_paths.h"
 #include "vendrix_version.h"
 

@@ -12,7 +12,7 @@
 
 #include "battle/battle_session.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/state_fwd.h"
 
 namespace vx {
 

@@ -1,0 +1,19 @@
+// The high-score tables and line records as read from "hiscores.dat", and
+// the rank a name is being entered for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vx {
+
+struct HiScoreState {
+    std::array<std::array<int32_t, 6>, 3> HiScores{};     // [mode][1..5]
+    std::array<std::array<std::string, 6>, 3> HiNames{};  // [mode][1..5]
+    std::array<int32_t, 3> LineRecords{};
+    int8_t NewRank = 1;
+    bool DamageReported = false;  // a damaged "hiscores.dat" is reported once a run
+};
+
+}  // namespace vx
