@@ -19,10 +19,19 @@ std::string PutHeader(char kind) { return std::string(kMagic, 3) + char(kVersion
 
 bool Printable(char c) { return c >= 0x20 && c <= 0x7e; }
 
-void PutText(std::string& out, const std::string& text, std::size_t max) {
-    std::string t = text.substr(0, max);
+}  // namespace
+
+std::string PrintableText(std::string_view text, std::size_t max) {
+    std::string t(text.substr(0, max));
     for (char& c : t)
         if (!Printable(c)) c = '?';
+    return t;
+}
+
+namespace {
+
+void PutText(std::string& out, const std::string& text, std::size_t max) {
+    const std::string t = PrintableText(text, max);
     out += char(t.size());
     out += t;
 }

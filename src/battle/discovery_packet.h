@@ -35,6 +35,10 @@ struct Announcement {
     bool operator==(const Announcement&) const = default;
 };
 
+// A name as it may be shown or sent: cut to `max` bytes, every byte outside
+// printable ASCII made '?'. The watch stream holds its names to it as well.
+std::string PrintableText(std::string_view text, std::size_t max = kMaxNameLength);
+
 std::string EncodeQuery();
 bool IsQuery(std::string_view packet);
 

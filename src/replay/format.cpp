@@ -226,6 +226,56 @@ std::string Encode(const Replay& rep) {
                      EncodeEvents(rep.events.data(), rep.events.size(), 0), EncodeEnd(rep.end));
 }
 
+bool DecodeHead(std::string_view head, Start& s, std::string& error) {
+    s = Start{};
+    if (head.size() < kMagicSize || std::memcmp(head.data(), kMagic, kMagicSize) != 0) {
+        error = "the game's head is not a replay's";
+        return false;
+    }
+    if (error = HeaderError(head.substr(0, kHeaderBytes)); !error.empty()) return false;
+    ByteReader r(head.substr(kMagicSize));
+    uint64_t version = 0;
+    if (!r.Uint(version) || !GetStart(r, s)) {
+        error = r.CutShort() ? "the game's head is cut short" : "the game's start is corrupt";
+        return false;
+    }
+    if (!r.AtEnd()) {
+        error = "the game's head has bytes after its start";
+        return false;
+    }
+    return true;
+}
+
+bool DecodeEvents(std::string_view bytes, uint64_t count, int64_t previousTick, std::vector<Event>& out,
+                  std::string& error) {
+    // Every event takes at least two bytes.
+    if (count > bytes.size() / 2) {
+        error = "an events record holds fewer events than it counts";
+        return false;
+    }
+    ByteReader r(bytes);
+    int64_t tick = previousTick;
+    const size_t before = out.size();
+    const auto fail = [&](std::string why) {
+        out.resize(before);
+        error = std::move(why);
+        return false;
+    };
+    for (uint64_t i = 0; i < count; ++i) {
+        Event e;
+        uint64_t delta = 0;
+        if (!r.Uint(delta) || delta > static_cast<uint64_t>(kMaxTicks) ||
+            (tick += static_cast<int64_t>(delta)) > kMaxTicks)
+            return fail("an event's tick is out of range (event " + std::to_string(i + 1) + ")");
+        e.Tick = tick;
+        if (!GetEvent(r, e))
+            return fail("an event is corrupt (event " + std::to_string(i + 1) + " of " + std::to_string(count) + ")");
+        out.push_back(std::move(e));
+    }
+    if (!r.AtEnd()) return fail("an events record has bytes after its events");
+    return true;
+}
+
 std::string HeaderError(std::string_view bytes) {
     const size_t n = std::min(bytes.size(), kMagicSize);
     if (std::memcmp(bytes.data(), kMagic, n) != 0) return "not a replay file";

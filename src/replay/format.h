@@ -109,6 +109,14 @@ std::string EncodeEvents(const Event* events, size_t count, int64_t previousTick
 std::string EncodeEnd(const End& e);
 std::string JoinParts(std::string_view head, uint64_t eventCount, std::string_view events, std::string_view end);
 
+// The parts of a game sent while it is played, read one at a time so that
+// a follower's work per part does not grow with the game: the head (magic,
+// version, start), and a run of `count` events whose first tick counts from
+// `previousTick` (appended to `out`). On failure `error` says why.
+bool DecodeHead(std::string_view head, Start& s, std::string& error);
+bool DecodeEvents(std::string_view bytes, uint64_t count, int64_t previousTick, std::vector<Event>& out,
+                  std::string& error);
+
 // The first bytes of a file (up to kHeaderBytes of them): "" when they start
 // a replay of this program's version, else why not (as Decode says it). A
 // prefix too short to tell passes.

@@ -1,5 +1,6 @@
 #include "replay/live_stream.h"
 
+#include "battle/discovery_packet.h"
 #include "replay/bytes.h"
 
 namespace vx::replay {
@@ -39,38 +40,51 @@ std::string StreamWriter::Follow(const Recorder& rec, bool ended) {
     return out;
 }
 
+GameAssembler::Got GameAssembler::Refuse(std::string& error, std::string why) {
+    inGame_ = false;
+    head_.clear();
+    events_.clear();
+    error = std::move(why);
+    return Got::Rubbish;
+}
+
 GameAssembler::Got GameAssembler::Take(const watch::Record& r, std::string& file, Replay& rep,
-                                       std::string& error) {
+                                       std::string& error, std::vector<Event>* fresh) {
     switch (r.kind) {
     case watch::Kind::Name:
-        name_ = r.payload;
+        name_ = discovery::PrintableText(r.payload);
         return Got::Nothing;
     case watch::Kind::Head:
+        if (!DecodeHead(r.payload, start_, error)) return Refuse(error, error);
         inGame_ = true;
         head_ = r.payload;
         events_.clear();
         count_ = 0;
+        lastTick_ = 0;
         return Got::Nothing;
     case watch::Kind::Events: {
         if (!inGame_) return Got::Nothing;  // joined between a game's records
         ByteReader in(r.payload);
         uint64_t n = 0;
-        if (!in.Uint(n)) {
-            error = "an events record without its count";
-            return Got::Rubbish;
-        }
+        if (!in.Uint(n)) return Refuse(error, "an events record without its count");
+        if (events_.size() + r.payload.size() > kMaxFileBytes)
+            return Refuse(error, "a game larger than any replay can be");
+        std::vector<Event>& out = fresh ? *fresh : scratch_;
+        const std::size_t before = out.size();
+        if (!DecodeEvents(std::string_view(r.payload).substr(in.Pos()), n, lastTick_, out, error))
+            return Refuse(error, error);
+        if (out.size() > before) lastTick_ = out.back().Tick;
+        scratch_.clear();
         count_ += n;
         events_.append(r.payload, in.Pos());
-        if (events_.size() > kMaxFileBytes) {
-            error = "a game larger than any replay can be";
-            return Got::Rubbish;
-        }
         return Got::Nothing;
     }
     case watch::Kind::Finish:
         if (!inGame_) return Got::Nothing;
         inGame_ = false;
         file = JoinParts(head_, count_, events_, r.payload);
+        head_.clear();
+        events_.clear();
         if (!Decode(file, rep, error)) return Got::Rubbish;
         return Got::Game;
     case watch::Kind::Abandon:

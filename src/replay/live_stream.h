@@ -27,21 +27,35 @@ private:
     int64_t ticks_ = 0;  // played since the set-up
 };
 
-// One side's games from its records.
+// One side's games from its records. Each record is read as it comes, so
+// the work per record does not grow with the game: a follower is handed
+// the start and the new events, and a finished game comes out whole.
 class GameAssembler {
 public:
     enum class Got { Nothing, Game, Rubbish };
-    // A finished game's file and replay come out with Got::Game.
-    Got Take(const watch::Record& r, std::string& file, Replay& rep, std::string& error);
+    // A finished game's file and replay come out with Got::Game; Rubbish
+    // says in `error` what was wrong, and the game is forgotten. With
+    // `fresh`, the events an events record brought are appended to it.
+    Got Take(const watch::Record& r, std::string& file, Replay& rep, std::string& error,
+             std::vector<Event>* fresh = nullptr);
     bool InGame() const { return inGame_; }
+    // Held to the names discovery sends: 63 printable characters.
     const std::string& Name() const { return name_; }
+    // The game being followed: its start, and the tick of its last event.
+    const Start& CurrentStart() const { return start_; }
+    int64_t LastEventTick() const { return lastTick_; }
     // The game so far as a file, with `endBytes` for the end it has not had yet.
     std::string SoFar(const std::string& endBytes) const { return JoinParts(head_, count_, events_, endBytes); }
 
 private:
+    Got Refuse(std::string& error, std::string why);
+
     bool inGame_ = false;
     std::string name_, head_, events_;
+    Start start_;
     uint64_t count_ = 0;
+    int64_t lastTick_ = 0;
+    std::vector<Event> scratch_;
 };
 
 }  // namespace vx::replay

@@ -1,6 +1,7 @@
 #include "watch.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -11,7 +12,34 @@
 
 namespace vx::sim {
 
+namespace {
+
+// A folder that cannot take the files is said before watching, not found
+// out game by game with nothing written.
+std::string FolderProblem(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "no such folder";
+    const std::string probe = dir + "/.vendrix-sim-watch.tmp";
+    std::ofstream f(probe, std::ios::binary);
+    const bool ok = f && (f << "x") && f.flush();
+    f.close();
+    std::filesystem::remove(probe, ec);
+    return ok ? std::string() : "cannot write into it";
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    return f && f.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && f.flush();
+}
+
+}  // namespace
+
 int Watch(const std::string& host, int position, const std::string& files, std::ostream& out, std::ostream& err) {
+    if (!files.empty())
+        if (const std::string why = FolderProblem(files); !why.empty()) {
+            err << "vendrix-sim: --watch-files " << files << ": " << why << "\n";
+            return 2;
+        }
     const int port = watch::WatchPortFor(TcpPortFor(position, PortBaseFromEnvironment()));
     watch::WatchClient client;
     client.Start(host, static_cast<uint16_t>(port));
@@ -33,8 +61,11 @@ int Watch(const std::string& host, int position, const std::string& files, std::
             case replay::GameAssembler::Got::Game:
                 ++games[i];
                 if (!files.empty()) {
-                    std::ofstream f(files + "/" + side + "-" + std::to_string(games[i]) + ".vxr", std::ios::binary);
-                    f << file;
+                    const std::string path = files + "/" + side + "-" + std::to_string(games[i]) + ".vxr";
+                    if (!WriteFile(path, file)) {
+                        err << "vendrix-sim: cannot write " << path << "\n";
+                        return 2;
+                    }
                 }
                 replay_check::Check(rep, std::string(side) + " game " + std::to_string(games[i]), side, out, err);
                 break;

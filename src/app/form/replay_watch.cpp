@@ -17,8 +17,19 @@ int LocalGfxSet(const FrameState& fr, const replay::Start& s) {
 
 }  // namespace
 
+ReplayWatch::~ReplayWatch() {
+    if (!begun_) return;
+    if (form_.svc.input == runner_.Input()) form_.svc.input = formInput_;
+    if (form_.ReplayLink == runner_.Link()) form_.ReplayLink = formLink_;
+}
+
 bool ReplayWatch::Begin() {
     State& st = form_.st;
+    if (!begun_) {
+        begun_ = true;
+        formInput_ = form_.svc.input;
+        formLink_ = form_.ReplayLink;
+    }
     form_.svc.input = runner_.Input();
     form_.ReplayLink = runner_.Link();
     form_.SeedShake(rep_.start.ShakeState);

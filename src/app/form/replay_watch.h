@@ -14,6 +14,11 @@ namespace vx {
 class ReplayWatch {
 public:
     ReplayWatch(TForm1& form, replay::Replay rep) : form_(form), rep_(std::move(rep)), runner_(rep_) {}
+    // The form outlives this watch (a watched side starts a new one for
+    // every game): it must not keep reading the runner's input and link.
+    ~ReplayWatch();
+    ReplayWatch(const ReplayWatch&) = delete;
+    ReplayWatch& operator=(const ReplayWatch&) = delete;
 
     // After the form's start (title-time and options-time loading): the
     // recorded game is set up in place of the menus. False when its set-up
@@ -31,6 +36,9 @@ public:
 
 private:
     TForm1& form_;
+    InputDevice* formInput_ = nullptr;  // what the form had before Begin
+    BattleLink* formLink_ = nullptr;
+    bool begun_ = false;
     replay::Replay rep_;  // before runner_, which reads it
     replay::Runner runner_;
 };

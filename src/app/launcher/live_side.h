@@ -1,6 +1,7 @@
 // One side of a watched battle, played on a game form of its own as its
 // records arrive: the game so far is re-played as fast as the caller steps
-// it, then followed as far as the host has played.
+// it, then followed as far as the host has played. Each record costs the
+// same however long the game has run: only its own events are read.
 #pragma once
 
 #include <memory>
@@ -23,15 +24,25 @@ public:
     int64_t Behind() const;
     const std::string& Name() const { return game_.Name(); }
     bool Playing() const { return watch_ != nullptr; }
+    // Why this side's game is not shown ("" when nothing went wrong).
+    const std::string& Problem() const { return problem_; }
+    // The end of the last game that finished, once one has.
+    const replay::End* LastEnd() const { return ended_ ? &lastEnd_ : nullptr; }
+    // This side's battle wins and losses as its rules count them.
+    int Wins() const { return form_.st.battle.Wins; }
+    int Losses() const { return form_.st.battle.Losses; }
 
 private:
-    bool Refresh();  // the game so far, read again from its records
+    void Begin();
 
     TForm1& form_;
     replay::GameAssembler game_;
     int64_t known_ = 0;
     bool finished_ = false;
     std::unique_ptr<ReplayWatch> watch_;
+    std::string problem_;
+    replay::End lastEnd_;
+    bool ended_ = false;
 };
 
 }  // namespace vx
