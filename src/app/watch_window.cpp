@@ -11,6 +11,7 @@
 #include "battle/battle_net.h"
 #include "battle/watch_server.h"
 #include "frontend/sound.h"
+#include "replay/format.h"
 #include "platform/bass_audio.h"
 #include "platform/sdl_graph.h"
 #include "render/present_scale.h"
@@ -66,6 +67,30 @@ struct Side {
     std::unique_ptr<LiveSide> live;
 };
 
+// What a watcher reads about the end: which way the battle ended, and the
+// tally and last game of each side.
+std::string EndText(const watch::WatchClient& client) {
+    if (client.EndedBy() == "joiner") return "The joiner left: the battle is over";
+    if (client.EndedBy() == "host") return "The host ended the battle";
+    if (client.HostWent()) return "The host has gone: the battle is over";
+    return "The battle is over";
+}
+
+std::string ResultText(const Side sides[2]) {
+    if (!sides[0].live->LastEnd() && !sides[1].live->LastEnd()) return "No game was finished";
+    return "Games won: host " + std::to_string(sides[0].live->Wins()) + ", joiner " +
+           std::to_string(sides[1].live->Wins());
+}
+
+// Under a side: its last game's numbers, or why it is not shown.
+std::string SideText(const LiveSide& live, bool host) {
+    if (!live.Problem().empty()) return std::string(host ? "Host" : "Joiner") + " not shown: " + live.Problem();
+    if (live.Playing()) return {};
+    if (const replay::End* e = live.LastEnd())
+        return "Last game: " + std::to_string(e->Score) + " points, " + std::to_string(e->Lines) + " lines";
+    return host ? "Waiting for the host's game" : "Waiting for the joiner's game";
+}
+
 }  // namespace
 
 int RunWatchWindow(const std::string& host, int position, const std::string& programDir,
@@ -103,7 +128,6 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
     std::string status = "Connecting to " + host + " ...";
     auto next = std::chrono::steady_clock::now();
     bool over = false;
-    auto overSince = next;
     for (;;) {
         SDL_Event e;
         bool quit = false;
@@ -124,12 +148,13 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
         }
         if (st == watch::WatchClient::Status::Watching)
             status = sides[0].live->Playing() || sides[1].live->Playing() ? "" : "Waiting for a game to begin ...";
-        if (st == watch::WatchClient::Status::Ended && !over) {
-            over = true;
-            overSince = std::chrono::steady_clock::now();
-            status = "The battle is over";
+        // The end stays on the screen until the watcher closes the window.
+        if (st == watch::WatchClient::Status::Ended && !over) over = true;
+        std::string result;
+        if (over) {
+            status = EndText(client);
+            result = ResultText(sides);
         }
-        if (over && std::chrono::steady_clock::now() - overSince > std::chrono::seconds(3)) return 0;
 
         for (Side& s : sides) {
             // Far behind: the game so far at speed, then one tick a pass.
@@ -139,17 +164,35 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
         screen.ClearFrame();
         for (int i = 0; i < 2; ++i) {
             TForm1& f = *sides[i].form;
-            f.PowerTimerRender(f.Screen);
-            Halve(halver, f.Screen, screen, i * Surface::kWidth / 2, Surface::kHeight / 4);
+            const int left = i * Surface::kWidth / 2, top = Surface::kHeight / 4;
+            const LiveSide& live = *sides[i].live;
+            // A side with no game yet is a frame with a word, not black.
+            if (live.Playing() || live.LastEnd()) {
+                f.PowerTimerRender(f.Screen);
+                Halve(halver, f.Screen, screen, left, top);
+            } else {
+                screen.FillRectangle(left + 8, top, Surface::kWidth / 2 - 16, Surface::kHeight / 2, Grey(40), 0);
+                screen.FillRectangle(left + 10, top + 2, Surface::kWidth / 2 - 20, Surface::kHeight / 2 - 4, Grey(12), 0);
+            }
+            if (const std::string text = SideText(live, i == 0); !text.empty()) {
+                const std::string shown = text.substr(0, 44);
+                font.DrawText(screen, shown, left + (Surface::kWidth / 2 - font.TextWidth(shown)) / 2,
+                              top + Surface::kHeight / 2 + 8, Grey(200));
+            }
             std::string name = sides[i].live->Name();
             name += name.empty() ? (i == 0 ? "Host" : "Joiner") : (i == 0 ? "  (host)" : "  (joiner)");
             const int x = i * Surface::kWidth / 2 + (Surface::kWidth / 2 - font.TextWidth(name)) / 2;
             font.DrawText(screen, name, x, Surface::kHeight / 4 - 40, Grey(255));
         }
         if (!status.empty())
-            font.DrawText(screen, status, (Surface::kWidth - font.TextWidth(status)) / 2, Surface::kHeight * 3 / 4 + 20,
+            font.DrawText(screen, status, (Surface::kWidth - font.TextWidth(status)) / 2, Surface::kHeight * 3 / 4 + 36,
                           Grey(255));
-        const std::string hint = sound.On() ? "M: sound off    Esc: stop watching" : "M: sound on    Esc: stop watching";
+        if (!result.empty())
+            font.DrawText(screen, result, (Surface::kWidth - font.TextWidth(result)) / 2, Surface::kHeight * 3 / 4 + 60,
+                          Grey(255));
+        const std::string hint = over ? "Esc: close"
+                                 : sound.On() ? "M: sound off    Esc: stop watching"
+                                              : "M: sound on    Esc: stop watching";
         font.DrawText(screen, hint, (Surface::kWidth - font.TextWidth(hint)) / 2, Surface::kHeight - 40, Grey(150));
         graph.PresentFrame(screen);
         next += std::chrono::milliseconds(20);

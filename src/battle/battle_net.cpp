@@ -56,6 +56,8 @@ void BattleNet::Close() {
     Disconnect();
     peer_.reset();
     carry_.clear();
+    heardKey_.clear();
+    keySends_ = 0;
 }
 
 // Connections already greeted are read before newcomers are let in, so an
@@ -139,7 +141,12 @@ BattleNet::PollResult BattleNet::Poll(int& joinCountdown) {
 }
 
 void BattleNet::Send(const std::string& text) {
-    if (peer_) peer_->Send(text);
+    if (!peer_) return;
+    if (keySends_ > 0) {
+        --keySends_;
+        peer_->Send(watch::FeedKeyMessage(feedKey_));
+    }
+    peer_->Send(text);
 }
 
 std::string BattleNet::Receive() {
@@ -148,6 +155,7 @@ std::string BattleNet::Receive() {
     carry_.clear();
     if (got.size() > kReceiveLimit) got.resize(kReceiveLimit);
     got += peer_->Receive(kReceiveLimit - got.size());
+    watch::TakeFeedKeys(got, heardKey_);
     return got;
 }
 

@@ -9,6 +9,7 @@
 
 #include "battle/handshake_text.h"
 #include "battle/session_net.h"
+#include "battle/watch_server.h"
 #include "battle/messages.h"
 #include "platform/socket.h"
 
@@ -66,6 +67,14 @@ public:
     std::size_t Pending() const { return pending_.size(); }
     // Closes everything (the game form's close, the launcher's close).
     void Close();
+    // The joiner's watch feed key, said with its first few exchanges so that
+    // the host takes a feed only from the program at this connection's other
+    // end; the host takes it out of what it receives (PROTOCOL.md).
+    void SayFeedKey(const std::string& key, int exchanges = 4) {
+        feedKey_ = key;
+        keySends_ = exchanges;
+    }
+    const std::string& HeardFeedKey() const { return heardKey_; }
 
 private:
     void HostPoll(PollResult& r);
@@ -89,6 +98,8 @@ private:
     HandshakeReader hostTexts_{kGreeting, kInitialize};
     std::unique_ptr<net::TcpConnection> peer_;  // the one connection of the battle
     std::string carry_;  // battle bytes that arrived together with "Initialize"
+    std::string feedKey_, heardKey_;
+    int keySends_ = 0;
 };
 
 }  // namespace vx

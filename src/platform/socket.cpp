@@ -5,6 +5,10 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <linux/sockios.h>
+#endif
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,6 +43,16 @@ std::string NumericAddress(const sockaddr_storage& ss) {
     if (IN6_IS_ADDR_V4MAPPED(&a6->sin6_addr))
         return inet_ntop(AF_INET, &a6->sin6_addr.s6_addr[12], text, sizeof text) ? text : "";
     return inet_ntop(AF_INET6, &a6->sin6_addr, text, sizeof text) ? text : "";
+}
+
+std::size_t TcpConnection::KernelUnsent() const {
+#ifdef SIOCOUTQ
+    int queued = 0;
+    if (fd_ < 0 || ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+    return static_cast<std::size_t>(queued);
+#else
+    return 0;
+#endif
 }
 
 std::string TcpConnection::RemoteAddress() const {

@@ -46,6 +46,9 @@ public:
     // Why the connection broke ("" while it is fine).
     const std::string& Failure() const { return failure_; }
     std::size_t Unsent() const { return out_.size(); }
+    // Bytes the kernel has taken but the other end has not yet acknowledged
+    // (its send queue): with Unsent(), what has not reached the peer.
+    std::size_t KernelUnsent() const;
     // The other end's address as text ("127.0.0.1", "::1"; an IPv4 peer on
     // an IPv6 socket as IPv4), "" when unknown.
     std::string RemoteAddress() const;

@@ -96,4 +96,46 @@ GameAssembler::Got GameAssembler::Take(const watch::Record& r, std::string& file
     return Got::Nothing;
 }
 
+std::string FeedCheck::Judge(const watch::Record& r, double now, const Sequence& hostSequence, int hostMode) {
+    if (r.kind == watch::Kind::Head) refused_ = false;
+    if (refused_) return "its game was refused";
+    std::string file, error;
+    Replay rep;
+    std::vector<Event> fresh;
+    const auto refuse = [&](std::string why) {
+        refused_ = true;
+        return why;
+    };
+    if (game_.Take(r, file, rep, error, &fresh) == GameAssembler::Got::Rubbish) return refuse(error);
+    const int64_t allowed = static_cast<int64_t>((now - since_) * 50) + kSlackTicks;
+    switch (r.kind) {
+    case watch::Kind::Head: {
+        since_ = now;
+        const Start& s = game_.CurrentStart();
+        if (!s.BattleActive || s.IsHost) return refuse("its game is not a joiner's battle game");
+        if (s.Mode != hostMode) return refuse("its game is not in the host's mode");
+        for (std::size_t i = 1; i < hostSequence.size(); ++i)
+            if (s.PieceSequence[i] != hostSequence[i]) return refuse("its game is not on the host's pieces");
+        return {};
+    }
+    case watch::Kind::Events:
+        if (game_.InGame() && game_.LastEventTick() > allowed) return refuse("its game runs ahead of the clock");
+        return {};
+    case watch::Kind::Ticks: {
+        ByteReader in(r.payload);
+        uint64_t t = 0;
+        if (!in.Uint(t) || !in.AtEnd()) return refuse("a ticks record is corrupt");
+        if (game_.InGame() && t > static_cast<uint64_t>(allowed)) return refuse("its game runs ahead of the clock");
+        return {};
+    }
+    case watch::Kind::Finish:
+        if (rep.end.Ticks > allowed) return refuse("its game runs ahead of the clock");
+        return {};
+    case watch::Kind::Name:
+    case watch::Kind::Abandon:
+    case watch::Kind::Over: return {};
+    }
+    return {};
+}
+
 }  // namespace vx::replay

@@ -58,4 +58,21 @@ private:
     std::vector<Event> scratch_;
 };
 
+// The host's judgement of the joiner's games: each must be a battle game of
+// the joining side, on the piece sequence and in the mode the host's own
+// rules hold, and may not have played more ticks than the time since its
+// head arrived allows (50 a second, and a few seconds for the network).
+class FeedCheck {
+public:
+    static constexpr int64_t kSlackTicks = 50 * 10;
+    using Sequence = std::array<int8_t, 1001>;
+    // "" when the record may be shown, else why its game may not.
+    std::string Judge(const watch::Record& r, double now, const Sequence& hostSequence, int hostMode);
+
+private:
+    GameAssembler game_;
+    double since_ = 0;
+    bool refused_ = false;
+};
+
 }  // namespace vx::replay

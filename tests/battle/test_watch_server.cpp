@@ -41,13 +41,17 @@ struct Raw {
     }
 };
 
+const std::string kKey = watch::NewFeedKey();
+
 std::string Game(Side side, const std::string& events) {
     return watch::Encode(side, Kind::Name, "box") + watch::Encode(side, Kind::Head, "head") +
            watch::Encode(side, Kind::Events, events);
 }
 
 TEST(WatchServer, SixteenWatchersAreServedAndTheSeventeenthIsTurnedAway) {
-    Served s;
+    watch::Limits limits;
+    limits.watchersPerAddress = 16;  // all of them on loopback
+    Served s(limits);
     std::vector<std::unique_ptr<Watcher>> ws;
     for (int i = 0; i < 17; ++i) {
         ws.push_back(std::make_unique<Watcher>(s.Port()));
@@ -79,9 +83,9 @@ TEST(WatchServer, SixteenWatchersAreServedAndTheSeventeenthIsTurnedAway) {
 TEST(WatchServer, ALateWatcherGetsTheGameFromItsStartAndTheJoinersFeedIsRelayed) {
     Served s;
     s.server.Publish(Game(Side::Host, "tick1"));
-    s.server.AllowFeedFrom("127.0.0.1");
+    s.server.AllowFeedFrom("127.0.0.1", kKey);
     watch::WatchFeed feed;
-    feed.Start("127.0.0.1", s.Port());
+    feed.Start("127.0.0.1", s.Port(), kKey);
     feed.Publish(Game(Side::Host, "joiner's"));  // the host names the side, whatever the feed says
     ASSERT_TRUE(PollUntil([&] {
         s.Poll();
@@ -118,7 +122,7 @@ TEST(WatchServer, AFeedThatComesBeforeThePeerIsKnownWaitsForIt) {
     Served s;
     Watcher early(s.Port());
     watch::WatchFeed feed;
-    feed.Start("127.0.0.1", s.Port());
+    feed.Start("127.0.0.1", s.Port(), kKey);
     feed.Publish(Game(Side::Joiner, "first tick"));
     const auto pass = [&] {
         s.Poll();
@@ -132,7 +136,7 @@ TEST(WatchServer, AFeedThatComesBeforeThePeerIsKnownWaitsForIt) {
     // Long enough for the host to read the hello (and, once, to close it).
     for (int i = 0; i < 30 && !feed.GaveUp(); ++i) pass(), Pause();
     EXPECT_FALSE(s.server.HasFeed());
-    s.server.AllowFeedFrom("127.0.0.1");
+    s.server.AllowFeedFrom("127.0.0.1", kKey);
     ASSERT_TRUE(PollUntil([&] {
         pass();
         return early.got.size() >= 3;
@@ -145,7 +149,7 @@ TEST(WatchServer, AFeedThatComesBeforeThePeerIsKnownWaitsForIt) {
     Served idle;
     Raw raw(idle.Port());
     ASSERT_TRUE(raw.conn);
-    raw.conn->Send(watch::kFeedHello);
+    raw.conn->Send(watch::FeedHello(kKey));
     for (int i = 0; i < 20; ++i) idle.Poll(), Pause();
     EXPECT_FALSE(raw.conn->Broken());
     EXPECT_TRUE(PollUntil([&] {
@@ -165,13 +169,13 @@ TEST(WatchServer, RubbishFloodsAndStrangersAreClosedAndAQuietWatcherStays) {
         {"not a hello", "GET / HTTP/1.0\r\n\r\n", true},
         {"a hello that never ends", std::string(200, 'V'), true},
         {"a flood after the hello", watch::kWatchHello + std::string(64 * 1024, 'x'), true},
-        {"a feed from a stranger", watch::kFeedHello, true},
+        {"a feed from a stranger", watch::FeedHello(kKey), true},
         {"a few bytes after the hello", watch::kWatchHello + std::string("hi"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Served s;
-        s.server.AllowFeedFrom("192.0.2.1");  // not us
+        s.server.AllowFeedFrom("192.0.2.1", kKey);  // not us
         Raw raw(s.Port());
         ASSERT_TRUE(raw.conn);
         raw.conn->Send(c.send);

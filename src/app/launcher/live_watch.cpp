@@ -20,16 +20,24 @@ void LiveWatch::Follow(TForm1& form, watch::Side side, const std::string& name) 
     };
 }
 
-std::string LiveWatch::Begin(const BattleSession& session, const BattleNet& net, TForm1& form,
+std::string LiveWatch::Begin(const BattleSession& session, BattleNet& net, TForm1& form,
                              const std::string& name) {
     host_ = session.IsHost();
+    net_ = &net;
     const auto port = static_cast<uint16_t>(watch::WatchPortFor(session.Port()));
     if (host_) {
         if (!server_.IsOpen())
             if (std::string why = Serve(session.Port()); !why.empty()) return why;
-        server_.AllowFeedFrom(net.PeerAddress());
+        server_.AllowFeedFrom(net.PeerAddress(), net.HeardFeedKey());
+        // The joiner's clock is measured by this host's own ticks: both
+        // sides play 50 a second, whatever the wall clock does.
+        server_.JudgeFeedBy([this, &form](const watch::Record& r, double) {
+            return check_.Judge(r, static_cast<double>(ticks_) / 50, form.st.battle.PieceSequence, form.st.game.Mode);
+        });
     } else {
-        feed_.Start(net.PeerAddress(), port);
+        const std::string key = watch::NewFeedKey();
+        net.SayFeedKey(key);
+        feed_.Start(net.PeerAddress(), port, key);
     }
     Follow(form, host_ ? watch::Side::Host : watch::Side::Joiner, name);
     return {};
@@ -50,12 +58,18 @@ std::string LiveWatch::BeginAlone(int battlePort, TForm1& form, const std::strin
 }
 
 void LiveWatch::Poll(double now) {
+    ++ticks_;
+    // The key comes with the joiner's first exchanges, after the start.
+    if (host_ && net_) server_.AllowFeedFrom(net_->PeerAddress(), net_->HeardFeedKey());
     if (host_) server_.Poll(now);
     else feed_.Poll(now);
 }
 
 void LiveWatch::End() {
-    if (host_) server_.End();
+    if (!host_) return;
+    std::string lost;
+    if (alone_ || !net_) server_.End("host");
+    else server_.End(net_->ConnectionLost(lost) ? "joiner" : "host");
 }
 
 }  // namespace vx

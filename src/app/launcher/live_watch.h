@@ -27,11 +27,13 @@ public:
     // Once the session has started: the form's recorded games go out from
     // now on (the form must record games: a replay folder set). "" or why
     // watchers cannot be served (the battle is not affected either way).
-    std::string Begin(const BattleSession& session, const BattleNet& net, TForm1& form, const std::string& name);
+    // The joiner binds its feed to the battle connection by a key said over
+    // it; the host judges the joiner's games by its own rules' state.
+    std::string Begin(const BattleSession& session, BattleNet& net, TForm1& form, const std::string& name);
     // A one-player game that its player lets others watch, on the watch
     // port of battle port `battlePort`.
     std::string BeginAlone(int battlePort, TForm1& form, const std::string& name);
-    // Every pass of the program's loop; `now` in seconds, steady.
+    // After every logic tick; `now` in seconds, steady.
     void Poll(double now);
     // The battle is over: watchers are told.
     void End();
@@ -43,7 +45,10 @@ private:
     void Follow(TForm1& form, watch::Side side, const std::string& name);
 
     TForm1* form_ = nullptr;
+    BattleNet* net_ = nullptr;
     bool host_ = true;
+    replay::FeedCheck check_;
+    int64_t ticks_ = 0;  // this side's logic ticks, by its calls to Poll
     bool alone_ = false;
     replay::StreamWriter writer_{watch::Side::Host};
     watch::WatchServer server_;
