@@ -35,4 +35,11 @@ std::string SaveFolderProblem(const std::string& saveDir) {
     return {};
 }
 
+std::string ReadOnlySavesNote(const std::string& saveDir, const std::string& runOnlyDir) {
+    return "Cannot save in \"" + saveDir + "\": it is not writable. Your key bindings, high scores and replays "
+           "are read from there, but what this run saves goes to \"" + runOnlyDir +
+           "\" and is gone when the game ends. Make \"" + saveDir +
+           "\" writable, or set XDG_DATA_HOME to a folder you can write, to keep it.";
+}
+
 }  // namespace vx

@@ -23,4 +23,9 @@ std::string VideoDriverProblem(const std::string& driver, const EnvLookup& env);
 // when it found none), or "" when they can.
 std::string SaveFolderProblem(const std::string& saveDir);
 
+// What the player is told when their save folder `saveDir` exists but cannot
+// be written, and this run reads copies of their files from `runOnlyDir`
+// and saves there.
+std::string ReadOnlySavesNote(const std::string& saveDir, const std::string& runOnlyDir);
+
 }  // namespace vx

@@ -33,6 +33,7 @@
 #include "platform/sdl_input.h"
 #include "platform/sdl_ui.h"
 #include "platform/udp_discovery.h"
+#include "frontend/atomic_file.h"
 #include "presentation/data_check.h"
 #include "replay/keep.h"
 
@@ -69,13 +70,25 @@ struct RunOnlySaves {
 std::string SaveFolderOrRunOnly(const std::string& wanted, vx::SdlUi& ui) {
     const std::string problem = vx::SaveFolderProblem(wanted);
     if (problem.empty()) return wanted;
-    ui.ShowMessage(problem);
     static RunOnlySaves scratch;
     std::string templ = (std::filesystem::temp_directory_path() / "vendrix-unsaved-XXXXXX").string();
-    if (::mkdtemp(templ.data())) return scratch.path = templ;
-    // Not even that: a folder that can never be made, so each save reports
-    // itself and none lands in the data folder.
-    return "/dev/null/vendrix";
+    if (!::mkdtemp(templ.data())) {
+        ui.ShowMessage(problem);
+        // Not even that: a folder that can never be made, so each save reports
+        // itself and none lands in the data folder.
+        return "/dev/null/vendrix";
+    }
+    scratch.path = templ;
+    // A folder the player cannot write still holds their keys, high scores
+    // and replays: the run starts from copies of them.
+    std::error_code ec;
+    if (!wanted.empty() && std::filesystem::is_directory(wanted, ec)) {
+        vx::CopyPlayerFiles(wanted, templ);
+        ui.ShowMessage(vx::ReadOnlySavesNote(wanted, templ));
+    } else {
+        ui.ShowMessage(problem);
+    }
+    return templ;
 }
 
 }  // namespace
@@ -110,6 +123,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string saveDir = SaveFolderOrRunOnly(ChooseSaveDir(programDir, env), ui);
+    RemoveLeftoverTemporaries(saveDir);
+    RemoveLeftoverTemporaries(replay::ReplayFolder(saveDir));
     if (!cl.WatchHost.empty()) {
         const int status = RunWatchWindow(cl.WatchHost, cl.WatchPosition, programDir, saveDir, ui);
         SDL_Quit();

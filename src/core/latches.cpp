@@ -40,6 +40,13 @@ uint8_t* LatchOf(InputState& in, uint16_t code) {
 
 }  // namespace
 
+bool IsBindableCode(uint16_t code) {
+    const int pad = code >> 8;
+    const uint8_t low = code & 0xFF;
+    if (pad == 0) return true;
+    return pad <= kPadCount && (low < 128 || StickSlot(low) >= 0);
+}
+
 bool IsPressed(const InputState& in, uint16_t code) {
     const int pad = code >> 8;
     const uint8_t low = code & 0xFF;

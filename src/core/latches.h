@@ -19,6 +19,9 @@ void ReleaseLatches(InputState& in);
 // passes a title page or skips an ending.
 bool AnyInputDown(const InputSnapshot& snap);
 void ClearAllLatches(InputState& in);
+// A code an input can have: any key, or a button or stick direction of
+// joysticks 1..3 (WaitForInput gives no others).
+bool IsBindableCode(uint16_t code);
 // Blocks until something is down (Escape and the mouse excepted) and returns its code.
 uint16_t WaitForInput(InputState& in, InputDevice& dev);
 

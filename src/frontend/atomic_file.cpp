@@ -1,11 +1,17 @@
 #include "frontend/atomic_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <thread>
 
 namespace vx {
 
@@ -28,15 +34,42 @@ std::string Failure(const std::string& path, int err) {
     return "Cannot write \"" + path + "\": " + std::strerror(err);
 }
 
+constexpr const char* kTemporarySuffix = ".tmp";
+
+std::string FolderOf(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
 }  // namespace
 
+FolderLock::FolderLock(const std::string& dir, bool wait) {
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    // A save takes milliseconds; a copy that holds the lock far longer is
+    // stopped or hung, and waiting on it would freeze this one.
+    for (int tries = wait ? 200 : 1; tries > 0; --tries) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes,
-                                const ChunkWriter& writer) {
+                                const ChunkWriter& writer, const FolderLock* held) {
+    std::optional<FolderLock> lock;
+    if (!held) lock.emplace(FolderOf(path));
     // One fixed name in the same folder: the final rename stays on one file
     // system, and a temporary file left behind by a crash is simply reused by
     // the next save instead of piling up. O_NOFOLLOW keeps a link planted at
     // that name from redirecting the write.
-    std::string tmp = path + ".tmp";
+    std::string tmp = path + kTemporarySuffix;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return Failure(path, errno);
 
@@ -60,6 +93,17 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
         return Failure(path, err);
     }
     return {};
+}
+
+void RemoveLeftoverTemporaries(const std::string& dir) {
+    namespace fs = std::filesystem;
+    FolderLock lock(dir, false);
+    if (!lock.Held()) return;  // a save of another copy is under way
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.extension() == kTemporarySuffix && it->is_regular_file(ec)) fs::remove(p, ec);
+    }
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -14,6 +14,10 @@ struct HiScoreState {
     std::array<int32_t, 3> LineRecords{};
     int8_t NewRank = 1;
     bool DamageReported = false;  // a damaged "hiscores.dat" is reported once a run
+    // The file's 126 bytes as this copy last read or wrote them: another copy
+    // sharing the save folder may have saved since, and a save adds only what
+    // this copy changed to what the file holds then.
+    std::string Known;
 };
 
 }  // namespace vx

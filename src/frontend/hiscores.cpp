@@ -1,7 +1,10 @@
 #include "frontend/hiscores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "core/state.h"
 #include "frontend/keyfiles.h"
@@ -76,43 +79,13 @@ int DecodeHiScores(HiScoreState& hi, const std::string& bytes) {
     return whole;
 }
 
-void ReadHiScores(State& st, const std::string& programDir, Ui& ui, const std::string& saveDir) {
-    HiScoreState& hi = st.hi;
-    SetHiScoreDefaults(hi);
-    const std::string path = SavedFileToRead(programDir, saveDir, kHiScoresDat);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // the first save creates it
-
-    std::string bytes;
-    std::string damage;
-    if (!ReadWholeFile(path, bytes))
-        damage = "cannot be read";
-    else if (bytes.size() < kHiScoresSize)
-        damage = "is cut short (" + std::to_string(bytes.size()) + " of 126 bytes)";
-    DecodeHiScores(hi, bytes);
-    if (!damage.empty() && !hi.DamageReported) {
-        hi.DamageReported = true;
-        ui.ShowMessage("\"" + path + "\" " + damage + "; the missing high scores keep their defaults");
-    }
-}
-
-void savehiscores(State& st, const std::string& saveDir, Ui& ui, const ChunkWriter& writer) {
-    const std::string path = saveDir + "/" + kHiScoresDat;
-    std::string msg = MakeSaveDir(saveDir, path);
-    if (msg.empty()) msg = WriteFileAtomically(path, EncodeHiScores(st.hi), writer);
-    if (!msg.empty()) ui.ShowMessage(msg);
-}
-
-
 namespace {
 
-// Makes room for the new score: the first place with a lower score. A score
-// equal to place 5 (which still earns the name entry) takes place 5, so the
-// tie goes to the newer game there rather than being entered nowhere.
-void InsertScore(State& st) {
-    HiScoreState& hi = st.hi;
-    const int m = st.game.Mode;
-    const int32_t score = st.game.Score;
+// Puts `score` and `name` into mode `m`'s table at the first place with a
+// lower score, moving the rest down. A score equal to place 5 (which still
+// earns the name entry) takes place 5, so the tie goes to the newer game
+// there rather than being entered nowhere. Returns the place.
+int InsertIntoTable(HiScoreState& hi, int m, int32_t score, const std::string& name) {
     int rank = kPlaces;
     for (int p = 1; p <= kPlaces; ++p) {
         if (hi.HiScores[m][p] < score) {
@@ -124,12 +97,112 @@ void InsertScore(State& st) {
         hi.HiScores[m][p] = hi.HiScores[m][p - 1];
         hi.HiNames[m][p] = hi.HiNames[m][p - 1];
     }
-    hi.NewRank = static_cast<int8_t>(rank);
     hi.HiScores[m][rank] = score;
-    hi.HiNames[m][rank].clear();
+    hi.HiNames[m][rank] = name;
+    return rank;
+}
+
+void InsertScore(State& st) {
+    st.hi.NewRank = static_cast<int8_t>(InsertIntoTable(st.hi, st.game.Mode, st.game.Score, ""));
+}
+
+bool SameTable(const HiScoreState& a, const HiScoreState& b, int m) {
+    return a.HiScores[m] == b.HiScores[m] && a.HiNames[m] == b.HiNames[m];
+}
+
+HiScoreState Decoded(const std::string& bytes) {
+    HiScoreState hi;
+    SetHiScoreDefaults(hi);
+    DecodeHiScores(hi, bytes);
+    return hi;
+}
+
+// What to write when another copy may have saved since this one read the
+// file: a mode whose table nobody else touched is this copy's as it stands;
+// in one that another copy saved into, the entries this copy added go into
+// the file's table by the name entry's own rule. Line records keep the higher.
+HiScoreState Merge(const HiScoreState& mine, const HiScoreState& known, const HiScoreState& file) {
+    HiScoreState out = mine;
+    for (int m = 0; m < kModes; ++m) {
+        out.LineRecords[m] = std::max(mine.LineRecords[m], file.LineRecords[m]);
+        if (SameTable(file, known, m)) continue;
+        std::vector<std::pair<int32_t, std::string>> before;
+        for (int p = 1; p <= kPlaces; ++p) before.emplace_back(known.HiScores[m][p], known.HiNames[m][p]);
+        out.HiScores[m] = file.HiScores[m];
+        out.HiNames[m] = file.HiNames[m];
+        for (int p = 1; p <= kPlaces; ++p) {
+            auto entry = std::make_pair(mine.HiScores[m][p], mine.HiNames[m][p]);
+            auto seen = std::find(before.begin(), before.end(), entry);
+            if (seen != before.end())
+                before.erase(seen);  // in the table when this copy read it: not new
+            else
+                InsertIntoTable(out, m, entry.first, entry.second);
+        }
+    }
+    return out;
 }
 
 }  // namespace
+
+void ReadHiScores(State& st, const std::string& programDir, Ui& ui, const std::string& saveDir) {
+    HiScoreState& hi = st.hi;
+    SetHiScoreDefaults(hi);
+    // Until the player has a file of their own, a save replaces nothing.
+    hi.Known = EncodeHiScores(hi);
+    const std::string path = SavedFileToRead(programDir, saveDir, kHiScoresDat);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;  // the first save creates it
+
+    std::string bytes;
+    std::string damage;
+    if (!ReadWholeFile(path, bytes))
+        damage = "cannot be read";
+    else if (bytes.size() < kHiScoresSize)
+        damage = "is cut short (" + std::to_string(bytes.size()) + " of 126 bytes)";
+    DecodeHiScores(hi, bytes);
+    if (path == (saveDir.empty() ? programDir : saveDir) + "/" + kHiScoresDat) hi.Known = EncodeHiScores(hi);
+    if (!damage.empty() && !hi.DamageReported) {
+        hi.DamageReported = true;
+        ui.ShowMessage("\"" + path + "\" " + damage + "; the missing high scores keep their defaults");
+    }
+}
+
+void savehiscores(State& st, const std::string& saveDir, Ui& ui, const ChunkWriter& writer) {
+    const std::string path = saveDir + "/" + kHiScoresDat;
+    if (std::string msg = MakeSaveDir(saveDir, path); !msg.empty()) {
+        ui.ShowMessage(msg);
+        return;
+    }
+    HiScoreState& hi = st.hi;
+    // Read, merge and write under the folder's lock: two copies entering
+    // names at once both keep theirs. A table nobody read (made by hand)
+    // is written as it is.
+    FolderLock lock(saveDir);
+    HiScoreState merged = hi;
+    if (!hi.Known.empty()) {
+        std::string now;
+        if (!ReadWholeFile(path, now)) now.clear();
+        merged = Merge(hi, Decoded(hi.Known), Decoded(now));
+    }
+    const std::string bytes = EncodeHiScores(merged);
+    if (std::string msg = WriteFileAtomically(path, bytes, writer, &lock); !msg.empty()) {
+        ui.ShowMessage(msg);
+        return;
+    }
+    // From now on the table shown is the one saved, the entry being made
+    // marked where it landed.
+    const int m = st.game.Mode, r = hi.NewRank;
+    if (m >= 0 && m < kModes && r >= 1 && r <= kPlaces && !SameTable(merged, hi, m)) {
+        for (int p = 1; p <= kPlaces; ++p) {
+            if (merged.HiScores[m][p] == hi.HiScores[m][r] && merged.HiNames[m][p] == hi.HiNames[m][r]) {
+                merged.NewRank = static_cast<int8_t>(p);
+                break;
+            }
+        }
+    }
+    merged.Known = bytes;
+    hi = std::move(merged);
+}
 
 void HiscoreTick(State& st, Services& svc, GameHooks& hooks) {
     MenuState& menu = st.menu;

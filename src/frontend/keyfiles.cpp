@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "core/input_state.h"
+#include "core/latches.h"
 #include "platform/game_paths.h"
 
 namespace vx {
@@ -20,11 +22,21 @@ std::string ReadKeysCfg(KeyBindings& keys, const std::string& path) {
     if (bytes.size() < kKeysCfgSize)
         return "\"" + path + "\" is too short (" + std::to_string(bytes.size()) +
                " of 16 bytes); the default keys are used";
-    // Anything after the sixteenth byte is ignored.
+    // Anything after the sixteenth byte is ignored. A code no key or
+    // joystick can give would leave its action without a key: a file of
+    // random bytes keeps the defaults whole rather than a keyboard that does
+    // nothing.
     for (int i = 0; i < kBindingCount; ++i) {
         auto hi = static_cast<uint8_t>(bytes[2 * i]);
         auto lo = static_cast<uint8_t>(bytes[2 * i + 1]);
-        keys.at(i) = static_cast<uint16_t>(hi << 8 | lo);
+        const auto code = static_cast<uint16_t>(hi << 8 | lo);
+        if (!IsBindableCode(code)) {
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "%02X %02X", hi, lo);
+            return "\"" + path + "\" is damaged: binding " + std::to_string(i + 1) + " (bytes " + shown +
+                   ") is no key or joystick input; the default keys are used";
+        }
+        keys.at(i) = code;
     }
     return {};
 }

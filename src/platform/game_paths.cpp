@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 namespace vx {
 
@@ -26,6 +29,31 @@ std::string Clean(const fs::path& p) {
     return s;
 }
 
+// The path with every link resolved as far as it exists: a name tells
+// nothing about where a write lands (a --data link, an XDG_DATA_HOME that
+// names the installed data).
+fs::path Real(const std::string& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    return ec ? fs::path(p).lexically_normal() : r;
+}
+
+bool SameOrInside(const fs::path& p, const fs::path& dir) {
+    auto [d, q] = std::mismatch(dir.begin(), dir.end(), p.begin(), p.end());
+    return d == dir.end() || (std::next(d) == dir.end() && d->empty());
+}
+
+// XDG_DATA_HOME's folder, then the home folder's.
+std::vector<std::string> UserSaveDirs(const EnvLookup& env, const std::function<std::string()>& accountHome) {
+    std::vector<std::string> dirs;
+    const char* xdg = env("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') dirs.push_back(Clean(fs::path(xdg) / "vendrix"));
+    const char* home = env("HOME");
+    const std::string h = home ? std::string(home) : accountHome();
+    if (!h.empty() && h[0] == '/') dirs.push_back(Clean(fs::path(h) / ".local" / "share" / "vendrix"));
+    return dirs;
+}
+
 }  // namespace
 
 EnvLookup ProcessEnvironment() {
@@ -41,7 +69,7 @@ std::string DataDirBesideExecutable(const std::string& exeDir) {
 }
 
 bool IsInstalledDataDir(const std::string& dataDir) {
-    const std::string d = Clean(fs::path(dataDir));
+    const std::string d = Clean(Real(dataDir));
     return d.ends_with("/share/vendrix") || d.ends_with("/share/games/vendrix");
 }
 
@@ -63,20 +91,17 @@ std::string AccountHome() {
 }
 
 std::string UserSaveDir(const EnvLookup& env, const std::function<std::string()>& accountHome) {
-    const char* xdg = env("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return Clean(fs::path(xdg) / "vendrix");
-    const char* home = env("HOME");
-    const std::string h = home ? std::string(home) : accountHome();
-    if (!h.empty() && h[0] == '/') return Clean(fs::path(h) / ".local" / "share" / "vendrix");
-    return {};
+    const std::vector<std::string> dirs = UserSaveDirs(env, accountHome);
+    return dirs.empty() ? std::string() : dirs.front();
 }
 
 std::string ChooseSaveDir(const std::string& dataDir, const EnvLookup& env,
                           const std::function<std::string()>& accountHome) {
     const bool installed = IsInstalledDataDir(dataDir);
     if (!installed && ::access(dataDir.c_str(), W_OK) == 0) return dataDir;
-    std::string user = UserSaveDir(env, accountHome);
-    if (!user.empty()) return user;
+    const fs::path data = Real(dataDir);
+    for (const std::string& user : UserSaveDirs(env, accountHome))
+        if (!installed || !SameOrInside(Real(user), data)) return user;
     return installed ? std::string() : dataDir;
 }
 
@@ -96,6 +121,29 @@ std::string SavedFileToRead(const std::string& dataDir, const std::string& saveD
     const std::string own = saveDir + "/" + name;
     if (!saveDir.empty() && ::access(own.c_str(), F_OK) == 0) return own;
     return dataDir + "/" + name;
+}
+
+std::string CopyPlayerFiles(const std::string& from, const std::string& to) {
+    std::string copied;
+    std::error_code ec;
+    // The folder's own files and those one folder down (the replays).
+    const auto copyFiles = [&](const fs::path& src, const fs::path& dst) {
+        for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code fileEc;
+            if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+            if (fs::copy_file(it->path(), dst / it->path().filename(), fileEc) && src == fs::path(from))
+                copied += (copied.empty() ? "" : ", ") + it->path().filename().string();
+        }
+        ec.clear();
+    };
+    copyFiles(from, to);
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code dirEc;
+        if (!it->is_directory(dirEc) || it->is_symlink(dirEc)) continue;
+        const fs::path dst = fs::path(to) / it->path().filename();
+        if (::mkdir(dst.c_str(), 0700) == 0) copyFiles(it->path(), dst);
+    }
+    return copied;
 }
 
 std::string MakeSaveDir(const std::string& saveDir, const std::string& file) {

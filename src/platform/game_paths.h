@@ -22,7 +22,8 @@ EnvLookup ProcessEnvironment();
 // data is reported under the program's own folder).
 std::string DataDirBesideExecutable(const std::string& exeDir);
 
-// True when `dataDir` is an installed `share/vendrix` or `share/games/vendrix`.
+// True when `dataDir`, its links resolved, is an installed `share/vendrix`
+// or `share/games/vendrix`.
 bool IsInstalledDataDir(const std::string& dataDir);
 
 // The home folder of the account running the program, from the password
@@ -36,9 +37,9 @@ std::string AccountHome();
 std::string UserSaveDir(const EnvLookup& env, const std::function<std::string()>& accountHome = AccountHome);
 
 // The save folder for a data folder: the data folder itself when the player
-// may write there and it is not an installed copy, else UserSaveDir. Never
-// an installed data folder, whoever runs the program: "" when there is
-// nowhere else.
+// may write there and it is not an installed copy, else UserSaveDir's
+// folders in turn. Never an installed data folder or one inside it, whatever
+// names lead there and whoever runs the program: "" when there is nowhere else.
 std::string ChooseSaveDir(const std::string& dataDir, const EnvLookup& env,
                           const std::function<std::string()>& accountHome = AccountHome);
 
@@ -50,6 +51,12 @@ bool CanSaveIn(const std::string& saveDir);
 // player's own), else the data folder's (the shipped default).
 std::string SavedFileToRead(const std::string& dataDir, const std::string& saveDir,
                             const std::string& name);
+
+// Copies the player's files from `from` (a save folder this run cannot
+// write) into the empty folder `to`, which takes this run's saves: the
+// folder's regular files and those of its sub-folders. Returns the names of
+// the folder's own files copied, comma-separated.
+std::string CopyPlayerFiles(const std::string& from, const std::string& to);
 
 // Makes the save folder (and its parents) when it is missing, private to the
 // user. "" on success, else a message naming the folder and, when given, the

@@ -101,6 +101,24 @@ TEST_P(SaveFolder, TheShippedCopyIsReadUntilThePlayersOwnIsSavedBesideIt) {
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0];
 }
 
+// A save folder the player cannot write (a read-only home, say): the run
+// starts from copies of their files, replays too, and reads those.
+TEST_P(SaveFolder, AReadOnlyFolderIsStillReadAndTheRunSavesInItsCopies) {
+    const SavedFile& f = GetParam();
+    RecordingUi ui;
+    f.ship(dir);
+    const std::string saves = Path("saves"), runOnly = Path("run");
+    f.saveMine(dir, saves, ui);
+    std::filesystem::create_directories(Path("saves/replays"));
+    PutFile(Path("saves/replays/a.vxr"), "replay");
+    std::filesystem::create_directory(runOnly);
+
+    EXPECT_NE(CopyPlayerFiles(saves, runOnly).find(f.name), std::string::npos);
+    EXPECT_EQ(f.read(dir, runOnly, ui), "mine");
+    EXPECT_EQ(Get("run/replays/a.vxr"), "replay");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, SaveFolder, testing::ValuesIn(kSavedFiles),
                          [](const testing::TestParamInfo<SavedFile>& i) {
                              std::string n = i.param.name;

@@ -1,7 +1,12 @@
 #include "frontend/hiscores.h"
 #include "frontend/sound.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "rig.h"
 #include "temp_dir.h"
@@ -119,6 +124,100 @@ TEST_F(HiScoreFile, AFailedSaveIsReportedAndTheOldFileStays) {
     EXPECT_NE(ui.messages[0].find("hiscores.dat"), std::string::npos);
     EXPECT_EQ(Get("hiscores.dat"), old);
     EXPECT_EQ(FileCount(), 1);
+}
+
+// Two copies of the game share one save folder: each read the table when its
+// game began, and each enters a name later.
+class TwoCopies : public test::TempDirTest {
+protected:
+    // A game of `r` in mode A ending with `score` and the name `name`.
+    void EnterName(Rig& r, int32_t score, const char* name) {
+        r.st.frame.ProgramDir = dir;
+        r.st.frame.ScreenState = screen::Hiscore;
+        r.st.frame.ScreenStep = 255;
+        r.st.frame.FadeLevel = 255;
+        r.st.game.Mode = 0;
+        r.st.game.Score = score;
+        for (int i = 0; i < 10 && r.st.frame.ScreenStep != 1; ++i) HiscoreTick(r.st, r.svc, r.hooks);
+        for (const char* c = name; *c; ++c) {
+            r.st.input.TypedChar = std::string(1, *c);
+            HiscoreTick(r.st, r.svc, r.hooks);
+        }
+        ASSERT_EQ(r.st.frame.ScreenStep, 99);
+    }
+    State FileNow() {
+        State st;
+        RecordingUi ui;
+        ReadHiScores(st, dir, ui);
+        return st;
+    }
+};
+
+TEST_F(TwoCopies, BothNamesStayWhicheverSavesLast) {
+    Rig a, b;
+    ReadHiScores(a.st, dir, a.ui);
+    ReadHiScores(b.st, dir, b.ui);
+    // Copy A breaks mode C's line record during its game.
+    a.st.hi.LineRecords[2] = 44;
+    savehiscores(a.st, dir, a.ui);
+    EnterName(b, 17000, "BBB");
+    EnterName(a, 12000, "AAA");
+
+    const State now = FileNow();
+    const std::pair<int32_t, std::string> want[] = {
+        {20000, "MoA"}, {17000, "BBB"}, {15000, "Tor"}, {12000, "AAA"}, {10000, "vek"}};
+    for (int p = 1; p <= 5; ++p) {
+        EXPECT_EQ(now.hi.HiScores[0][p], want[p - 1].first) << p;
+        EXPECT_EQ(now.hi.HiNames[0][p], want[p - 1].second) << p;
+    }
+    EXPECT_EQ(now.hi.LineRecords[2], 44);
+    // The last to save shows the table as saved, its own entry marked.
+    EXPECT_EQ(a.st.hi.HiNames[0][2], "BBB");
+    EXPECT_EQ(a.st.hi.NewRank, 4);
+    EXPECT_TRUE(a.ui.messages.empty() && b.ui.messages.empty());
+
+    // A's next save (a line record in its next game) adds nothing twice.
+    a.st.hi.LineRecords[0] = 30;
+    savehiscores(a.st, dir, a.ui);
+    EXPECT_EQ(FileNow().hi.HiScores[0][5], 10000);
+    EXPECT_EQ(FileNow().hi.LineRecords[2], 44);
+}
+
+// Copies saving at the same moment: the folder's lock makes them take turns,
+// so no read-merge-write of one lands between another's read and write.
+TEST_F(TwoCopies, CopiesSavingAtOnceKeepEveryName) {
+    constexpr int kCopies = 6;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            Rig r;
+            ReadHiScores(r.st, dir, r.ui);
+            char c;
+            (void)!::read(go[0], &c, 1);  // all start together once the pipe closes
+            const std::string name = {'P', static_cast<char>('0' + i), 'X'};
+            EnterName(r, 30000 + i, name.c_str());
+            ::_exit(r.ui.messages.empty() ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const State now = FileNow();
+    for (int p = 1; p <= 5; ++p) {
+        const int i = kCopies - p;  // the highest scores first
+        EXPECT_EQ(now.hi.HiScores[0][p], 30000 + i) << p;
+        EXPECT_EQ(now.hi.HiNames[0][p], std::string({'P', static_cast<char>('0' + i), 'X'})) << p;
+    }
 }
 
 TEST(ScoreText, SevenDigitsBelowAMillion) {

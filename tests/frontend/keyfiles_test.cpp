@@ -62,6 +62,31 @@ TEST_F(KeyFiles, AShortCfgIsReportedAndLeavesEveryDefault) {
     EXPECT_EQ(in.KeyNames[1], "ESC");  // the names are read all the same
 }
 
+// A code no key or joystick has would leave its action without a key.
+TEST_F(KeyFiles, ACfgWithCodesNoInputHasIsReportedAndKeepsEveryDefault) {
+    const std::string cases[] = {
+        Bytes({0x8e, 0x1f, 0x53, 0xa0, 0x07, 0xd2, 0xe9, 0x41, 0x3c, 0x90, 0x11, 0x2b, 0xf0, 0x66, 0x9a, 0x05}),
+        Bytes({0, 17, 0, 31, 0, 30, 4, 3, 0, 16, 0, 18, 0, 25, 0, 49}),    // joystick 4: there are three
+        Bytes({0, 17, 0, 31, 0, 30, 1, 201, 0, 16, 0, 18, 0, 25, 0, 49}),  // no stick direction 201
+    };
+    for (const std::string& cfg : cases) {
+        InputState in;
+        Put("keys.cfg", cfg);
+        Put("keys.dat", kMinimalDat);
+        const std::string msg = ReadKeyFiles(in, dir);
+        EXPECT_NE(msg.find(Path("keys.cfg")), std::string::npos) << msg;
+        EXPECT_NE(msg.find("default keys"), std::string::npos) << msg;
+        EXPECT_EQ(in.Keys.KeyUp, 200);
+        EXPECT_EQ(in.Keys.KeyDown, 208);
+    }
+    // The edges that are inputs: joystick 3's last button and its sticks.
+    InputState in;
+    Put("keys.cfg", Bytes({3, 127, 3, 200, 3, 210, 3, 220, 3, 230, 0, 0, 0, 255, 1, 0}));
+    ASSERT_EQ(ReadKeyFiles(in, dir), "");
+    EXPECT_EQ(in.Keys.KeyUp, 0x037F);
+    EXPECT_EQ(in.Keys.KeyNext, 0x0100);
+}
+
 TEST_F(KeyFiles, KeysDatFillsBothTablesWithWholeLines) {
     InputState in;
     Put("keys.dat", "1\nESC\r\n200\nCURSOR UP\n999\nNOWHERE\nJOYPAD\n3\nBUTTON 4\n200\nSTICK UP\n");
@@ -96,6 +121,23 @@ TEST_F(KeyFiles, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
     EXPECT_NE(msg.find("keys.cfg"), std::string::npos);
     EXPECT_EQ(Get("keys.cfg"), old);
     EXPECT_EQ(FileCount(), 1) << "the temporary file was left behind";
+}
+
+// A copy killed in the middle of a save leaves its temporary; the next start
+// removes it, unless a save of another copy is under way and holds the folder.
+TEST_F(KeyFiles, LeftoverTemporariesGoAtTheNextStartButNotFromUnderASave) {
+    Put("keys.cfg.tmp", "half");
+    Put("hiscores.dat.tmp", "");
+    Put("keys.cfg", Bytes({0, 17, 0, 31, 0, 30, 0, 32, 0, 16, 0, 18, 0, 25, 0, 49}));
+    {
+        FolderLock other(dir);
+        ASSERT_TRUE(other.Held());
+        RemoveLeftoverTemporaries(dir);
+        EXPECT_EQ(FileCount(), 3);
+    }
+    RemoveLeftoverTemporaries(dir);
+    EXPECT_EQ(FileCount(), 1);
+    EXPECT_EQ(Get("keys.cfg").size(), 16u);
 }
 
 TEST_F(KeyFiles, AFolderThatCannotBeMadeIsReportedByName) {

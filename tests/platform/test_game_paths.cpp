@@ -74,6 +74,30 @@ TEST_F(GamePaths, SaveFolderChoice) {
     }
 }
 
+// Root may write anywhere: the names that lead to the installed data must not
+// decide, where they lead must.
+TEST_F(GamePaths, NoLinkOrVariableLeadsTheSavesIntoTheInstalledData) {
+    fs::create_directories(Path("usr/share/games/vendrix/gfx"));
+    fs::create_directories(Path("home"));
+    fs::create_directory_symlink(Path("usr/share/games/vendrix"), Path("data-link"));
+    fs::create_directory_symlink(Path("usr/share/games"), Path("xdg-link"));
+    const std::string home = Path("home"), mine = home + "/.local/share/vendrix";
+    struct Case {
+        const char* dataDir;
+        std::map<std::string, std::string> env;
+        std::string want;
+    } cases[] = {
+        {"data-link", {{"HOME", home}}, mine},  // --data through a link
+        {"usr/share/games/vendrix", {{"HOME", home}, {"XDG_DATA_HOME", Path("usr/share/games")}}, mine},
+        {"usr/share/games/vendrix", {{"HOME", home}, {"XDG_DATA_HOME", Path("xdg-link")}}, mine},
+        {"data-link", {{"HOME", Path("usr/share/games/vendrix/x")}}, ""},  // nowhere else to go
+        {"usr/share/games/vendrix", {{"HOME", home}, {"XDG_DATA_HOME", Path("xdg")}}, Path("xdg/vendrix")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseSaveDir(Path(c.dataDir), Env(c.env), [] { return std::string(); }), c.want) << c.dataDir;
+    EXPECT_TRUE(IsInstalledDataDir(Path("data-link")));
+}
+
 TEST_F(GamePaths, AccountHomeIsThePasswordDatabasesAndSavingNeedsAWritableAncestor) {
     EXPECT_FALSE(AccountHome().empty());
     EXPECT_EQ(AccountHome()[0], '/');
