@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "render/image_codec.h"
+#include "render/surface.h"
+
 namespace vx {
 
 namespace fs = std::filesystem;
@@ -33,6 +36,24 @@ bool HasGraphicsSet(const fs::path& gfx) {
     return false;
 }
 
+// Why a shared file does not load (a cut or damaged picture, a font whose
+// page is), naming it; "" when it does. The screens load these only when
+// they are first shown, where a failure leaves a black screen.
+std::string LoadProblem(const fs::path& file) {
+    std::string why;
+    if (file.extension() == ".fnt") {
+        PowerFont font;
+        if (!font.LoadFont(file.string())) why = font.LoadMessage();
+    } else {
+        RawImage raw;
+        if (const LoadResult r = ReadPictureFile(file.string(), raw); !r) why = r.message;
+    }
+    if (why.empty()) return {};
+    const std::string named = file.string() + ": ";
+    if (why.starts_with(named)) why.erase(0, named.size());
+    return "\"" + file.string() + "\" does not load (" + why + ")";
+}
+
 }  // namespace
 
 std::string CheckDataFolder(const std::string& dataDir) {
@@ -48,6 +69,9 @@ std::string CheckDataFolder(const std::string& dataDir) {
         if (!IsFile(gfx / name))
             return "The game data in \"" + dataDir + "\" is incomplete: \"" + (gfx / name).string() +
                    "\" is missing." + kWhatToDo;
+    for (const char* name : kSharedFiles)
+        if (std::string why = LoadProblem(gfx / name); !why.empty())
+            return "The game data in \"" + dataDir + "\" is damaged: " + why + "." + kWhatToDo;
     if (!HasGraphicsSet(gfx))
         return "The game data in \"" + dataDir + "\" is incomplete: \"" + gfx.string() +
                "\" has no graphics set (a folder with a config.txt)." + kWhatToDo;

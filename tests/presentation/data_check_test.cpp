@@ -40,6 +40,19 @@ TEST(DataCheck, AFolderWithoutTheGamesFilesIsRefusedNamingThePath) {
              return d + "/game";
          },
          "game/gfx/mouse.tga", "is missing"},
+        // Present, but a screen would load nothing from them.
+        {"a cut picture",
+         [](const std::string& d) {
+             fs::resize_file(d + "/game/gfx/mouse.tga", fs::file_size(d + "/game/gfx/mouse.tga") / 2);
+             return d + "/game";
+         },
+         "game/gfx/mouse.tga", "does not load"},
+        {"a font whose page is cut",
+         [](const std::string& d) {
+             fs::resize_file(d + "/game/gfx/opttext.tga", 40);
+             return d + "/game";
+         },
+         "game/gfx/opttext.fnt", "does not load"},
         {"no graphics set",
          [](const std::string& d) {
              for (const auto& e : fs::directory_iterator(d + "/game/gfx"))
