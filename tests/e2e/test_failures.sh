@@ -19,12 +19,15 @@ no_keys_dat() { rm keys.dat; }
 keys_dat_without_joypad() { sed -i '/^JOYPAD/d' keys.dat; }
 keys_dat_bad_number() { sed -i '1s/.*/one/' keys.dat; }
 short_keys_cfg() { printf '\000\310\000\320\000' >keys.cfg; }
+# Sixteen bytes once drawn at random: codes of joysticks that cannot exist.
+random_keys_cfg() { printf '\216\037\123\240\007\322\351\101\074\220\021\053\360\146\232\005' >keys.cfg; }
 no_gfx() { rm -r gfx; }
 short_hiscores() { printf 'AB' >hiscores.dat; }
 hostname_unwritable() { mkdir hostname.dat; }  # even root cannot write a folder as a file
 garbage_title_picture() { head -c 3000 /dev/urandom >gfx/titel.tga; }
 colour_mapped_title_picture() { printf '\000\001' | dd of=gfx/titel.tga bs=1 conv=notrunc status=none; }
 no_options_picture() { rm gfx/mouse.tga; }
+cut_options_picture() { truncate -s 3000 gfx/mouse.tga; }
 every_set_config_bad() { sed -i '1s/.*/red/' gfx/*/config.txt; }
 every_set_config_short() { for c in gfx/*/config.txt; do head -n 5 "$c" >"$c.cut" && mv "$c.cut" "$c"; done; }
 every_set_tile_unreadable() { for d in gfx/*/; do head -c 100 /dev/urandom >"$d/tile01_1.tga"; done; }
@@ -114,12 +117,14 @@ CASES=(
     "keys_dat_without_joypad     ; launcher; keys\.dat.*JOYPAD|JOYPAD.*keys\.dat         ; goes_on"
     "keys_dat_bad_number         ; launcher; keys\.dat.*not a number                     ; goes_on"
     "short_keys_cfg              ; title   ; keys\.cfg                                   ; goes_on"
+    "random_keys_cfg             ; title   ; keys\.cfg\" is damaged.*default keys         ; goes_on"
     "no_gfx                      ; start   ; /gfx\" is missing                           ; ends_with_1"
     "short_hiscores              ; game    ; hiscores\.dat                               ; goes_on"
     "hostname_unwritable         ; hostname; Cannot write.*hostname\.dat                 ; goes_on"
-    "garbage_title_picture       ; title   ; titel\.tga                                  ; goes_on"
-    "colour_mapped_title_picture ; title   ; titel\.tga: Color-mapped TGA is not supported; goes_on"
+    "garbage_title_picture       ; start   ; titel\.tga\" does not load                   ; ends_with_1"
+    "colour_mapped_title_picture ; start   ; titel\.tga\" does not load \(Color-mapped    ; ends_with_1"
     "no_options_picture          ; start   ; gfx/mouse\.tga\" is missing                 ; ends_with_1"
+    "cut_options_picture         ; start   ; gfx/mouse\.tga\" does not load              ; ends_with_1"
     "every_set_config_bad        ; game    ; config\.txt.*red                            ; stays_on_options"
     "every_set_config_short      ; game    ; config\.txt.*ends                           ; stays_on_options"
     "every_set_tile_unreadable   ; game    ; tile01_1\.tga                               ; stays_on_options"
