@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build compile run test test-fast test-asan bench fuzz clean install package
+.PHONY: all deps build compile run test test-fast test-asan bench fuzz clean install package web web-serve
 
 all: build
 
@@ -15,11 +15,24 @@ build: deps
 	@$(MAKE) --no-print-directory compile
 
 compile:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENDRIX_WEB=$(VENDRIX_WEB) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/game/vendrix
+
+# The game as a web page in $(WEB): emscripten and the libraries from
+# Debian's sources (built once into $(WEB)/deps), then the page; web-serve
+# serves it on 127.0.0.1 and prints the address. VENDRIX_WEB=OFF leaves the
+# page out of `make test` (its tests then report themselves skipped).
+WEB ?= build-web
+VENDRIX_WEB ?= ON
+WEB_PORT ?= 0
+web: deps
+	bash scripts/web/build $(WEB) $(BUILD) $(JOBS)
+
+web-serve: web
+	node web/serve.mjs $(WEB) $(WEB_PORT)
 
 # Installs the build there is (made first only when there is none), with
 # the programs stripped, under PREFIX; DESTDIR is honoured for staging. No
@@ -39,7 +52,7 @@ package: deps
 # The window tests mostly wait for the program, so the sanitizer build and
 # its tests take the processors they leave, niced so that the windows' timing
 # keeps the machine's attention.
-test: build
+test: build $(if $(filter ON,$(VENDRIX_WEB)),web)
 	@$(MAKE) --no-print-directory -j2 suite NICE_ASAN="nice -n 10"
 
 test-fast: build
@@ -74,4 +87,4 @@ fuzz:
 	bash scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(WEB)

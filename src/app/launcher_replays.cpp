@@ -65,6 +65,33 @@ std::vector<float> Series(const replay::GameStats& s, Get get) {
 
 }  // namespace
 
+ReplayStatsCache::Result ReplayStatsCache::Compute(const std::string& path) {
+    Result r;
+    replay::Replay rep;
+    r.ok = replay::ReadReplayFile(path, rep, r.error) && replay::ComputeStats(rep, r.stats, r.error);
+    return r;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page has no threads: a file's numbers are worked out when they are first
+// asked for, one file a frame, so that a long list fills in over a few
+// frames instead of holding one.
+ReplayStatsCache::ReplayStatsCache() = default;
+ReplayStatsCache::~ReplayStatsCache() = default;
+
+void ReplayStatsCache::Want(const std::vector<std::string>&) {}
+
+bool ReplayStatsCache::Get(const std::string& path, Result& out) const {
+    auto it = done_.find(path);
+    if (it == done_.end()) {
+        if (computedInFrame_ == ImGui::GetFrameCount()) return false;
+        computedInFrame_ = ImGui::GetFrameCount();
+        it = done_.emplace(path, Compute(path)).first;
+    }
+    out = it->second;
+    return true;
+}
+#else
 ReplayStatsCache::ReplayStatsCache() : worker_([this] { Work(); }) {}
 
 ReplayStatsCache::~ReplayStatsCache() {
@@ -105,13 +132,12 @@ void ReplayStatsCache::Work() {
             queue_.erase(queue_.begin());
             if (done_.count(path)) continue;
         }
-        Result r;
-        replay::Replay rep;
-        r.ok = replay::ReadReplayFile(path, rep, r.error) && replay::ComputeStats(rep, r.stats, r.error);
+        Result r = Compute(path);
         std::lock_guard<std::mutex> lock(m_);
         done_[path] = std::move(r);
     }
 }
+#endif
 
 void ReplaysPanel::Draw(TForm2& f, ImFont* titleFont, std::vector<std::function<void()>>& later) {
     // The chosen game first, then the rest for the Progress view.

@@ -36,11 +36,14 @@ public:
     bool Get(const std::string& path, Result& out) const;
 
 private:
+    static Result Compute(const std::string& path);
     void Work();
     mutable std::mutex m_;
     std::condition_variable wake_;
     std::vector<std::string> queue_;
-    std::map<std::string, Result> done_;
+    // Filled in by Get in a page, which has no worker thread.
+    mutable std::map<std::string, Result> done_;
+    mutable int computedInFrame_ = -1;
     bool stop_ = false;
     std::thread worker_;
 };

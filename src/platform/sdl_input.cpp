@@ -44,6 +44,13 @@ void SdlPowerInput::ApplyMouse() {
     // pointer hidden in that mode whatever it is asked, so a request to show
     // it (the options screen's quit fade, the close) lets the pointer go.
     bool capture = started_ && doMouse_ && !cursorVisible_;
+#ifdef __EMSCRIPTEN__
+    // A page may lock the pointer only from inside a click's own handler,
+    // and a headless one never: the moves over the canvas are read instead
+    // (SDL sums them from the positions), with the pointer hidden there.
+    SDL_ShowCursor(capture || !cursorVisible_ ? SDL_DISABLE : SDL_ENABLE);
+    return;
+#endif
     if (capture != captured_) {
         SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
         captured_ = capture;

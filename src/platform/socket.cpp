@@ -277,7 +277,7 @@ void TcpConnector::Start(const std::string& host, uint16_t port) {
     auto res = std::make_shared<Resolution>();
     resolution_ = res;
     std::string service = std::to_string(port);
-    std::thread([res, host, service] {
+    auto resolve = [res, host, service] {
         // No AI_ADDRCONFIG: it hides "localhost" on a machine whose only
         // interface is the loopback, and an unusable address fails fast anyway.
         addrinfo hints{};
@@ -295,7 +295,14 @@ void TcpConnector::Start(const std::string& host, uint16_t port) {
         res->addresses = std::move(found);
         if (rc != 0) res->error = std::string("cannot resolve ") + host + ": " + ::gai_strerror(rc);
         res->done = true;
-    }).detach();
+    };
+#ifdef __EMSCRIPTEN__
+    // A page has no threads, and its resolver never asks the network: the
+    // WebSocket layer takes the name as it is and answers at once.
+    resolve();
+#else
+    std::thread(resolve).detach();
+#endif
 }
 
 void TcpConnector::TryNextAddress() {

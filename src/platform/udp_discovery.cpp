@@ -126,6 +126,14 @@ void UdpDiscovery::Close() {
 
 std::string UdpDiscovery::Open(uint16_t port, bool listen, InterfaceFilter filter) {
     Close();
+#ifdef __EMSCRIPTEN__
+    // A page's sockets are WebSockets to one address each: nothing to
+    // everybody on a network, so no games are found or announced.
+    (void)port;
+    (void)listen;
+    (void)filter;
+    return "a web page cannot send to the local network";
+#endif
     port_ = port;
     listen_ = listen;
     filter_ = std::move(filter);
@@ -235,12 +243,17 @@ bool UdpDiscovery::ReceiveOn(int fd, Datagram& d, std::size_t maxSize) {
         d.from.len = m.msg_namelen;
         if (static_cast<std::size_t>(n) > maxSize || (m.msg_flags & MSG_TRUNC)) continue;
         unsigned index = 0;
+        // musl's CMSG_NXTHDR compares a signed with an unsigned length on
+        // 32-bit targets (WebAssembly); the warning is the macro's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
         for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
             if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
                 index = reinterpret_cast<in_pktinfo*>(CMSG_DATA(c))->ipi_ifindex;
             else if (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_PKTINFO)
                 index = reinterpret_cast<in6_pktinfo*>(CMSG_DATA(c))->ipi6_ifindex;
         }
+#pragma GCC diagnostic pop
         d.interfaceName = InterfaceName(index);
         if (!filter_.Allows(d.interfaceName)) continue;
         d.bytes.assign(buf.data(), static_cast<std::size_t>(n));

@@ -116,6 +116,9 @@ void ShuffleGroups(const Colour* line, uint32_t* out, const Groups& groups, int 
 #endif
 #if VX_SCALER_SSSE3
     ShuffleGroupsSsse3(line, out, groups, g0, g1);
+#else
+    // Without x86 vector units (WebAssembly) the plain loop does it all.
+    (void)line, (void)out, (void)groups, (void)g0, (void)g1;
 #endif
 }
 

@@ -1,0 +1,173 @@
+// The program as a web page: the same game form, devices and rules as on
+// the desktop, with the browser owning the loop. emscripten calls one pass
+// per display frame; a pass never waits, so no ASYNCIFY is needed.
+//
+// The data is packaged into the page at /game; the saves live in /saves,
+// which the page keeps in IndexedDB (web/shell.html).
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/form/form1.h"
+#include "app/form/replay_watch.h"
+#include "battle/battle_net.h"
+#include "battle/battle_session.h"
+#include "core/names.h"
+#include "platform/bass_audio.h"
+#include "platform/power_timer.h"
+#include "platform/scancodes.h"
+#include "platform/sdl_graph.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_ui.h"
+#include "replay/keep.h"
+
+namespace {
+
+constexpr const char* kProgramDir = "/game";
+constexpr const char* kSaveDir = "/saves";
+
+// The page's address may carry ?seed=N (a test's fixed game) and ?step (the
+// test advances the ticks itself, one call at a time).
+EM_JS(double, PageNumberParameter, (const char* name, double otherwise), {
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return v === null || v.length == 0 || isNaN(Number(v)) ? otherwise : Number(v);
+});
+EM_JS(int, PageHasParameter, (const char* name), {
+    return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
+});
+
+struct Page {
+    vx::SdlUi ui;
+    vx::BattleNet net;
+    vx::BattleSession battle{&net};
+    vx::BassAudio audio;
+    vx::SdlPowerInput input;
+    vx::SdlPowerGraph graph{kProgramDir};
+    vx::TForm1 form{&audio, &input, &ui, &graph, &net};
+    vx::PowerTimer timer;
+    double lastPass = 0;
+    bool stepped = false;
+    unsigned menuPasses = 0;
+    int64_t ticks = 0;
+    // A .vxr opened from the computer, watched in place of the game.
+    std::unique_ptr<vx::ReplayWatch> watching;
+    bool watchOver = false;
+};
+
+Page* page = nullptr;
+
+void HandleEvent(Page& p, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        const int vk = vx::VirtualKeyCode(e.key.keysym.scancode, e.key.keysym.sym);
+        if (vk) p.form.FormKeyDown(vk, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Tick(Page& p) {
+    if (p.watching) {
+        if (!p.watchOver) p.watchOver = !p.watching->Step();
+    } else {
+        p.form.PowerTimerProcess();
+    }
+    ++p.ticks;
+}
+
+void Draw(Page& p) {
+    p.form.PowerTimerRender(p.form.Screen);
+    p.graph.PresentFrame(p.form.Screen);
+}
+
+void Pass() {
+    Page& p = *page;
+    const double now = emscripten_get_now() / 1000.0;
+    const double elapsed = p.lastPass > 0 ? now - p.lastPass : 0;
+    p.lastPass = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(p, e);
+    if (p.stepped) return;
+    p.timer.MayProcess = p.form.st.frame.MayProcess;
+    // As on the desktop: the menus are drawn every second pass, the game every one.
+    p.timer.MayRender = p.form.st.frame.ScreenState == vx::screen::Maingame || (++p.menuPasses & 1) != 0;
+    p.timer.Pass(elapsed);
+}
+
+}  // namespace
+
+extern "C" {
+
+// What the tests read of the game: its screen, phase, numbers and the
+// ticks run, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
+    static std::string json;
+    if (!page) return "{}";
+    const vx::State& st = page->form.st;
+    json = std::string("{\"screen\":\"") + vx::Name(st.frame.ScreenState) + "\",\"phase\":\"" +
+           vx::Name(st.game.GamePhase) + "\",\"score\":" + std::to_string(st.game.Score) +
+           ",\"lines\":" + std::to_string(st.game.Lines) + ",\"level\":" + std::to_string(st.game.Level) +
+           ",\"mode\":" + std::to_string(st.game.Mode) + ",\"ticks\":" + std::to_string(page->ticks) +
+           ",\"watching\":" + (page->watching ? (page->watchOver ? "\"over\"" : "\"playing\"") : "false") + "}";
+    return json.c_str();
+}
+
+// In a test's stepped page: `n` ticks, then one drawing.
+EMSCRIPTEN_KEEPALIVE void vx_web_step(int n) {
+    if (!page) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(*page, e);
+    for (int i = 0; i < n; ++i) {
+        if (!page->form.st.frame.MayProcess) break;
+        page->input.ServiceWindow();
+        Tick(*page);
+    }
+    Draw(*page);
+}
+
+// A replay file written into the page's file system is watched; "" or why not.
+EMSCRIPTEN_KEEPALIVE const char* vx_web_open_replay(const char* path) {
+    static std::string error;
+    error.clear();
+    vx::replay::Replay rep;
+    if (!page || !vx::replay::ReadReplayFile(path, rep, error)) return error.c_str();
+    page->watching = std::make_unique<vx::ReplayWatch>(page->form, std::move(rep));
+    page->watchOver = false;
+    if (!page->watching->Begin()) {
+        page->watching.reset();
+        return (error = "the replay's game cannot be set up here").c_str();
+    }
+    return "";
+}
+
+}  // extern "C"
+
+int main() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vendrix: cannot start the display: %s\n", SDL_GetError());
+        return 1;
+    }
+    page = new Page;
+    Page& p = *page;
+    p.form.st.frame.SaveDir = kSaveDir;
+    p.form.ReplayDir = vx::replay::ReplayFolder(kSaveDir);
+    const double seed = PageNumberParameter("seed", emscripten_get_now() + emscripten_random() * 1e9);
+    p.form.FormCreate(kProgramDir, static_cast<uint64_t>(seed));
+    p.stepped = PageHasParameter("step");
+    p.timer.OnProcess = [] { Tick(*page); };
+    p.timer.OnRender = [] { Draw(*page); };
+    p.form.StartSequence("Window Full");
+    if (!p.graph.Window()) {
+        p.ui.ShowMessage(p.graph.Error());
+        return 1;
+    }
+    p.input.AttachWindow(p.graph.Window());
+    emscripten_set_main_loop(Pass, 0, false);
+    return 0;
+}
