@@ -150,12 +150,19 @@ export class Browser {
 
   async move(x, y) { await this.page('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y }); }
 
+  mouseDown(x, y) {
+    return this.page('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+  }
+  mouseUp(x, y) {
+    return this.page('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+  }
+
   // A press held for `ms` at page pixel (x, y).
   async click(x, y, ms = 100) {
     await this.move(x, y);
-    await this.page('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+    await this.mouseDown(x, y);
     await sleep(ms);
-    await this.page('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+    await this.mouseUp(x, y);
   }
 
   // Where the canvas is on the page.

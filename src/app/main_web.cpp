@@ -53,6 +53,8 @@ struct Page {
     bool stepped = false;
     unsigned menuPasses = 0;
     int64_t ticks = 0;
+    // The page's tick that set the running game up (its replay's tick 0).
+    int64_t gameStart = -1;
     // A .vxr opened from the computer, watched in place of the game.
     std::unique_ptr<vx::ReplayWatch> watching;
     bool watchOver = false;
@@ -114,21 +116,22 @@ EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
            vx::Name(st.game.GamePhase) + "\",\"score\":" + std::to_string(st.game.Score) +
            ",\"lines\":" + std::to_string(st.game.Lines) + ",\"level\":" + std::to_string(st.game.Level) +
            ",\"mode\":" + std::to_string(st.game.Mode) + ",\"ticks\":" + std::to_string(page->ticks) +
+           ",\"gameTicks\":" + std::to_string(page->gameStart < 0 ? -1 : page->ticks - page->gameStart) +
+           ",\"mouse\":[" + std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "]" +
            ",\"watching\":" + (page->watching ? (page->watchOver ? "\"over\"" : "\"playing\"") : "false") + "}";
     return json.c_str();
 }
 
-// In a test's stepped page: `n` ticks, then one drawing.
+// In a test's stepped page: `n` ticks, each drawn, so that a picture
+// depends on the ticks alone and not on how often the browser called.
 EMSCRIPTEN_KEEPALIVE void vx_web_step(int n) {
     if (!page) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(*page, e);
-    for (int i = 0; i < n; ++i) {
-        if (!page->form.st.frame.MayProcess) break;
-        page->input.ServiceWindow();
+    for (int i = 0; i < n && page->form.st.frame.MayProcess; ++i) {
         Tick(*page);
+        Draw(*page);
     }
-    Draw(*page);
 }
 
 // A replay file written into the page's file system is watched; "" or why not.
@@ -161,6 +164,10 @@ int main() {
     p.form.FormCreate(kProgramDir, static_cast<uint64_t>(seed));
     p.stepped = PageHasParameter("step");
     p.timer.OnProcess = [] { Tick(*page); };
+    p.form.OnRecorded = [](const vx::replay::Recorder& rec, bool ended) {
+        if (ended) page->gameStart = -1;
+        else if (rec.Recording() && page->gameStart < 0) page->gameStart = page->ticks;
+    };
     p.timer.OnRender = [] { Draw(*page); };
     p.form.StartSequence("Window Full");
     if (!p.graph.Window()) {

@@ -2,10 +2,10 @@
 # Replays recorded by the desktop program play again in WebAssembly (the
 # simulator under node) to the same end state as on the desktop: the rules
 # built by emscripten's clang take every tick the way the desktop's do.
-#   test_replay_node.sh WEB_DIR NATIVE_SIM
+#   test_replay_node.sh WEB_DIR BUILD_DIR
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
-native_sim=$2
+native_sim=$2/vendrix-sim
 status=0
 for f in "$src_dir"/fuzz/corpus/replay/*.vxr; do
   want=$("$native_sim" --replay "$f" | tail -n1)
