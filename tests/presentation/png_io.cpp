@@ -4,6 +4,20 @@
 
 namespace vx::test {
 
+RgbImage FromSurface(const Surface& s) {
+    RgbImage img;
+    img.width = Surface::kWidth;
+    img.height = Surface::kHeight;
+    img.rgb.resize(static_cast<size_t>(img.width) * img.height * 3);
+    for (int i = 0; i < img.width * img.height; ++i) {
+        const Colour c = s.Pixels()[i];
+        img.rgb[3 * i] = c & 255;
+        img.rgb[3 * i + 1] = (c >> 8) & 255;
+        img.rgb[3 * i + 2] = (c >> 16) & 255;
+    }
+    return img;
+}
+
 bool WritePng(const std::string& path, const RgbImage& image) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "render/surface.h"
+
 namespace vx::test {
 
 struct RgbImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // width * height * 3, top row first
 };
+
+// The surface's pixels (red in the low byte) as RGB.
+RgbImage FromSurface(const Surface& s);
 
 bool WritePng(const std::string& path, const RgbImage& image);
 // Empty `error` on success.

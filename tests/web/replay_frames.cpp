@@ -17,20 +17,6 @@ namespace {
 
 using namespace vx;
 
-test::RgbImage Rgb(const Surface& s) {
-    test::RgbImage img;
-    img.width = Surface::kWidth;
-    img.height = Surface::kHeight;
-    img.rgb.resize(static_cast<size_t>(img.width) * img.height * 3);
-    for (int i = 0; i < img.width * img.height; ++i) {
-        const Colour c = s.Pixels()[i];
-        img.rgb[3 * i] = c & 255;
-        img.rgb[3 * i + 1] = (c >> 8) & 255;
-        img.rgb[3 * i + 2] = (c >> 16) & 255;
-    }
-    return img;
-}
-
 // Pixels that differ, or -1 when the sizes do.
 long Differences(const test::RgbImage& a, const test::RgbImage& b) {
     if (a.width != b.width || a.height != b.height) return -1;
@@ -80,7 +66,7 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        const test::RgbImage native = Rgb(form.Screen);
+        const test::RgbImage native = test::FromSurface(form.Screen);
         const std::string nativePath = shot.substr(0, shot.size() - 4) + ".native.png";
         test::WritePng(nativePath, native);
         test::RgbImage page;

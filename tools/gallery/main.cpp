@@ -23,19 +23,7 @@ namespace {
 
 using namespace vx;
 
-bool Save(const Surface& s, const std::string& path) {
-    test::RgbImage img;
-    img.width = Surface::kWidth;
-    img.height = Surface::kHeight;
-    img.rgb.resize(static_cast<size_t>(img.width) * img.height * 3);
-    for (int i = 0; i < img.width * img.height; ++i) {
-        const Colour c = s.Pixels()[i];
-        img.rgb[3 * i] = c & 255;
-        img.rgb[3 * i + 1] = (c >> 8) & 255;
-        img.rgb[3 * i + 2] = (c >> 16) & 255;
-    }
-    return test::WritePng(path, img);
-}
+bool Save(const Surface& s, const std::string& path) { return test::WritePng(path, test::FromSurface(s)); }
 
 // The set folders in name order, so that the output is the same wherever
 // the directory lists them.
