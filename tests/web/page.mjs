@@ -54,3 +54,56 @@ export async function savesWritten(b) {
   await b.eval('new Promise((r) => FS.syncfs(false, r))');
   await sleep(100);
 }
+
+// Opens the stepped page with a fixed seed; the canvas's page position.
+export async function openStepped(b, url, seed = 4242) {
+  await b.open(`${url}?seed=${seed}&step`);
+  await b.waitFor('typeof Module !== "undefined" && Module.calledRun', 'the page to start', 30000);
+  const box = await b.canvasBox();
+  return (x, y) => [box.x + x, box.y + y];
+}
+
+// A press of the left button held over a few ticks at canvas pixel (x, y).
+export function clickAt(b, at, x, y) {
+  return hold(b, () => b.mouseDown(...at(x, y)), () => b.mouseUp(...at(x, y)));
+}
+
+// From the start: the click that lets sound play, then Space on each title
+// page (each takes its key only once it is lit) until the options screen.
+// The options pointer starts at (10, 10) and moves with the mouse: the
+// mouse is put there first, so that the two go together.
+export async function toOptions(b, at) {
+  await b.move(...at(10, 10));
+  await clickAt(b, at, 10, 10);
+  await stepUntil(b, (s) => s.screen === 'titel', 'the title');
+  for (let tries = 0; (await pageState(b)).screen !== 'options'; ++tries) {
+    if (tries === 20) throw new Error('Space does not lead from the title pages to the options screen');
+    await step(b, 100);
+    await holdKey(b, 'Space');
+  }
+  await step(b, 150);
+}
+
+// Points the options pointer at canvas pixel (x, y) and clicks there.
+export async function clickOption(b, at, x, y) {
+  await b.move(...at(x, y));
+  await step(b, 2);
+  const s = await pageState(b);
+  if (s.mouse[0] !== x || s.mouse[1] !== y) throw new Error(`the options pointer is at ${s.mouse}, not at ${x},${y}`);
+  await clickAt(b, at, x, y);
+}
+
+export const START = [411, 559];  // the options screen's START, its middle
+
+// START, then the count-down: the game takes moves from here.
+export async function startGame(b, at) {
+  await clickOption(b, at, ...START);
+  await stepUntil(b, (s) => s.screen === 'maingame' && s.phase === 'move', 'the running game', 2000);
+}
+
+// Escape pauses, Escape again ends the game.
+export async function quitGame(b) {
+  await holdKey(b, 'Escape');
+  await step(b, 20);
+  await holdKey(b, 'Escape');
+}
