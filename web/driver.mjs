@@ -28,7 +28,7 @@ export class Browser {
       '--disable-component-update', '--disable-sync', '--disable-quic',
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       // Sound must play in a page nobody has touched but the test's click.
-      '--autoplay-policy=user-gesture-required',
+      '--autoplay-policy=document-user-activation-required',
       // A hidden page's timers and frames are what the tests look at.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
       `--window-size=${width},${height}`, `--user-data-dir=${profile}`,
