@@ -54,7 +54,7 @@ target_link_options(vendrix PRIVATE
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
-  -sEXPORTED_FUNCTIONS=[_main,_vx_web_state,_vx_web_step,_vx_web_open_replay]
+  -sEXPORTED_FUNCTIONS=[_main,_vx_web_state,_vx_web_step,_vx_web_hidden,_vx_web_open_replay]
   -sEXIT_RUNTIME=0)
 set_property(TARGET vendrix APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
 

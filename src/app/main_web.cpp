@@ -40,14 +40,39 @@ EM_JS(int, PageHasParameter, (const char* name), {
     return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
 });
 
+// The device's input, and once the page is hidden in a running game the
+// player's pause key for one tick: a hidden page gets no frames, so the game
+// is paused as the player would pause it (and its replay says so).
+class PageInput : public vx::InputDevice {
+public:
+    explicit PageInput(vx::SdlPowerInput& device) : device_(device) {}
+    vx::InputSnapshot UpdateInput() override {
+        vx::InputSnapshot snap = device_.UpdateInput();
+        if (pauseKey) snap.Keys[pauseKey] = 1;
+        pauseKey = 0;
+        return snap;
+    }
+    void StartInput() override { device_.StartInput(); }
+    void StopInput() override { device_.StopInput(); }
+    void SetDoMouse(bool on) override { device_.SetDoMouse(on); }
+    void ShowCursor(bool visible) override { device_.ShowCursor(visible); }
+    void ServiceWindow() override { device_.ServiceWindow(); }
+
+    uint16_t pauseKey = 0;
+
+private:
+    vx::SdlPowerInput& device_;
+};
+
 struct Page {
     vx::SdlUi ui;
     vx::BattleNet net;
     vx::BattleSession battle{&net};
     vx::BassAudio audio;
     vx::SdlPowerInput input;
+    PageInput pageInput{input};
     vx::SdlPowerGraph graph{kProgramDir};
-    vx::TForm1 form{&audio, &input, &ui, &graph, &net};
+    vx::TForm1 form{&audio, &pageInput, &ui, &graph, &net};
     vx::PowerTimer timer;
     double lastPass = 0;
     bool stepped = false;
@@ -132,6 +157,19 @@ EMSCRIPTEN_KEEPALIVE void vx_web_step(int n) {
         Tick(*page);
         Draw(*page);
     }
+}
+
+// The page has been hidden: a running one-player game pauses at once, in a
+// tick of its own (no frame comes while the page is hidden).
+EMSCRIPTEN_KEEPALIVE void vx_web_hidden() {
+    if (!page) return;
+    const vx::State& st = page->form.st;
+    if (page->watching || st.frame.ScreenState != vx::screen::Maingame || st.frame.BattleActive ||
+        st.game.GamePhase != vx::phase::Move || !st.frame.MayProcess)
+        return;
+    page->pageInput.pauseKey = st.input.Keys.KeyPause;
+    Tick(*page);
+    Draw(*page);
 }
 
 // A replay file written into the page's file system is watched; "" or why not.

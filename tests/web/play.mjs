@@ -1,7 +1,8 @@
 // A scripted mode A game in the page, in headless Chromium: the click that
 // lets sound play, both title pages skipped with Space, START clicked with
 // the pointer the options screen draws, a few moves with the arrow keys,
-// screenshots at fixed ticks of the game, Escape twice to end it. The page
+// screenshots at fixed ticks of the game, the pause when the page is
+// hidden, Escape twice to end it. The page
 // runs stepped (?step): the test advances the ticks, so every picture
 // belongs to a known tick. Writes OUT/shot-N.png, OUT/shots.txt ("TICKS
 // FILE" lines) and OUT/game.vxr, the replay the page kept.
@@ -9,7 +10,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Browser, serve } from '../../web/driver.mjs';
-import { pageState, stepUntil, holdKey, replaysInPage, openStepped, toOptions, startGame, quitGame } from './page.mjs';
+import { pageState, step, stepUntil, holdKey, replaysInPage, openStepped, toOptions, startGame, quitGame } from './page.mjs';
 
 const [webDir, out] = process.argv.slice(2);
 fs.mkdirSync(out, { recursive: true });
@@ -35,6 +36,16 @@ try {
   }
   const played = await pageState(b);
   if (played.screen !== 'maingame') throw new Error('the game ended while it was played: ' + JSON.stringify(played));
+
+  // The page is hidden: the game pauses at once; P goes on with it.
+  await b.eval(`Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'))`);
+  const hidden = await pageState(b);
+  if (hidden.phase !== 'pause') throw new Error('hiding the page does not pause the game: ' + JSON.stringify(hidden));
+  await b.eval(`delete document.hidden; document.dispatchEvent(new Event('visibilitychange'))`);
+  await step(b, 20);
+  await holdKey(b, 'P');
+  await stepUntil(b, (s) => s.phase === 'move', 'the game going on after the pause', 50);
 
   // A score of 0 goes back to options.
   await quitGame(b);
