@@ -58,6 +58,9 @@ void Put(ByteWriter& w, int v, start_fields::Byte) { w.U8(static_cast<uint8_t>(v
 void Put(ByteWriter& w, const std::string& v, start_fields::Text) { w.Text(v); }
 void Put(ByteWriter& w, Clear v, start_fields::ClearKindName) { w.Text(Name(v)); }
 void Put(ByteWriter& w, const FieldArray& f, start_fields::FieldRuns) { PutField(w, f); }
+void Put(ByteWriter& w, const KeyBindings& k, start_fields::Bindings) {
+    for (int i = 0; i < kBindingCount; ++i) w.Uint(k.at(i));
+}
 template <typename Array, typename Codec>
 void Put(ByteWriter& w, const Array& a, start_fields::Each<Codec> each) {
     for (int i = each.first; i <= each.last; ++i) Put(w, a[i], each.codec);
@@ -95,6 +98,11 @@ bool Get(ByteReader& r, Clear& out, start_fields::ClearKindName) {
     return true;
 }
 bool Get(ByteReader& r, FieldArray& f, start_fields::FieldRuns) { return GetField(r, f); }
+bool Get(ByteReader& r, KeyBindings& k, start_fields::Bindings) {
+    for (int i = 0; i < kBindingCount; ++i)
+        if (!Get(r, k.at(i), start_fields::Unsigned{0xFFFF})) return false;
+    return true;
+}
 template <typename Array, typename Codec>
 bool Get(ByteReader& r, Array& a, start_fields::Each<Codec> each) {
     for (int i = each.first; i <= each.last; ++i)
@@ -103,15 +111,18 @@ bool Get(ByteReader& r, Array& a, start_fields::Each<Codec> each) {
 }
 
 void PutStart(ByteWriter& w, const Start& s) {
-    start_fields::ForEach([&](start_fields::Part part, auto field, auto, auto codec) {
-        if (part == start_fields::Part::Always || s.BattleActive) Put(w, field(s), codec);
+    start_fields::ForEach([&](const start_fields::Row& row, auto field, auto, auto codec) {
+        if (row.part == start_fields::Part::Always || s.BattleActive) Put(w, field(s), codec);
     });
 }
 
-bool GetStart(ByteReader& r, Start& s) {
-    start_fields::ForEach([&](start_fields::Part part, auto field, auto, auto codec) {
+// The start as a file of `version` has it: the fields it did not have yet
+// keep their defaults.
+bool GetStart(ByteReader& r, Start& s, uint32_t version) {
+    start_fields::ForEach([&](const start_fields::Row& row, auto field, auto, auto codec) {
         // BattleActive comes before every battle field, so it is known here.
-        if (r.Ok() && (part == start_fields::Part::Always || s.BattleActive)) Get(r, field(s), codec);
+        if (r.Ok() && row.since <= version && (row.part == start_fields::Part::Always || s.BattleActive))
+            Get(r, field(s), codec);
     });
     return r.Ok();
 }
@@ -235,7 +246,7 @@ bool DecodeHead(std::string_view head, Start& s, std::string& error) {
     if (error = HeaderError(head.substr(0, kHeaderBytes)); !error.empty()) return false;
     ByteReader r(head.substr(kMagicSize));
     uint64_t version = 0;
-    if (!r.Uint(version) || !GetStart(r, s)) {
+    if (!r.Uint(version) || !GetStart(r, s, static_cast<uint32_t>(version))) {
         error = r.CutShort() ? "the game's head is cut short" : "the game's start is corrupt";
         return false;
     }
@@ -283,9 +294,11 @@ std::string HeaderError(std::string_view bytes) {
     ByteReader r(bytes.substr(kMagicSize));
     uint64_t version = 0;
     if (!r.Uint(version)) return {};
-    if (version == kFormatVersion) return {};
-    return "the replay has format version " + std::to_string(version) + ", " +
-           (version < kFormatVersion ? "older" : "newer") + " than this program's version " +
+    if (version >= kFirstFormatVersion && version <= kFormatVersion) return {};
+    if (version < kFirstFormatVersion)
+        return "the replay has format version " + std::to_string(version) +
+               ", older than any this program knows (the first is " + std::to_string(kFirstFormatVersion) + ")";
+    return "the replay has format version " + std::to_string(version) + ", newer than this program's version " +
            std::to_string(kFormatVersion) + ": it cannot be played";
 }
 
@@ -314,7 +327,8 @@ bool Decode(std::string_view bytes, Replay& rep, std::string& error, bool checkS
                           std::to_string(r.Pos() + kMagicSize) + ")";
         return false;
     };
-    if (!GetStart(r, rep.start)) return fail("start of game");
+    rep.FormatVersion = static_cast<uint32_t>(version);
+    if (!GetStart(r, rep.start, rep.FormatVersion)) return fail("start of game");
     uint64_t count = 0;
     if (!r.Uint(count) || count > kMaxFileBytes / 2) return fail("event count");
     // Every event takes at least two bytes: a count the rest cannot hold

@@ -11,61 +11,21 @@
 
 #include "core/game_state.h"
 #include "core/input_state.h"
+#include "replay/limits.h"
+#include "replay/start_fields.h"
 
 namespace vx::replay {
 
 inline constexpr char kMagic[] = "VXREPLAY";  // the first 8 bytes of every file
-// Raised whenever the rules change what a recorded game plays out to, and
-// whenever the layout changes: a file of another version is refused.
+// The version files are written in. Raised whenever the layout changes (the
+// start's rows say since when they are in the file), and whenever the rules
+// change what a recorded game plays out to. Every version from the first on
+// is read; a newer one is refused.
 inline constexpr uint32_t kFormatVersion = 1;
+inline constexpr uint32_t kFirstFormatVersion = 1;
 
-// Limits that keep a damaged or hostile file from asking for absurd work.
-inline constexpr int64_t kMaxTicks = 50 * 60 * 60 * 6;  // six hours of play
-inline constexpr size_t kMaxReceived = 64 * 1024;       // one exchange's text
-inline constexpr size_t kMaxName = 255;
-// No replay is larger: six hours of play at a key change every tick take a
-// few megabytes, and a recording stops before its events pass this (so a
-// reader never has to hold more).
-inline constexpr size_t kMaxFileBytes = 64u << 20;
 // The magic and the version, the most a reader needs to see first.
 inline constexpr size_t kHeaderBytes = 8 + 10;
-
-// Everything a game reads at its start that Initgame does not set itself:
-// the generators, the options, the bindings and what the previous game left
-// behind (the field's corners and tiles, counters the rules carry on).
-struct Start {
-    std::string ProgramVersion;
-    uint64_t RngState = 1;     // the rules' generator just before the set-up
-    uint64_t ShakeState = 1;   // the screen shake's own generator
-    int32_t GfxSet = 1;        // the set the game loaded (its number, and its name)
-    std::string GfxSetName;
-
-    uint8_t Mode = 0;
-    int32_t StartLevel = 0, Level = 0, High = 0;
-    uint8_t Fading = 1, Borderline = 1;
-    int32_t MusicChoice = 0, GfxSetChoice = 0;
-    uint8_t BattleActive = 0, IsHost = 1;
-    int32_t TickCount = 0;
-    std::array<uint16_t, kBindingCount> Keys{};
-    uint16_t EscapeCode = 1;
-
-    FieldArray Field{};
-    int32_t SoftDropCount = 0;
-    Clear ClearKind = clear::Single;
-    int32_t BannerTimer = 0, PreviewFade = 0;
-    int32_t DecorFadeA = -250, DecorFadeB = 0;
-    std::array<int32_t, 2> DecorPosA{}, DecorPosB{};
-    int32_t DimAmount = 100;
-    uint8_t DimFalling = 1;
-
-    // A battle: the shared sequence and what was waiting in the message slots.
-    std::array<int8_t, 1001> PieceSequence{};
-    int32_t SequenceIndex = 1;
-    std::array<std::string, 21> MessageQueue{};
-    std::string CurrentMessage = "none", OutSlot, PendingChat;
-    std::array<int32_t, 4> OppHeights{};
-    uint8_t Wins = 0, Losses = 0;
-};
 
 // One change of what the rules read, at a tick counted from the game's
 // start (tick 0 is the tick that set the game up).
@@ -93,6 +53,7 @@ struct End {
 };
 
 struct Replay {
+    uint32_t FormatVersion = kFormatVersion;  // of the file it was read from; written always as the present one
     Start start;
     std::vector<Event> events;  // in tick order
     End end;
@@ -118,12 +79,12 @@ bool DecodeEvents(std::string_view bytes, uint64_t count, int64_t previousTick, 
                   std::string& error);
 
 // The first bytes of a file (up to kHeaderBytes of them): "" when they start
-// a replay of this program's version, else why not (as Decode says it). A
-// prefix too short to tell passes.
+// a replay of a version this program reads, else why not (as Decode says
+// it). A prefix too short to tell passes.
 std::string HeaderError(std::string_view first);
 
 // Reads a whole file. On failure `error` says why in one line: not a replay,
-// another format version (older or newer), cut short, or corrupt.
+// a format version this program does not know, cut short, or corrupt.
 // `checkSum` false skips the checksum (the fuzzer's way past it).
 bool Decode(std::string_view bytes, Replay& r, std::string& error, bool checkSum = true);
 

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "core/state.h"
 #include "replay/input_events.h"
 #include "replay/start_fields.h"
 
@@ -15,8 +16,13 @@ constexpr bool kInState = !std::is_same_v<Accessor, start_fields::NotInState>;
 Start CaptureStart(const State& st, uint64_t rngState, uint64_t shakeState, int gfxSet,
                    const std::string& programVersion) {
     Start s;
-    start_fields::ForEach([&](start_fields::Part, auto field, auto inState, auto) {
-        if constexpr (kInState<decltype(inState)>) field(s) = inState(st);
+    start_fields::ForEach([&](const start_fields::Row&, auto field, auto inState, auto) {
+        if constexpr (kInState<decltype(inState)>) {
+            static_assert(std::is_same_v<std::remove_cvref_t<decltype(field(s))>,
+                                         std::remove_cvref_t<decltype(inState(st))>>,
+                          "a start field has another type than its place in the state");
+            field(s) = inState(st);
+        }
     });
     s.ProgramVersion = programVersion;
     s.RngState = rngState;
@@ -27,9 +33,9 @@ Start CaptureStart(const State& st, uint64_t rngState, uint64_t shakeState, int 
 }
 
 void ApplyStart(const Start& s, State& st) {
-    start_fields::ForEach([&](start_fields::Part part, auto field, auto inState, auto) {
+    start_fields::ForEach([&](const start_fields::Row& row, auto field, auto inState, auto) {
         if constexpr (kInState<decltype(inState)>)
-            if (part == start_fields::Part::Always || s.BattleActive) inState(st) = field(s);
+            if (row.part == start_fields::Part::Always || s.BattleActive) inState(st) = field(s);
     });
     // Initgame loads the recorded set; the choice itself is put back after it.
     st.game.GfxSetChoice = s.GfxSet;

@@ -47,7 +47,7 @@ replay::Replay BattleSample() {
     s.MessageQueue[2] = "opphigh05";
     s.CurrentMessage = "attackl23";
     s.PendingChat = "chatHI";
-    s.OppHeights = {20, 0, 0, 0};
+    s.OppHeightTop = 20;
     r.events = {{0, Event::Received, 0, 0, "opphigh01;"}, {1, Event::Key, 200, 1, {}},
                 {1, Event::PadCount, 2, 0, {}},          {1, Event::PadAxis, 3, -32768, {}},
                 {9, Event::PadButton, 1, 127 * 2 + 1, {}}, {9, Event::Check, 350, 2, {}},
@@ -66,7 +66,7 @@ TEST(ReplayFile, KeepsEveryFieldOfTheStartTheEventsAndTheEnd) {
     EXPECT_EQ(replay::Encode(back), bytes);
     EXPECT_EQ(back.start.RngState, r.start.RngState);
     EXPECT_EQ(back.start.GfxSetName, "ember");
-    EXPECT_EQ(back.start.Keys, r.start.Keys);
+    for (int i = 0; i < kBindingCount; ++i) EXPECT_EQ(back.start.Keys.at(i), r.start.Keys.at(i)) << i;
     EXPECT_EQ(FieldText(back.start.Field), FieldText(r.start.Field));
     EXPECT_EQ(back.start.PieceSequence, r.start.PieceSequence);
     EXPECT_EQ(back.start.MessageQueue, r.start.MessageQueue);
