@@ -64,19 +64,18 @@ test-asan: deps
 .PHONY: suite suite-normal suite-asan
 suite: suite-normal suite-asan
 
-# A test that fails is run again, up to three runs in all, before it
-# counts: on a loaded machine the window and network tests' waits can run
-# out. A fault fails every run.
-CTEST_FLAGS ?= --output-on-failure --repeat until-pass:3
+# Every test runs once; only the window and network tests (labels e2e and
+# network), whose waits can run out on a loaded machine, get up to three
+# runs, and every test that needed more than one is named at the end.
 suite-normal:
-	ctest --test-dir $(BUILD) $(CTEST_FLAGS) -j $(JOBS)
+	bash scripts/run-tests $(BUILD) $(JOBS)
 
 NICE_ASAN ?=
 suite-asan:
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVENDRIX_SANITIZE=ON -DVENDRIX_GAME=OFF -DVENDRIX_BENCH=OFF
 	$(NICE_ASAN) cmake --build $(BUILD_ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(NICE_ASAN) ctest --test-dir $(BUILD_ASAN) $(CTEST_FLAGS) -j $(JOBS)
+	  $(NICE_ASAN) bash scripts/run-tests $(BUILD_ASAN) $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
