@@ -17,6 +17,7 @@
 #include "replay/bytes.h"
 #include "replay/headless.h"
 #include "replay/keep.h"
+#include "replay/rerecord.h"
 #include "replay/stats.h"
 #include "sim_program.h"
 
@@ -181,6 +182,8 @@ TEST_F(RecordedFile, ARecordingThatDoesNotMatchItsGameNamesTheFirstDifferenceAnd
 // and write back byte for byte, and once the rules play one of them out
 // differently, the format version has to be raised
 // (and the seeds recorded anew): a replay must never play a game wrong.
+// Recorded anew from its start, input and received text alone, as
+// scripts/rerecord-replays remakes it, each comes out the same.
 TEST(CommittedRecordings, StillPlayToTheEndTheyRecorded) {
     int played = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::string(VX_SOURCE_DIR) + "/fuzz/corpus/replay")) {
@@ -195,10 +198,40 @@ TEST(CommittedRecordings, StillPlayToTheEndTheyRecorded) {
         State st;
         const replay::Outcome o = replay::PlayHeadless(rep, st);
         EXPECT_FALSE(o.first.found) << "tick " << o.first.tick << ": " << o.first.what
-                                    << " (the rules changed: raise the format version and record these games anew)";
+                                    << " (the rules changed: raise the format version and record these games anew"
+                                    << " with scripts/rerecord-replays)";
+        replay::Replay again;
+        ASSERT_TRUE(replay::Rerecord(rep, rep.start.ProgramVersion, again, error)) << error;
+        EXPECT_EQ(replay::Encode(again), bytes) << "recorded anew from its input";
         ++played;
     }
     EXPECT_GE(played, 4);
+}
+
+// Files of the first format version, kept as they were written: every
+// later version reads them (the fields added since keep their defaults),
+// writes them in its own version and plays them.
+TEST(FirstVersionRecordings, AreReadByEveryLaterVersion) {
+    int read = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(VX_SOURCE_DIR) + "/tests/replay/v1")) {
+        SCOPED_TRACE(e.path().string());
+        std::string bytes, error;
+        ASSERT_TRUE(ReadWholeFile(e.path().string(), bytes));
+        ASSERT_EQ(bytes[8], 1) << "not a version 1 file: the files here are never remade";
+        replay::Replay rep;
+        ASSERT_TRUE(replay::Decode(bytes, rep, error)) << error;
+        EXPECT_EQ(rep.FormatVersion, 1u);
+        EXPECT_GT(rep.end.Ticks, 100);
+
+        replay::Replay now;
+        ASSERT_TRUE(replay::Decode(replay::Encode(rep), now, error)) << error;
+        EXPECT_EQ(now.FormatVersion, replay::kFormatVersion);
+        EXPECT_EQ(replay::Encode(now), replay::Encode(rep)) << "written in the present version, it reads back the same";
+        State st;
+        EXPECT_TRUE(replay::PlayHeadless(rep, st).started);
+        ++read;
+    }
+    EXPECT_GE(read, 5);
 }
 
 // vendrix-sim --replay FILE: status 0 with the final state as JSON, 3 with

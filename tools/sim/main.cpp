@@ -41,14 +41,16 @@ int main(int argc, char** argv) {
     std::string replay;
     std::vector<std::string> files;
     bool discover = false, stats = false;
-    std::string watchHost, watchFiles;
+    std::string watchHost, watchFiles, rerecord;
     int position = 47;
     double seconds = 2;
     vx::cli::Options o("vendrix-sim",
-                       {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE [--stats]", "vendrix-sim --stats FILE|FOLDER...",
+                       {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE [--stats]", "vendrix-sim --replay FILE --rerecord OUT",
+                        "vendrix-sim --stats FILE|FOLDER...",
                         "vendrix-sim --discover [--seconds S]", "vendrix-sim --watch NAME [--position N]"},
                        "Plays a scripted game headless, checks a recorded one, or lists the games on the network.");
     o.Text("--replay", replay, "FILE", "play a recorded game again and compare it with its record")
+        .Text("--rerecord", rerecord, "OUT", "--replay: record its game anew from its input, by this program, into OUT")
         .Flag("--stats", stats, "the numbers of the game as JSON (several files or folders: a line per game)")
         .Flag("--discover", discover, "list the games heard on the local network, a JSON line each")
         .Text("--watch", watchHost, "NAME", "follow the battle hosted on NAME, a JSON line per side and game")
@@ -61,6 +63,10 @@ int main(int argc, char** argv) {
     if (o.Given("--watch")) {
         if (discover || stats || !replay.empty() || !files.empty()) return o.Refuse("--watch goes alone", std::cerr);
         return vx::sim::Watch(watchHost, position, watchFiles, std::cout, std::cerr);
+    }
+    if (o.Given("--rerecord")) {
+        if (replay.empty() || discover || stats || !files.empty()) return o.Refuse("--rerecord goes with --replay FILE alone", std::cerr);
+        return vx::sim::RerecordReplay(replay, rerecord, std::cerr);
     }
     if (discover && replay.empty() && files.empty()) return vx::sim::Discover(seconds, std::cout, std::cerr);
     if (discover) return o.Refuse("--discover goes alone", std::cerr);

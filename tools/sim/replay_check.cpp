@@ -1,7 +1,10 @@
 #include "replay_check.h"
 
 #include "replay/headless.h"
+#include "frontend/atomic_file.h"
 #include "replay/keep.h"
+#include "replay/rerecord.h"
+#include "vendrix_version.h"
 #include "scenario.h"
 
 namespace vx::sim {
@@ -34,6 +37,20 @@ int CheckReplay(const std::string& path, std::ostream& out, std::ostream& err) {
         return 2;
     }
     return replay_check::Check(rep, path, nullptr, out, err);
+}
+
+int RerecordReplay(const std::string& path, const std::string& outPath, std::ostream& err) {
+    replay::Replay old, fresh;
+    std::string error;
+    if (!replay::ReadReplayFile(path, old, error) || !replay::Rerecord(old, VENDRIX_VERSION, fresh, error)) {
+        err << "vendrix-sim: " << path << ": " << error << "\n";
+        return 2;
+    }
+    if (error = WriteFileAtomically(outPath, replay::Encode(fresh)); !error.empty()) {
+        err << "vendrix-sim: " << error << "\n";
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace vx::sim
