@@ -64,9 +64,9 @@ test-asan: deps
 .PHONY: suite suite-normal suite-asan
 suite: suite-normal suite-asan
 
-# Every test runs once; only the window and network tests (labels e2e and
-# network), whose waits can run out on a loaded machine, get up to three
-# runs, and every test that needed more than one is named at the end.
+# Every test runs once; only the window, page and network tests (labels
+# e2e, web and network), whose waits can run out on a loaded machine, get up
+# to three runs, and every test that needed more than one is named at the end.
 suite-normal:
 	bash scripts/run-tests $(BUILD) $(JOBS)
 
