@@ -4,6 +4,7 @@
 // so the figure is the host's own time and CPU).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "battle/watch_server.h"
 #include "headless_game.h"
+#include "replay/bytes.h"
 #include "replay/live_stream.h"
 #include "replay/recorder.h"
 
@@ -56,7 +58,9 @@ void BM_TickWithWatchers(benchmark::State& state) {
     const int watchers = static_cast<int>(state.range(0));
     bench::HeadlessGame g;
 
-    watch::WatchServer server;
+    watch::Limits limits;
+    limits.watchersPerAddress = limits.pendingPerAddress = 16;  // all of them on loopback, at once
+    watch::WatchServer server(limits);
     if (!server.Open(0).empty()) return state.SkipWithError("no loopback port");
     Audience audience(server.Port(), watchers);
     double now = 0;
@@ -83,6 +87,55 @@ void BM_TickWithWatchers(benchmark::State& state) {
     state.counters["games"] = static_cast<double>(g.games);
 }
 BENCHMARK(BM_TickWithWatchers)->Arg(0)->Arg(16)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+
+// What a watcher does with one events record (a tick with a few key
+// changes) once the game so far is `range(0)` MiB: it reads that record
+// alone, so the figure stays the same from a short game to the largest a
+// replay can be.
+void BM_WatcherRecordInALongGame(benchmark::State& state) {
+    const std::size_t target = static_cast<std::size_t>(state.range(0)) << 20;
+    replay::Start start;
+    start.BattleActive = 1;
+    start.PieceSequence.fill(1);
+    replay::GameAssembler game;
+    std::string file, error;
+    replay::Replay rep;
+    game.Take({watch::Side::Host, watch::Kind::Head, replay::EncodeHead(start)}, file, rep, error);
+    const auto record = [&](const std::vector<replay::Event>& events) {
+        replay::ByteWriter w;
+        w.Uint(events.size());
+        w.Raw(replay::EncodeEvents(events.data(), events.size(), game.LastEventTick()));
+        return watch::Record{watch::Side::Host, watch::Kind::Events, w.Bytes()};
+    };
+    // The game so far: big exchanges, to get there quickly.
+    replay::Event big;
+    big.What = replay::Event::Received;
+    big.Text.assign(60 * 1024, 'r');
+    std::size_t size = 0;
+    int64_t tick = 0;
+    while (size + big.Text.size() < target) {
+        big.Tick = ++tick;
+        const watch::Record r = record({big});
+        size += r.payload.size();
+        game.Take(r, file, rep, error);
+    }
+    std::vector<replay::Event> fresh;
+    for (auto _ : state) {
+        replay::Event down, up;
+        down.Tick = up.Tick = std::min(++tick, replay::kMaxTicks);
+        down.What = up.What = replay::Event::Key;
+        down.A = 200, down.B = 1;
+        up.A = 203;
+        const watch::Record r = record({down, up});
+        if (game.Take(r, file, rep, error, &fresh) != replay::GameAssembler::Got::Nothing)
+            return state.SkipWithError(error.c_str());
+        fresh.clear();
+        benchmark::DoNotOptimize(game.LastEventTick());
+    }
+    state.counters["game_MiB"] = static_cast<double>(size) / (1 << 20);
+}
+// A fixed count, so that the largest game stays within what a replay may be.
+BENCHMARK(BM_WatcherRecordInALongGame)->Arg(0)->Arg(1)->Arg(16)->Arg(62)->Iterations(200000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

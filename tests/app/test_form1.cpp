@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/form/form1.h"
+#include "app/form/replay_watch.h"
 #include "frontend/keyfiles.h"
 #include "doubles/recording_ui.h"
 #include "frontend/temp_dir.h"
@@ -110,6 +111,21 @@ TEST_F(FormTest, CloseRunsOnceAndStopsTheDevice) {
     int ticks = form.st.frame.TickCount;
     form.PowerTimerProcess();
     EXPECT_EQ(form.st.frame.TickCount, ticks);  // nothing runs after the close
+}
+
+// A watched side starts a new watch for every game on the same form: the
+// form must never be left reading a watch that has gone.
+TEST_F(FormTest, AReplayWatchGivesTheFormBackItsInputAndLinkWhenItGoes) {
+    form.FormCreate(dir, 7);
+    InputDevice* const before = form.svc.input;
+    {
+        ReplayWatch watch(form, replay::Replay{});
+        watch.Begin();
+        EXPECT_NE(form.svc.input, before);
+        EXPECT_NE(form.ReplayLink, nullptr);
+    }
+    EXPECT_EQ(form.svc.input, before);
+    EXPECT_EQ(form.ReplayLink, nullptr);
 }
 
 TEST_F(FormTest, TicksRunBeforeStartButNothingIsDrawn) {
