@@ -32,9 +32,11 @@ std::vector<GamesOnNetwork::Row> GamesOnNetwork::Rows() const {
     std::vector<Row> rows;
     for (const discovery::HeardGame& g : finder_.Games()) {
         const discovery::Announcement& a = g.game;
-        rows.push_back({a.instance, a.computerName + "   Port " + std::to_string(a.position) + "   mode " +
-                                        discovery::ModeName(a.mode) + "   " + discovery::StateName(a.state) +
-                                        "   " + a.programVersion});
+        std::string text = a.computerName + "   at " + g.addresses.front() + "   Port " + std::to_string(a.position) +
+                           "   mode " + discovery::ModeName(a.mode) + "   " + discovery::StateName(a.state) + "   " +
+                           a.programVersion;
+        if (g.secondSource) text = "(again, from another address)   " + text;
+        rows.push_back({g.row, std::move(text), g.secondSource});
     }
     return rows;
 }
@@ -42,7 +44,7 @@ std::vector<GamesOnNetwork::Row> GamesOnNetwork::Rows() const {
 const discovery::HeardGame* GamesOnNetwork::SelectedGame() const {
     if (!selected_) return nullptr;
     for (const discovery::HeardGame& g : finder_.Games())
-        if (g.game.instance == *selected_ && !g.addresses.empty()) return &g;
+        if (g.row == *selected_ && !g.addresses.empty()) return &g;
     return nullptr;
 }
 

@@ -31,15 +31,18 @@ public:
     // when the dialog has moved on (hosting, joining, started).
     void Poll(double now);
 
+    // One line of the list, drawn as plain text: a name is never read as
+    // markup, and each row is told apart by its own number, not its words.
     struct Row {
-        uint32_t instance;
-        std::string text;
+        uint32_t id;
+        std::string text;  // the name as sent (printable), then the address Join would use
+        bool secondSource;  // the same game as a row above, heard from another address
     };
     std::vector<Row> Rows() const;
     const std::string& Status() const { return status_; }
 
-    void Select(uint32_t instance) { selected_ = instance; }
-    bool Selected(uint32_t instance) const { return selected_ == instance; }
+    void Select(uint32_t id) { selected_ = id; }
+    bool Selected(uint32_t id) const { return selected_ == id; }
     // True while the selected game is still heard.
     bool CanChoose() const { return SelectedGame() != nullptr; }
     // The selected game's address into the name box (written to

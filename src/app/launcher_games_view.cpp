@@ -14,12 +14,20 @@ void DrawGamesList(GamesOnNetwork& games, ImFont* titleFont, std::vector<std::fu
     if (ImGui::BeginListBox("##games", ImVec2(316, 190))) {
         if (rows.empty()) ImGui::TextDisabled("%s", games.Status().c_str());
         for (const GamesOnNetwork::Row& row : rows) {
-            ImGui::PushID(static_cast<int>(row.instance));
-            if (ImGui::Selectable(row.text.c_str(), games.Selected(row.instance),
-                                  ImGuiSelectableFlags_AllowDoubleClick)) {
-                games.Select(row.instance);
+            // An empty label with the row's own id, and the text beside it
+            // as it is: nothing in a name is taken for a label's markup.
+            ImGui::PushID(static_cast<int>(row.id));
+            const float left = ImGui::GetCursorPosX();
+            const ImVec2 size(0, ImGui::GetTextLineHeight());
+            if (ImGui::Selectable("##row", games.Selected(row.id), ImGuiSelectableFlags_AllowDoubleClick, size)) {
+                games.Select(row.id);
                 if (ImGui::IsMouseDoubleClicked(0)) later.push_back([&games] { games.Choose(); });
             }
+            ImGui::SameLine();
+            ImGui::SetCursorPosX(left);
+            if (row.secondSource) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.75f, 0.3f, 1.0f));
+            ImGui::TextUnformatted(row.text.c_str());
+            if (row.secondSource) ImGui::PopStyleColor();
             ImGui::PopID();
         }
         ImGui::EndListBox();

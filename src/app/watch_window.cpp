@@ -166,8 +166,9 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
             TForm1& f = *sides[i].form;
             const int left = i * Surface::kWidth / 2, top = Surface::kHeight / 4;
             const LiveSide& live = *sides[i].live;
-            // A side with no game yet is a frame with a word, not black.
-            if (live.Playing() || live.LastEnd()) {
+            // A side with no game under way is a frame with a word under it
+            // (its last game's numbers, or what it waits for), not black.
+            if (live.Playing()) {
                 f.PowerTimerRender(f.Screen);
                 Halve(halver, f.Screen, screen, left, top);
             } else {

@@ -45,7 +45,7 @@ void GameAnnouncer::Poll(double now, const std::optional<Announcement>& what) {
 void GameAnnouncer::AnswerQueries(double now, const std::string& packet) {
     net::Datagram d;
     for (int n = 0; n < kReadsPerPoll && socket_.Receive(d, kMaxPacket); ++n) {
-        if (!IsQuery(d.bytes) || !socket_.OnLink(d.from)) continue;
+        if (!IsQuery(d.bytes) || !socket_.OnLinkOf(d.from, d.interfaceName)) continue;
         if (!limit_.Allow(d.from.Host(), now)) continue;
         socket_.SendTo(d.from, packet);
     }
@@ -73,24 +73,29 @@ void GameFinder::Stop() {
 
 void GameFinder::Heard(const Announcement& a, const net::UdpPeer& from, double now) {
     if (ignore_ && a.instance == *ignore_) return;
-    auto it = std::find_if(games_.begin(), games_.end(),
-                           [&](const HeardGame& g) { return g.game.instance == a.instance; });
+    const std::string host = from.Host();
+    const auto v6 = [](const std::string& h) { return h.find(':') != std::string::npos; };
+    const auto same = [&](const HeardGame& g) { return g.game.instance == a.instance; };
+    auto it = std::find_if(games_.begin(), games_.end(), [&](const HeardGame& g) {
+        return same(g) && std::find(g.addresses.begin(), g.addresses.end(), host) != g.addresses.end();
+    });
+    if (it == games_.end()) {
+        // The first row of this game takes one address of the other family.
+        it = std::find_if(games_.begin(), games_.end(), [&](const HeardGame& g) {
+            return same(g) && !g.secondSource && g.addresses.size() < kMaxAddresses &&
+                   std::none_of(g.addresses.begin(), g.addresses.end(),
+                                [&](const std::string& h) { return v6(h) == v6(host); });
+        });
+        if (it != games_.end()) it->addresses.push_back(host);
+    }
     if (it == games_.end()) {
         if (games_.size() >= kMaxGames) return;
-        games_.push_back(HeardGame{a, {}, now});
+        const bool listed = std::any_of(games_.begin(), games_.end(), same);
+        games_.push_back(HeardGame{a, {host}, now, nextRow_++, listed});
         it = games_.end() - 1;
     }
-    it->game = a;  // a game's state changes: the newest word counts
+    if (it->addresses.front() == host) it->game = a;  // a game's state changes: the newest word counts
     it->lastHeard = now;
-    const std::string host = from.Host();
-    if (it->addresses.size() < kMaxAddresses &&
-        std::find(it->addresses.begin(), it->addresses.end(), host) == it->addresses.end()) {
-        // IPv4 first: it is the shorter text to show and to type.
-        auto at = from.IsV4() ? std::find_if(it->addresses.begin(), it->addresses.end(),
-                                             [](const std::string& s) { return s.find(':') != std::string::npos; })
-                              : it->addresses.end();
-        it->addresses.insert(at, host);
-    }
 }
 
 void GameFinder::Poll(double now) {
@@ -102,7 +107,7 @@ void GameFinder::Poll(double now) {
     for (net::UdpDiscovery* s : {&everybody_, &replies_}) {
         net::Datagram d;
         for (int n = 0; n < kReadsPerPoll && s->Receive(d, kMaxPacket); ++n)
-            if (auto a = DecodeAnnouncement(d.bytes); a && s->OnLink(d.from)) Heard(*a, d.from, now);
+            if (auto a = DecodeAnnouncement(d.bytes); a && s->OnLinkOf(d.from, d.interfaceName)) Heard(*a, d.from, now);
     }
     std::erase_if(games_, [now](const HeardGame& g) { return now - g.lastHeard > kSilentSeconds; });
 }

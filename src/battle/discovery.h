@@ -19,8 +19,11 @@ inline constexpr double kAnnounceSeconds = 1.5;
 inline constexpr double kQuerySeconds = 3.0;
 // Two announcements missed and a third late: the game is gone.
 inline constexpr double kSilentSeconds = 5.0;
-// What one poll reads at most, so a flood cannot hold up the program's loop.
-inline constexpr int kReadsPerPoll = 64;
+// What one poll reads at most: enough to empty the socket under a flood of
+// thousands of datagrams a second (dropping what is not ours costs little),
+// so that a game's announcement is never crowded out; a bound still, so a
+// flood cannot hold up the program's loop.
+inline constexpr int kReadsPerPoll = 4096;
 // However many packets arrive, the list stays this short.
 inline constexpr std::size_t kMaxGames = 64;
 inline constexpr std::size_t kMaxAddresses = 4;
@@ -53,10 +56,19 @@ private:
     std::string error_;
 };
 
+// One row of what was heard: a game from its first source. The same game
+// (its instance) heard later from another address of the same family is
+// a row of its own, marked, so that nobody on the link can move a game
+// already listed to an address of theirs.
 struct HeardGame {
     Announcement game;
-    std::vector<std::string> addresses;  // where it was heard from, IPv4 first
+    // Where it was heard from: the first address, then one of the other
+    // family (the same computer over IPv6 as well as IPv4). Only the first
+    // one's packets change what the row says.
+    std::vector<std::string> addresses;
     double lastHeard = 0;
+    uint32_t row = 0;           // the row's own identity, never reused in a run
+    bool secondSource = false;  // its instance was already listed from elsewhere
 };
 
 class GameFinder {
@@ -82,6 +94,7 @@ private:
     net::UdpDiscovery everybody_;  // on the discovery port: announcements
     net::UdpDiscovery replies_;    // on a port of its own: queries out, answers in
     std::vector<HeardGame> games_;
+    uint32_t nextRow_ = 1;
     double nextQuery_ = 0;
     std::optional<uint32_t> ignore_;
 };

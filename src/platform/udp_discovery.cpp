@@ -145,6 +145,10 @@ std::string UdpDiscovery::Open(uint16_t port, bool listen, InterfaceFilter filte
     if (!IsOpen())
         return "UDP port " + std::to_string(bindPort) + ": " + std::strerror(err4) + " (IPv6: " + std::strerror(err6) +
                ")";
+    // Room for a burst of other people's datagrams between two passes, so
+    // that a flood is read and dropped rather than crowding out a game.
+    for (int fd : {fd4_, fd6_})
+        if (fd >= 0) SetInt(fd, SOL_SOCKET, SO_RCVBUF, 1 << 20);
     ReadInterfaces();
     JoinGroups();
     return {};
@@ -165,14 +169,19 @@ void UdpDiscovery::ReadInterfaces() {
             it.mask4 = reinterpret_cast<sockaddr_in*>(i->ifa_netmask)->sin_addr;
             if ((i->ifa_flags & IFF_BROADCAST) && i->ifa_broadaddr)
                 it.broadcast4 = reinterpret_cast<sockaddr_in*>(i->ifa_broadaddr)->sin_addr;
-            else if (i->ifa_flags & IFF_LOOPBACK)
-                // The loopback interface has no broadcast flag, yet its
-                // subnet's broadcast address reaches every program here.
+            // The loopback interface has no broadcast flag, and an address
+            // added without "brd" has none set (0.0.0.0), yet the subnet's
+            // directed broadcast reaches everybody on it. A /31 or /32 has
+            // no broadcast address of its own.
+            const bool hasSubnet = ntohl(it.mask4.s_addr) < 0xFFFFFFFEu;
+            if (it.broadcast4.s_addr == 0 && hasSubnet &&
+                ((i->ifa_flags & IFF_LOOPBACK) || (i->ifa_flags & IFF_BROADCAST)))
                 it.broadcast4.s_addr = it.addr4.s_addr | ~it.mask4.s_addr;
             interfaces_.push_back(it);
         } else if (i->ifa_addr->sa_family == AF_INET6 && (i->ifa_flags & IFF_MULTICAST)) {
             const auto* a = reinterpret_cast<sockaddr_in6*>(i->ifa_addr);
             if (!IN6_IS_ADDR_LINKLOCAL(&a->sin6_addr)) continue;
+            it.addr6 = a->sin6_addr;
             const bool seen = std::any_of(interfaces_.begin(), interfaces_.end(),
                                           [&](const Interface& o) { return !o.v4 && o.index == it.index; });
             if (!seen) interfaces_.push_back(it);
@@ -266,17 +275,25 @@ bool UdpDiscovery::Receive(Datagram& d, std::size_t maxSize) {
     return ReceiveOn(fd4_, d, maxSize) || ReceiveOn(fd6_, d, maxSize);
 }
 
-bool UdpDiscovery::OnLink(const UdpPeer& peer) const {
+// This computer's own addresses reach it over the loopback interface
+// whatever link they belong to: they are on every link of ours.
+bool UdpDiscovery::OnLinkOf(const UdpPeer& peer, const std::string& interfaceName) const {
     if (peer.IsV4()) {
         const in_addr a = reinterpret_cast<const sockaddr_in*>(&peer.addr)->sin_addr;
-        if ((ntohl(a.s_addr) >> 24) == 127) return true;
         return std::any_of(interfaces_.begin(), interfaces_.end(), [&](const Interface& i) {
-            return i.v4 && (a.s_addr & i.mask4.s_addr) == (i.addr4.s_addr & i.mask4.s_addr);
+            if (!i.v4) return false;
+            if (a.s_addr == i.addr4.s_addr) return true;
+            return i.name == interfaceName && (a.s_addr & i.mask4.s_addr) == (i.addr4.s_addr & i.mask4.s_addr);
         });
     }
     if (peer.addr.ss_family != AF_INET6) return false;
-    const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(&peer.addr)->sin6_addr;
-    return IN6_IS_ADDR_LINKLOCAL(&a) || IN6_IS_ADDR_LOOPBACK(&a);
+    const auto* a6 = reinterpret_cast<const sockaddr_in6*>(&peer.addr);
+    if (IN6_IS_ADDR_LOOPBACK(&a6->sin6_addr)) return true;
+    if (!IN6_IS_ADDR_LINKLOCAL(&a6->sin6_addr)) return false;
+    const bool ours = std::any_of(interfaces_.begin(), interfaces_.end(), [&](const Interface& i) {
+        return !i.v4 && std::memcmp(&i.addr6, &a6->sin6_addr, sizeof i.addr6) == 0;
+    });
+    return ours || InterfaceName(a6->sin6_scope_id) == interfaceName;
 }
 
 }  // namespace vx::net

@@ -74,15 +74,19 @@ public:
     // One datagram that has arrived on an allowed interface; false when none
     // waits. Datagrams larger than `maxSize` are read and dropped.
     bool Receive(Datagram& d, std::size_t maxSize);
-    // The sender is on a link of an allowed interface (IPv4 within one of
-    // its subnets, IPv6 link-local) or on this computer.
-    bool OnLink(const UdpPeer& peer) const;
+    // The sender is on the link of `interfaceName`, where its datagram
+    // arrived: within one of that interface's IPv4 subnets (the loopback
+    // interface's own for this computer), or IPv6 link-local on it. A
+    // datagram whose sender belongs to another link crossed over and is not
+    // answered.
+    bool OnLinkOf(const UdpPeer& peer, const std::string& interfaceName) const;
 
     struct Interface {
         std::string name;
         unsigned index = 0;
         bool v4 = false;  // else an IPv6 link-local address
         in_addr addr4{}, mask4{}, broadcast4{};
+        in6_addr addr6{};  // the link-local one
     };
 
 private:

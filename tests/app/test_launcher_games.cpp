@@ -1,3 +1,7 @@
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,9 +46,9 @@ TEST_F(LauncherGames, ChoosingAGameFillsInItsAddressAndPositionAndNothingMore) {
     HearHost();
     const auto rows = games.Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text, "here   Port 12   mode A   waiting   9.9");
+    EXPECT_EQ(rows[0].text, "here   at 127.0.0.1   Port 12   mode A   waiting   9.9");
     EXPECT_FALSE(games.CanChoose());
-    games.Select(rows[0].instance);
+    games.Select(rows[0].id);
     games.Choose();
 
     // The address it was heard from, not the name it gave.
@@ -56,6 +60,53 @@ TEST_F(LauncherGames, ChoosingAGameFillsInItsAddressAndPositionAndNothingMore) {
     EXPECT_FALSE(games.ListOpen());
     EXPECT_FALSE(finder.Running()) << "a closed list listens no more";
     EXPECT_FALSE(form.Timer.Enabled) << "choosing joins nothing by itself";
+}
+
+// Someone else on the link sends the game's own announcement again and
+// again from an address of theirs, and names a game to look like markup
+// and like another row.
+TEST_F(LauncherGames, ASpoofedAnnouncementIsARowOfItsOwnAndNamesAreShownWhole) {
+    games.OpenList(0);
+    HearHost();
+    ASSERT_EQ(games.Rows().size(), 1u);
+    discovery::Announcement copy = test::WaitingHost();
+    copy.instance = host.Instance();
+    copy.position = 13;
+    discovery::Announcement odd = test::WaitingHost();
+    odd.instance = 99;
+    odd.computerName = "Visible##hidden";
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.9", &from.sin_addr);
+    inet_pton(AF_INET, "127.255.255.255", &to.sin_addr);  // to everybody, as announcements go
+    to.sin_port = htons(port);
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    for (int i = 0; i < 100; ++i) {
+        for (const discovery::Announcement& a : {copy, odd}) {
+            const std::string p = discovery::EncodeAnnouncement(a);
+            sendto(fd, p.data(), p.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        }
+        host.Poll(1 + 0.002 * i, test::WaitingHost());
+        games.Poll(1 + 0.002 * i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    close(fd);
+    const auto rows = games.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].text, "here   at 127.0.0.1   Port 12   mode A   waiting   9.9");
+    EXPECT_FALSE(rows[0].secondSource);
+    EXPECT_TRUE(rows[1].secondSource);
+    EXPECT_NE(rows[1].text.find("another address"), std::string::npos);
+    EXPECT_NE(rows[1].text.find("at 127.0.0.9   Port 13"), std::string::npos) << rows[1].text;
+    EXPECT_EQ(rows[2].text.rfind("Visible##hidden   at 127.0.0.9", 0), 0u) << rows[2].text;
+    EXPECT_NE(rows[0].id, rows[1].id);
+    games.Select(rows[0].id);
+    games.Choose();
+    EXPECT_EQ(form.Edit1.Text, "127.0.0.1");
+    EXPECT_EQ(form.portbar.Position, 12);
 }
 
 TEST_F(LauncherGames, TheListClosesWhenTheDialogMovesOnAndCannotOpenOutsideTwoPlayers) {

@@ -69,9 +69,19 @@ done
 [ "$i" -lt 20 ] || e2e_fail "M did not turn the watching window's sound on"
 e2e_shot watch-window-sound
 
-# The battle ends, the window says so and the launcher comes back.
-launcher=$(e2e_wait_window 332 256 180)
-e2e_shot watch-window-after
+# The battle ends: the window says so under the games and stays until the
+# watcher closes it; then the launcher comes back.
+for ((i = 0; i < 180; i++)); do
+    kill -0 "${BOTS[0]}" 2>/dev/null || break
+    sleep 1
+done
+[ "$i" -lt 180 ] || e2e_fail "the battle did not end"
+sleep 5
+window=$(e2e_wait_window 800 600 2)
+shot=$(ex_window_shot "$window" watch-window-after)
+[ "$(colours "$shot" 800x60+0+480)" -gt 2 ] || e2e_fail "the watching window says nothing of the end"
+e2e_key Escape
+launcher=$(e2e_wait_window 332 256 20)
 e2e_close_window "$launcher"
 e2e_wait_exit 10
 [ "$E2E_RC" = 0 ] || e2e_fail "vendrix ended with $E2E_RC: $(cat "$E2E_TMP/vendrix.log")"

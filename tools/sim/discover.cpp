@@ -17,7 +17,8 @@ nlohmann::ordered_json Line(const discovery::HeardGame& g) {
             {"port", g.game.tcpPort},
             {"mode", discovery::ModeName(g.game.mode)},
             {"state", discovery::StateName(g.game.state)},
-            {"version", g.game.programVersion}};
+            {"version", g.game.programVersion},
+            {"second_source", g.secondSource}};
 }
 
 }  // namespace
