@@ -170,11 +170,13 @@ void UdpDiscovery::ReadInterfaces() {
             if ((i->ifa_flags & IFF_BROADCAST) && i->ifa_broadaddr)
                 it.broadcast4 = reinterpret_cast<sockaddr_in*>(i->ifa_broadaddr)->sin_addr;
             // The loopback interface has no broadcast flag, and an address
-            // added without "brd" has none set (0.0.0.0), yet the subnet's
-            // directed broadcast reaches everybody on it. A /31 or /32 has
-            // no broadcast address of its own.
+            // added without "brd" has none set (getifaddrs then gives the
+            // address itself), yet the subnet's directed broadcast reaches
+            // everybody on it. A /31 or /32 has no broadcast address of its own.
             const bool hasSubnet = ntohl(it.mask4.s_addr) < 0xFFFFFFFEu;
-            if (it.broadcast4.s_addr == 0 && hasSubnet &&
+            const bool unset = it.broadcast4.s_addr == 0 || it.broadcast4.s_addr == it.addr4.s_addr;
+            if (unset) it.broadcast4.s_addr = 0;
+            if (unset && hasSubnet &&
                 ((i->ifa_flags & IFF_LOOPBACK) || (i->ifa_flags & IFF_BROADCAST)))
                 it.broadcast4.s_addr = it.addr4.s_addr | ~it.mask4.s_addr;
             interfaces_.push_back(it);

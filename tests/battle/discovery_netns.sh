@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Finding games between computers: network namespaces made here, three on
 # one bridge and one on a bridge of its own, with the real vendrix-bot
-# hosting and joining and vendrix-sim --discover listening. Needs root; says
+# hosting and joining and vendrix-sim --discover listening; then a flood of
+# queries, and faked queries sent to a host on two links. Needs root; says
 # so and is skipped otherwise. Everything it makes is removed on the way out,
 # whatever happened.
 #
@@ -23,7 +24,7 @@ fi
 
 TAG=vxd$$
 SW=${TAG}sw  # holds the two bridges, so nothing is added to this computer's own namespace
-NS_HOST=${TAG}a NS_JOIN=${TAG}b NS_LOOK=${TAG}c NS_APART=${TAG}d
+NS_HOST=${TAG}a NS_JOIN=${TAG}b NS_LOOK=${TAG}c NS_APART=${TAG}d NS_TWO=${TAG}e
 MADE=()
 PIDS=()
 OUT=$(mktemp -d)
@@ -58,16 +59,20 @@ fail() {
 }
 
 # Test addresses of the documentation ranges, which exist only in here.
-make_ns() {  # name bridge address
+make_ns() {  # name bridge address [brd]
     ip netns add "$1"
     MADE+=("$1")
     ip -n "$1" link set lo up
     # No duplicate-address wait: the link-local IPv6 address is usable at once.
     ip netns exec "$1" sh -c 'for c in all default; do echo 0 >/proc/sys/net/ipv6/conf/$c/accept_dad; done'
-    ip -n "$1" link add eth0 type veth peer name "p$1" netns "$SW"
-    ip -n "$SW" link set "p$1" master "$2" up
-    ip -n "$1" addr add "$3" brd + dev eth0
-    ip -n "$1" link set eth0 up
+    add_link "$1" eth0 "$2" "$3" "${4-brd +}"
+}
+add_link() {  # namespace interface bridge address [brd]
+    ip -n "$1" link add "$2" type veth peer name "p$1$2" netns "$SW"
+    ip -n "$SW" link set "p$1$2" master "$3" up
+    # shellcheck disable=SC2086 # "brd +" is two words, or none
+    ip -n "$1" addr add "$4" ${5-} dev "$2"
+    ip -n "$1" link set "$2" up
 }
 
 if ! ip netns add "$SW"; then
@@ -79,7 +84,9 @@ for br in br0 br1; do
     ip -n "$SW" link add "$br" type bridge
     ip -n "$SW" link set "$br" up
 done
-make_ns "$NS_HOST" br0 198.51.100.1/24
+# The host's address is given without a broadcast address ("brd"), as
+# `ip addr add A/24` leaves it: its subnet's is worked out from the prefix.
+make_ns "$NS_HOST" br0 198.51.100.1/24 ""
 make_ns "$NS_JOIN" br0 198.51.100.2/24
 make_ns "$NS_LOOK" br0 198.51.100.3/24
 make_ns "$NS_APART" br1 203.0.113.1/24
@@ -107,11 +114,13 @@ heard() {  # ns state
 
 expect_game() {  # line state
     local line=$1
-    for want in "\"state\":\"$2\"" '"position":21' '"port":47021' '"mode":"A"' '"address":"198.51.100.1"'; do
+    for want in "\"state\":\"$2\"" '"position":21' '"port":47021' '"mode":"A"' '"198.51.100.1"'; do
         case $line in *"$want"*) ;; *) fail "expected $want in $line" ;; esac
     done
-    # Heard over IPv6 link-local multicast too, from the host's side of the link.
+    # Heard over IPv6 link-local multicast too, from the host's side of the
+    # link; Join takes whichever address was heard first.
     case $line in *'"fe80::'*'%eth0"'*) ;; *) fail "not heard over IPv6: $line" ;; esac
+    case $line in *'"address":"198.51.100.1"'* | *'"address":"fe80::'*) ;; *) fail "a strange address: $line" ;; esac
 }
 
 hears_nothing() {  # ns
@@ -134,4 +143,80 @@ line=$(heard "$NS_LOOK" playing)
 expect_game "$line" playing
 hears_nothing "$NS_APART"
 echo "running battle heard: $line"
+
+# Ten thousand queries a second from beside the listener, to everybody on the
+# link: the listener reads them all away and still hears the game each time.
+run_in "$NS_JOIN" python3 - <<'PY' &
+import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+end = time.time() + 12
+while time.time() < end:
+    for _ in range(100):
+        s.sendto(b"VXD\x01Q", ("198.51.100.255", 47000))
+    time.sleep(0.01)
+PY
+FLOOD=$!
+PIDS+=("$FLOOD")
+sleep 0.5
+for run in 1 2 3; do
+    run_in "$NS_LOOK" "$SIM" --discover --seconds 2 >"$OUT/flooded" 2>>"$OUT/sim.err" || fail "vendrix-sim --discover under a flood"
+    grep -q '"state":"playing"' "$OUT/flooded" || fail "a query flood hid the game in run $run: $(cat "$OUT/flooded")"
+done
+kill -0 "$FLOOD" 2>/dev/null || fail "the flood ended before the listener was done"
+kill "$FLOOD" 2>/dev/null || true
+echo "the game heard through a flood of queries"
+
+# A host on two links. A query faked with a sender of one link arriving on
+# the other is not answered (the answer would cross to the first link); a
+# real one is. The faked sender's address is taken by a listener on the
+# first link, which would get any answer that crossed.
+make_ns "$NS_TWO" br0 198.51.100.5/24
+add_link "$NS_TWO" eth1 br1 203.0.113.5/24 "brd +"
+run_in "$NS_TWO" sh -c 'for c in all default eth0 eth1; do echo 0 >/proc/sys/net/ipv4/conf/$c/rp_filter; done'
+ip -n "$NS_APART" addr add 198.51.100.77/32 dev eth0
+ip -n "$NS_LOOK" addr add 198.51.100.77/32 dev eth0
+ip netns exec "$NS_TWO" "${CLEAN_ENV[@]}" "$BOT" --host --announce --position 22 --timeout 60 >"$OUT/two.out" 2>"$OUT/two.err" &
+PIDS+=($!)
+run_in "$NS_LOOK" python3 - >"$OUT/crossed" <<'PY' &
+import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("198.51.100.77", 40077))
+s.settimeout(0.2)
+got, end = 0, time.time() + 6
+while time.time() < end:
+    try:
+        s.recvfrom(256)
+        got += 1
+    except socket.timeout:
+        pass
+print(got)
+PY
+CROSSED=$!
+PIDS+=("$CROSSED")
+sleep 1.5
+run_in "$NS_APART" python3 - <<'PY' || fail "the faked queries could not be sent"
+import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("198.51.100.77", 40077))
+for _ in range(200):
+    s.sendto(b"VXD\x01Q", ("203.0.113.5", 47000))
+    time.sleep(0.01)
+PY
+answered=$(run_in "$NS_LOOK" python3 - <<'PY'
+import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("198.51.100.3", 0))
+s.settimeout(1)
+s.sendto(b"VXD\x01Q", ("198.51.100.5", 47000))
+try:
+    print(len(s.recvfrom(256)[0]))
+except socket.timeout:
+    print(0)
+PY
+)
+wait "$CROSSED" || true
+[ "$answered" -gt 0 ] || fail "the host on two links did not answer a real query"
+[ "$(cat "$OUT/crossed")" = 0 ] || fail "$(cat "$OUT/crossed") answers to faked queries crossed to the other link"
+echo "faked queries unanswered, a real one answered"
 echo "1 passed, 0 failed"
