@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,12 @@
 
 #include "app/form/form1.h"
 #include "app/launcher/launcher.h"
+#include "app/launcher/live_side.h"
+#include "battle/battle_net.h"
+#include "battle/discovery.h"
 #include "battle/discovery_packet.h"
 #include "battle/messages.h"
+#include "battle/watch_server.h"
 #include "core/game.h"
 #include "core/names.h"
 #include "frontend/hiscores.h"
@@ -38,6 +43,7 @@
 #include "presentation/gfx_sets.h"
 #include "replay/format.h"
 #include "replay/headless.h"
+#include "replay/live_stream.h"
 #include "replay/stats.h"
 
 namespace vx::fuzz {
@@ -477,6 +483,221 @@ inline int FuzzReplay(const uint8_t* data, size_t size) {
     // The numbers of the game are found by playing it, so that covers the play.
     replay::GameStats stats;
     replay::ComputeStats(r, stats, error, 1500);
+    return 0;
+}
+
+// ------------------------------------------------------------ watching
+
+// What a watcher receives from a host: byte 0 the slice length each read
+// hands over (0: all at once), the rest the stream after the host's answer.
+// The records go to both sides' assemblers, and the host side's to a live
+// side played on the game form as far as the stream says it was played.
+inline int FuzzWatchStream(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+    const size_t slice = data[0] ? data[0] : std::max<size_t>(stream.size(), 1);
+    FuzzForm& form = TheForm();
+    form.SetUp(size);
+    form.st.frame.IsHost = 1;
+    watch::RecordReader reader;
+    replay::GameAssembler sides[2];
+    int ticks = 0;
+    {
+        LiveSide live(form);
+        for (size_t at = 0; at < stream.size(); at += slice) {
+            std::vector<watch::Record> recs;
+            const bool ok = reader.Feed(stream.substr(at, slice), recs);
+            for (const watch::Record& r : recs) {
+                std::string file, error;
+                replay::Replay rep;
+                std::vector<replay::Event> fresh;
+                const int i = r.side == watch::Side::Host ? 0 : 1;
+                if (sides[i].Take(r, file, rep, error, &fresh) == replay::GameAssembler::Got::Rubbish && error.empty())
+                    __builtin_trap();
+                if (sides[i].Name().size() > discovery::kMaxNameLength) __builtin_trap();
+                if (i == 0) live.Take(r);
+            }
+            // As the window does: a little of the game so far each pass.
+            for (int n = 0; n < 60 && ticks < 3000 && live.Step(); ++n) ++ticks;
+            if (!ok) break;
+        }
+        DrawBattle(form);
+    }
+    // The form is the program's own again once the side has gone.
+    if (form.svc.input != &form.input) __builtin_trap();
+    return 0;
+}
+
+// Polls `until` a few hundred times, with a moment between, as the
+// program's passes do.
+template <class Done>
+inline bool PollFor(Done done, int tries = 300) {
+    for (int i = 0; i < tries; ++i) {
+        if (done()) return true;
+        ::usleep(200);
+    }
+    return done();
+}
+
+// The host's watch port over loopback. Byte 0: bit 0 the connection says
+// the joiner's feed hello with the battle's key first, bit 1 a watcher
+// follows along, bit 2 the host's rules hold the pieces and mode of the
+// feed's first game (else all ones, mode A). Byte 1: the slice length sent
+// per poll. The rest is what the connection sends.
+inline int FuzzWatchServer(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const bool feed = data[0] & 1, watcher = data[0] & 2, same = data[0] & 4;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+    const size_t slice = data[1] ? data[1] : std::max<size_t>(bytes.size(), 1);
+    static const std::string key(watch::kFeedKeyLength, 'a');
+    watch::Limits limits;
+    limits.helloSeconds = 0.5;
+    watch::WatchServer server(limits);
+    if (!server.Open(0).empty()) return 0;
+    server.AllowFeedFrom("127.0.0.1", key);
+    replay::FeedCheck check;
+    replay::FeedCheck::Sequence sequence;
+    sequence.fill(1);
+    int mode = 0;
+    bool known = !same;
+    server.JudgeFeedBy([&](const watch::Record& r, double now) {
+        replay::Start s;
+        std::string error;
+        if (!known && r.kind == watch::Kind::Head && replay::DecodeHead(r.payload, s, error)) {
+            known = true;
+            sequence = s.PieceSequence;
+            mode = s.Mode;
+        }
+        return check.Judge(r, now, sequence, mode);
+    });
+    double now = 0;
+    net::TcpConnector connector;
+    connector.Start("127.0.0.1", server.Port());
+    std::unique_ptr<net::TcpConnection> conn;
+    if (!PollFor([&] { return (conn = connector.Poll()) != nullptr || !connector.Active(); }) || !conn) return 0;
+    watch::WatchClient client;
+    std::vector<watch::Record> seen;
+    if (watcher) client.Start("127.0.0.1", server.Port());
+    server.Publish(watch::Encode(watch::Side::Host, watch::Kind::Name, "host"));
+    if (feed) conn->Send(watch::FeedHello(key));
+    for (size_t at = 0; at < bytes.size() || at == 0; at += slice) {
+        conn->Send(bytes.substr(at, slice));
+        ::usleep(100);
+        server.Poll(now += 0.05);
+        if (watcher) client.Poll(seen);
+        if (server.FeedGameBytes() > limits.feedGameBytes) __builtin_trap();
+        if (bytes.empty()) break;
+    }
+    for (int i = 0; i < 5; ++i) {
+        ::usleep(100);
+        server.Poll(now += 0.05);
+        if (watcher) client.Poll(seen);
+    }
+    server.End("host");
+    if (watcher) PollFor([&] { return client.Poll(seen) != watch::WatchClient::Status::Watching; }, 50);
+    return 0;
+}
+
+// The battle handshake as a joiner reads it from a host that sends
+// anything: byte 0 the slice length per poll, the rest what the host sends
+// from the moment the joiner connects. Once it has begun, what follows is
+// received as battle messages.
+inline int FuzzBattleHandshake(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const size_t slice = data[0] ? data[0] : std::max<size_t>(bytes.size(), 1);
+    static net::TcpListener listener;
+    if (!listener.IsOpen() && !listener.Open(0).empty()) return 0;
+    BattleNet joiner(listener.Port() - 1);
+    joiner.Connect("127.0.0.1", 1);
+    int countdown = 0;
+    std::unique_ptr<net::TcpConnection> host;
+    if (!PollFor([&] {
+            joiner.Poll(countdown);
+            return (host = listener.Accept()) != nullptr;
+        }) || !host)
+        return 0;
+    BattleState bt;
+    for (size_t at = 0; at < bytes.size(); at += slice) {
+        host->Send(bytes.substr(at, slice));
+        ::usleep(50);
+        const SessionNet::PollResult r = joiner.Poll(countdown);
+        if (r.failed) break;
+        if (joiner.Connected()) {
+            SplitMessages(bt, joiner.Receive());
+            joiner.Send("none;");
+            for (int i = 0; i < kQueueSlots + 1; ++i) (void)PopMessage(bt);
+        }
+    }
+    std::string reason;
+    (void)joiner.ConnectionLost(reason);
+    joiner.Close();
+    return 0;
+}
+
+// What a listener hears and what a game answers, with senders of the
+// fuzzer's choosing: each datagram is a sender byte (four IPv4 and four
+// IPv6 link-local addresses), a time step in hundredths of a second, a
+// length and that many bytes. The list keeps to its limits, every game
+// stays at the address it was first heard from, and answers keep to theirs.
+inline int FuzzDiscoveryList(const uint8_t* data, size_t size) {
+    static const std::vector<net::UdpPeer> senders = [] {
+        std::vector<net::UdpPeer> v;
+        for (int i = 0; i < 8; ++i) {
+            net::UdpPeer p;
+            if (i < 4) {
+                auto* a = reinterpret_cast<sockaddr_in*>(&p.addr);
+                a->sin_family = AF_INET;
+                a->sin_port = htons(47000);
+                a->sin_addr.s_addr = htonl(0xC0000201u + static_cast<uint32_t>(i));  // 192.0.2.1..4
+                p.len = sizeof *a;
+            } else {
+                auto* a = reinterpret_cast<sockaddr_in6*>(&p.addr);
+                a->sin6_family = AF_INET6;
+                a->sin6_port = htons(47000);
+                a->sin6_addr.s6_addr[0] = 0xfe;
+                a->sin6_addr.s6_addr[1] = 0x80;
+                a->sin6_addr.s6_addr[15] = static_cast<uint8_t>(i);
+                p.len = sizeof *a;
+            }
+            v.push_back(p);
+        }
+        return v;
+    }();
+    discovery::GameFinder finder(0, net::InterfaceFilter::Only({}));
+    discovery::AnswerLimit limit;
+    std::map<uint32_t, std::string> firstOf;  // row -> its first address
+    std::vector<std::pair<double, std::string>> answers;
+    double now = 0;
+    for (size_t at = 0; at + 3 <= size;) {
+        const net::UdpPeer& from = senders[data[at] % senders.size()];
+        now += data[at + 1] / 100.0;
+        const size_t n = std::min<size_t>(data[at + 2], size - at - 3);
+        const std::string_view packet(reinterpret_cast<const char*>(data + at + 3), n);
+        at += 3 + n;
+        finder.Take(packet, from, now);
+        if (discovery::IsQuery(packet) && limit.Allow(from.Host(), now)) answers.emplace_back(now, from.Host());
+        const auto& games = finder.Games();
+        if (games.size() > discovery::kMaxGames) __builtin_trap();
+        for (const discovery::HeardGame& g : games) {
+            if (g.addresses.empty() || g.addresses.size() > discovery::kMaxAddresses) __builtin_trap();
+            const auto [it, fresh] = firstOf.emplace(g.row, g.addresses.front());
+            if (!fresh && it->second != g.addresses.front()) __builtin_trap();
+            const bool twice = std::count_if(games.begin(), games.end(), [&](const discovery::HeardGame& o) {
+                                   return o.game.instance == g.game.instance && !o.secondSource;
+                               }) > 1;
+            if (twice) __builtin_trap();
+        }
+    }
+    // In any second, however the windows fall: a few per sender, not many in all.
+    for (size_t i = 0; i < answers.size(); ++i) {
+        size_t all = 0, same = 0;
+        for (size_t j = i; j < answers.size() && answers[j].first < answers[i].first + 1; ++j) {
+            ++all;
+            same += answers[j].second == answers[i].second;
+        }
+        if (same > 2 * discovery::AnswerLimit::kPerSender || all > 2 * discovery::AnswerLimit::kInAll) __builtin_trap();
+    }
     return 0;
 }
 

@@ -193,12 +193,175 @@ def discovery():
     put("discovery", "long_name.bin", header + game[:-1] + b"\x02" + text("n" * 63) + text("1.0.0-rc.12345"))
 
 
+# ---------------------------------------------------------------- long battles
+
+def long_battle():
+    # Kilobytes of what a peer sends in a game, so that the fuzzer starts
+    # from inputs that send the host much more than a hundred bytes.
+    game = []
+    for i in range(400):
+        game.append(["attackl%d%d" % (1 + i % 3, 1 + i % 4), "opphigh%d%d%d%d" % (i % 10, (i + 3) % 10, 9, 0),
+                     "attackq%d%d" % ((2, 3, 4, 6)[i % 4], 1 + (i + 1) % 4), "none", "message line %d" % i][i % 5])
+    game.append("kaputt")
+    text = (";".join(game) + ";").encode()
+    put("battle_game", "long_mode_a_host.bin", b"\x04\x00" + text)
+    put("battle_game", "long_mode_c_joiner_sliced.bin", b"\x02\x1f" + text)
+    multistones = "multistones" + "".join(str(1 + (i * 5) % 7) for i in range(1000))
+    put("battle_options", "long_chat_start.bin",
+        b"\x0c\x40" + (";".join(["message hello %d" % i for i in range(200)] + ["dobegin", multistones]) + ";").encode())
+
+
+# ---------------------------------------------------------------- watching
+
+def varint(n):
+    out = bytearray()
+    while True:
+        b = n & 0x7F
+        n >>= 7
+        if n:
+            out.append(b | 0x80)
+        else:
+            out.append(b)
+            return bytes(out)
+
+
+class Reader:
+    def __init__(self, data, at=0):
+        self.data, self.at = data, at
+
+    def u(self):
+        n, shift = 0, 0
+        while True:
+            b = self.data[self.at]
+            self.at += 1
+            n |= (b & 0x7F) << shift
+            shift += 7
+            if not b & 0x80:
+                return n
+
+    def s(self):
+        n = self.u()
+        return (n >> 1) ^ -(n & 1)
+
+    def text(self):
+        n = self.u()
+        self.at += n
+
+    def skip(self, n):
+        self.at += n
+
+
+def replay_parts(data):
+    """A replay file cut into its head, its events (as bytes, one slice per
+    event) and its end, the parts a live stream sends (REPLAY.md)."""
+    r = Reader(data, 8)
+    r.u()                                   # version
+    r.text(); r.u(); r.u(); r.s(); r.text()  # program, generators, set
+    values = [r.s() for _ in range(11)]     # mode .. tick count
+    battle = values[8]
+    for _ in range(9):
+        r.u()                               # bindings and escape
+    cells = 0
+    while cells < 1024:
+        cells += r.u()
+        r.skip(2)
+    r.s(); r.text()                         # soft drops, clear kind
+    for _ in range(10):
+        r.s()                               # counters, dim falling
+    if battle:
+        r.skip(1000); r.s()
+        for _ in range(23):
+            r.text()
+        for _ in range(6):
+            r.s()
+    head = data[:r.at]
+    count = r.u()
+    events = []
+    for _ in range(count):
+        start = r.at
+        r.u()
+        kind = r.data[r.at]
+        r.skip(1)
+        if kind in (1, 2, 3):
+            r.u()
+        elif kind == 4:
+            r.u(); r.s()
+        elif kind == 5:
+            r.text()
+        elif kind == 6:
+            r.s(); r.s()
+        events.append(data[start:r.at])
+    end = data[r.at:len(data) - 4]
+    return head, events, end
+
+
+def record(side, kind, payload):
+    return bytes([side, ord(kind)]) + struct.pack("<I", len(payload)) + payload
+
+
+def stream(side, name, data, per_record=6):
+    head, events, end = replay_parts(data)
+    out = record(side, "N", name) + record(side, "G", head)
+    for i in range(0, len(events), per_record):
+        part = events[i:i + per_record]
+        out += record(side, "E", varint(len(part)) + b"".join(part))
+        if i % (per_record * 4) == 0:
+            out += record(side, "T", varint(i))
+    return out + record(side, "F", end)
+
+
+def watching():
+    here = os.path.join(ROOT, "replay")
+    host = open(os.path.join(here, "battle_host_lost.vxr"), "rb").read()
+    joiner = open(os.path.join(here, "battle_joiner_won.vxr"), "rb").read()
+    solo = open(os.path.join(here, "solo_mode_a_cut.vxr"), "rb").read()
+    both = stream(0, b"host-pc", host) + stream(1, b"joiner-pc", joiner) + record(0, "Q", b"joiner")
+    put("watch_stream", "battle.bin", b"\x00" + both)
+    put("watch_stream", "battle_sliced.bin", b"\x0d" + both)
+    put("watch_stream", "solo_abandoned.bin", b"\x00" + stream(0, b"solo", solo)[:-20] + record(0, "A", b""))
+    feed = stream(1, b"joiner-pc", joiner)
+    # Byte 0: feed | watcher << 1 | the host's pieces are the feed's << 2; byte 1: slice.
+    put("watch_server", "feed_watched.bin", b"\x07\x00" + feed)
+    put("watch_server", "feed_sliced_other_pieces.bin", b"\x03\x40" + feed)
+    put("watch_server", "watcher_hello.bin", b"\x02\x00" + b"VENDRIX-WATCH-01\n" + b"chatter")
+    put("watch_server", "stranger.bin", b"\x00\x05" + b"VENDRIX-FEED-01\n" + feed[:200])
+    # Byte 0: slice length; then what the host sends.
+    greeting, start = b"VENDRIX-HOST-01", b"Initialize"
+    put("battle_handshake", "host.bin", b"\x00" + greeting * 3 + start + b"none;dobegin;")
+    put("battle_handshake", "host_sliced.bin", b"\x04" + greeting * 2 + start + b"opphigh1234;attackl21;none;")
+    put("battle_handshake", "rubbish.bin", b"\x07" + b"VENDRIX-HOST-0" + b"x" * 40 + greeting + start)
+
+
+def discovery_list():
+    def text(s):
+        return bytes([len(s)]) + s.encode()
+
+    def game(instance, position, name):
+        return (b"VXD\x01G" + struct.pack(">IBHBB", instance, position, 47000 + position, 0, 1)
+                + text(name) + text("1.0.0"))
+
+    def datagram(sender, step, packet):
+        return bytes([sender, step, len(packet)]) + packet
+
+    query = b"VXD\x01Q"
+    first = game(0x1234, 47, "pc-one")
+    spoof = game(0x1234, 12, "pc-one")
+    put("discovery_list", "spoofed.bin", datagram(0, 0, first) + datagram(4, 1, first) + datagram(1, 1, spoof)
+        + datagram(5, 2, spoof) + datagram(0, 150, first))
+    put("discovery_list", "queries.bin", b"".join(datagram(i % 3, i % 4, query) for i in range(60)))
+    put("discovery_list", "many.bin", b"".join(datagram(i % 8, 1, game(i, 1 + i % 99, "n%d##x" % i))
+                                               for i in range(80)))
+
+
 def main():
     pictures()
     text_files()
     sounds()
     battle()
+    long_battle()
     discovery()
+    watching()
+    discovery_list()
     return 0
 
 

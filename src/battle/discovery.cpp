@@ -98,6 +98,10 @@ void GameFinder::Heard(const Announcement& a, const net::UdpPeer& from, double n
     it->lastHeard = now;
 }
 
+void GameFinder::Take(std::string_view bytes, const net::UdpPeer& from, double now) {
+    if (auto a = DecodeAnnouncement(bytes)) Heard(*a, from, now);
+}
+
 void GameFinder::Poll(double now) {
     if (!Running()) return;
     if (now >= nextQuery_) {
@@ -107,7 +111,7 @@ void GameFinder::Poll(double now) {
     for (net::UdpDiscovery* s : {&everybody_, &replies_}) {
         net::Datagram d;
         for (int n = 0; n < kReadsPerPoll && s->Receive(d, kMaxPacket); ++n)
-            if (auto a = DecodeAnnouncement(d.bytes); a && s->OnLinkOf(d.from, d.interfaceName)) Heard(*a, d.from, now);
+            if (s->OnLinkOf(d.from, d.interfaceName)) Take(d.bytes, d.from, now);
     }
     std::erase_if(games_, [now](const HeardGame& g) { return now - g.lastHeard > kSilentSeconds; });
 }

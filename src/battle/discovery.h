@@ -85,6 +85,9 @@ public:
     // The games heard, in the order first heard; this copy's own (`ignore`) left out.
     const std::vector<HeardGame>& Games() const { return games_; }
     void Ignore(uint32_t instance) { ignore_ = instance; }
+    // A datagram from a sender on the link it arrived on, as Poll hands it
+    // on: listed when it is a game's.
+    void Take(std::string_view bytes, const net::UdpPeer& from, double now);
 
 private:
     void Heard(const Announcement& a, const net::UdpPeer& from, double now);

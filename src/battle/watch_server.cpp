@@ -234,7 +234,8 @@ bool WatchServer::TakeFeed(std::string_view bytes) {
                 RefuseFeedGame(why);
                 continue;
             }
-        if (r.kind == Kind::Events && games_[1].size() + r.payload.size() > limits_.feedGameBytes) {
+        const bool kept = r.kind == Kind::Events || r.kind == Kind::Ticks;
+        if (kept && games_[1].size() + kRecordHeader + r.payload.size() > limits_.feedGameBytes) {
             RefuseFeedGame("its game grew larger than any real game");
             continue;
         }

@@ -110,8 +110,11 @@ bool SameTable(const HiScoreState& a, const HiScoreState& b, int m) {
     return a.HiScores[m] == b.HiScores[m] && a.HiNames[m] == b.HiNames[m];
 }
 
-HiScoreState Decoded(const std::string& bytes) {
-    HiScoreState hi;
+// Made as a copy of `like`: clang 14 crashes on a default-made table of
+// strings in a function of C++20 (the fuzz build's compiler).
+HiScoreState Decoded(const HiScoreState& like, const std::string& bytes) {
+    HiScoreState hi = like;
+    for (int m = 0; m < kModes; ++m) hi.HiScores[m][0] = 0, hi.HiNames[m][0].clear();
     SetHiScoreDefaults(hi);
     DecodeHiScores(hi, bytes);
     return hi;
@@ -182,7 +185,7 @@ void savehiscores(State& st, const std::string& saveDir, Ui& ui, const ChunkWrit
     if (!hi.Known.empty()) {
         std::string now;
         if (!ReadWholeFile(path, now)) now.clear();
-        merged = Merge(hi, Decoded(hi.Known), Decoded(now));
+        merged = Merge(hi, Decoded(hi, hi.Known), Decoded(hi, now));
     }
     const std::string bytes = EncodeHiScores(merged);
     if (std::string msg = WriteFileAtomically(path, bytes, writer, &lock); !msg.empty()) {

@@ -37,6 +37,10 @@ const Target kTargets[] = {
     {"messages", fuzz::FuzzMessages},
     {"discovery", fuzz::FuzzDiscovery},
     {"replay", fuzz::FuzzReplay},
+    {"watch_stream", fuzz::FuzzWatchStream},
+    {"watch_server", fuzz::FuzzWatchServer},
+    {"battle_handshake", fuzz::FuzzBattleHandshake},
+    {"discovery_list", fuzz::FuzzDiscoveryList},
 };
 
 const fs::path kFuzzDir = fs::path(VX_SOURCE_DIR) / "fuzz";

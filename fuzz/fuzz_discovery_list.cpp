@@ -1,0 +1,4 @@
+// libFuzzer entry for FuzzDiscoveryList; the body lives in fuzz_entries.h.
+#include "fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return vx::fuzz::FuzzDiscoveryList(data, size); }
