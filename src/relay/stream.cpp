@@ -1,0 +1,119 @@
+#include "relay/stream.h"
+
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+namespace vx::relay {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using error_code = boost::system::error_code;
+
+namespace {
+
+std::string AddressOf(const tcp::socket& s) {
+    error_code ec;
+    const tcp::endpoint ep = s.remote_endpoint(ec);
+    if (ec) return {};
+    asio::ip::address a = ep.address();
+    if (a.is_v6() && a.to_v6().is_v4_mapped()) a = asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6());
+    return a.to_string();
+}
+
+class PlainStream : public Stream {
+public:
+    explicit PlainStream(tcp::socket s) : s_(std::move(s)) {}
+    void Start(std::function<void(const error_code&)> done) override { done(error_code()); }
+    void ReadSome(char* into, std::size_t size, Done done) override {
+        s_.async_read_some(asio::buffer(into, size), std::move(done));
+    }
+    void Write(const std::string& bytes, Done done) override {
+        asio::async_write(s_, asio::buffer(bytes), std::move(done));
+    }
+    void Close() override {
+        error_code ec;
+        s_.shutdown(tcp::socket::shutdown_both, ec);
+        s_.close(ec);
+    }
+    std::string Address() const override { return AddressOf(s_); }
+
+private:
+    tcp::socket s_;
+};
+
+class TlsStream : public Stream {
+public:
+    TlsStream(tcp::socket s, asio::ssl::context& ctx) : s_(std::move(s), ctx) {}
+    void Start(std::function<void(const error_code&)> done) override {
+        s_.async_handshake(asio::ssl::stream_base::server, std::move(done));
+    }
+    void ReadSome(char* into, std::size_t size, Done done) override {
+        s_.async_read_some(asio::buffer(into, size), std::move(done));
+    }
+    void Write(const std::string& bytes, Done done) override {
+        asio::async_write(s_, asio::buffer(bytes), std::move(done));
+    }
+    // No TLS goodbye: a peer that does not read would keep it waiting.
+    void Close() override {
+        error_code ec;
+        s_.lowest_layer().shutdown(tcp::socket::shutdown_both, ec);
+        s_.lowest_layer().close(ec);
+    }
+    std::string Address() const override { return AddressOf(s_.next_layer()); }
+
+private:
+    asio::ssl::stream<tcp::socket> s_;
+};
+
+template <class Next>
+class WsStream : public Stream {
+public:
+    template <class... Args>
+    explicit WsStream(Args&&... args) : ws_(std::forward<Args>(args)...) {
+        ws_.binary(true);
+        ws_.auto_fragment(false);
+        // A browser's message is a piece of a battle, never large.
+        ws_.read_message_max(64 * 1024);
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    }
+    void Start(std::function<void(const error_code&)> done) override {
+        if constexpr (std::is_same_v<Next, tcp::socket>) {
+            ws_.async_accept(std::move(done));
+        } else {
+            ws_.next_layer().async_handshake(asio::ssl::stream_base::server,
+                                             [this, done = std::move(done)](const error_code& ec) {
+                                                 if (ec) return done(ec);
+                                                 ws_.async_accept(std::move(done));
+                                             });
+        }
+    }
+    void ReadSome(char* into, std::size_t size, Done done) override {
+        ws_.async_read_some(asio::buffer(into, size), std::move(done));
+    }
+    void Write(const std::string& bytes, Done done) override { ws_.async_write(asio::buffer(bytes), std::move(done)); }
+    void Close() override {
+        error_code ec;
+        auto& sock = beast::get_lowest_layer(ws_);
+        sock.shutdown(tcp::socket::shutdown_both, ec);
+        sock.close(ec);
+    }
+    std::string Address() const override { return AddressOf(beast::get_lowest_layer(ws_)); }
+
+private:
+    websocket::stream<Next> ws_;
+};
+
+}  // namespace
+
+std::unique_ptr<Stream> MakeStream(tcp::socket socket, Carrier carrier, asio::ssl::context* tls) {
+    if (carrier == Carrier::Tcp) {
+        if (tls) return std::make_unique<TlsStream>(std::move(socket), *tls);
+        return std::make_unique<PlainStream>(std::move(socket));
+    }
+    if (tls) return std::make_unique<WsStream<asio::ssl::stream<tcp::socket>>>(std::move(socket), *tls);
+    return std::make_unique<WsStream<tcp::socket>>(std::move(socket));
+}
+
+}  // namespace vx::relay
