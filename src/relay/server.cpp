@@ -129,7 +129,12 @@ void Server::Accept(Listener& l) {
             });
             return;
         }
-        socket.set_option(tcp::no_delay(true));
+        error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        // A battle needs little room in the kernel; a small send buffer keeps
+        // the memory of thousands of connections down, and makes a peer that
+        // stops reading show as a stalled write within seconds.
+        socket.set_option(asio::socket_base::send_buffer_size(32 * 1024), ignored);
         auto c = std::make_shared<Conn>(nextId_++, MakeStream(std::move(socket), l.carrier, tls_.get()), *this,
                                         config_.limits);
         c->carrier = l.carrier;
