@@ -44,7 +44,8 @@ bool IsHex16(std::string_view s) {
 }
 
 std::optional<uint32_t> Number(std::string_view s) {
-    if (s.empty() || s.size() > 9) return std::nullopt;
+    // One spelling a number: "7", never "007".
+    if (s.empty() || s.size() > 9 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
     uint32_t v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return std::nullopt;

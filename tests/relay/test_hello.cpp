@@ -50,6 +50,7 @@ TEST(RelayHello, RefusesAnythingElse) {
         "VENDRIX-RELAY-01 ANSWER 7K3M9QXD 0123456789abcdef",
         "VENDRIX-RELAY-01 ANSWER 7K3M9QXD 0123456789abcdef -1",
         "VENDRIX-RELAY-01 ANSWER 7K3M9QXD 0123456789abcdef 9999999999",
+        "VENDRIX-RELAY-01 ANSWER 7K3M9QXD 0123456789abcdef 07",
         "VENDRIX-RELAY-01 SHOUT 7K3M9QXD",
     };
     for (const char* line : lines) EXPECT_FALSE(ParseHello(line)) << line;
