@@ -22,32 +22,18 @@ std::string AddressOf(const tcp::socket& s) {
     return a.to_string();
 }
 
-class PlainStream : public Stream {
+// TCP, plain or under TLS.
+template <class S>
+class ByteStream : public Stream {
 public:
-    explicit PlainStream(tcp::socket s) : s_(std::move(s)) {}
-    void Start(std::function<void(const error_code&)> done) override { done(error_code()); }
-    void ReadSome(char* into, std::size_t size, Done done) override {
-        s_.async_read_some(asio::buffer(into, size), std::move(done));
-    }
-    void Write(const std::string& bytes, Done done) override {
-        asio::async_write(s_, asio::buffer(bytes), std::move(done));
-    }
-    void Close() override {
-        error_code ec;
-        s_.shutdown(tcp::socket::shutdown_both, ec);
-        s_.close(ec);
-    }
-    std::string Address() const override { return AddressOf(s_); }
-
-private:
-    tcp::socket s_;
-};
-
-class TlsStream : public Stream {
-public:
-    TlsStream(tcp::socket s, asio::ssl::context& ctx) : s_(std::move(s), ctx) {}
+    static constexpr bool kTls = !std::is_same_v<S, tcp::socket>;
+    template <class... Args>
+    explicit ByteStream(Args&&... args) : s_(std::forward<Args>(args)...) {}
     void Start(std::function<void(const error_code&)> done) override {
-        s_.async_handshake(asio::ssl::stream_base::server, std::move(done));
+        if constexpr (kTls)
+            s_.async_handshake(asio::ssl::stream_base::server, std::move(done));
+        else
+            done(error_code());
     }
     void ReadSome(char* into, std::size_t size, Done done) override {
         s_.async_read_some(asio::buffer(into, size), std::move(done));
@@ -58,13 +44,14 @@ public:
     // No TLS goodbye: a peer that does not read would keep it waiting.
     void Close() override {
         error_code ec;
-        s_.lowest_layer().shutdown(tcp::socket::shutdown_both, ec);
-        s_.lowest_layer().close(ec);
+        auto& sock = beast::get_lowest_layer(s_);
+        sock.shutdown(tcp::socket::shutdown_both, ec);
+        sock.close(ec);
     }
-    std::string Address() const override { return AddressOf(s_.next_layer()); }
+    std::string Address() const override { return AddressOf(beast::get_lowest_layer(s_)); }
 
 private:
-    asio::ssl::stream<tcp::socket> s_;
+    S s_;
 };
 
 template <class Next>
@@ -109,8 +96,8 @@ private:
 
 std::unique_ptr<Stream> MakeStream(tcp::socket socket, Carrier carrier, asio::ssl::context* tls) {
     if (carrier == Carrier::Tcp) {
-        if (tls) return std::make_unique<TlsStream>(std::move(socket), *tls);
-        return std::make_unique<PlainStream>(std::move(socket));
+        if (tls) return std::make_unique<ByteStream<asio::ssl::stream<tcp::socket>>>(std::move(socket), *tls);
+        return std::make_unique<ByteStream<tcp::socket>>(std::move(socket));
     }
     if (tls) return std::make_unique<WsStream<asio::ssl::stream<tcp::socket>>>(std::move(socket), *tls);
     return std::make_unique<WsStream<tcp::socket>>(std::move(socket));

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "../../fuzz/fuzz_entries.h"
+#include "../../fuzz/fuzz_relay_body.h"
 
 namespace vx::test {
 namespace {
@@ -41,6 +42,7 @@ const Target kTargets[] = {
     {"watch_server", fuzz::FuzzWatchServer},
     {"battle_handshake", fuzz::FuzzBattleHandshake},
     {"discovery_list", fuzz::FuzzDiscoveryList},
+    {"relay", fuzz::FuzzRelay},
 };
 
 const fs::path kFuzzDir = fs::path(VX_SOURCE_DIR) / "fuzz";
