@@ -1,5 +1,7 @@
 #include "battle/battle_net.h"
 
+#include "relay/code.h"
+
 #include <cstdlib>
 
 
@@ -29,6 +31,12 @@ int TcpPortFor(int position, int portBase) { return portBase + position; }
 
 std::string BattleNet::Listen(int position) {
     StopListening();
+    if (!relay_.empty()) {
+        relayHost_ = std::make_unique<relay::RelayHost>();
+        relayHost_->Start(relay_, room_);
+        roomShown_ = false;
+        return {};
+    }
     const int port = TcpPortFor(position, portBase_);
     std::string why = listener_.Open(static_cast<uint16_t>(port));
     if (why.empty()) return {};
@@ -38,14 +46,24 @@ std::string BattleNet::Listen(int position) {
 void BattleNet::StopListening() {
     listener_.Close();
     pending_.clear();
+    relayHost_.reset();
 }
 
 void BattleNet::Connect(const std::string& host, int position) {
     Disconnect();
-    connector_.Start(host, static_cast<uint16_t>(TcpPortFor(position, portBase_)));
+    if (relay_.empty()) return connector_.Start(host, static_cast<uint16_t>(TcpPortFor(position, portBase_)));
+    // Through a relay the name is the invite code, as the player typed it.
+    relay::Hello h;
+    h.kind = relay::Hello::Kind::Join;
+    const auto code = relay::NormalizeCode(host);
+    h.code = code.value_or("");
+    badCode_ = !code;
+    relayCode_ = h.code;
+    if (code) connector_.StartRelay(relay_, relay::FormatHello(h));
 }
 
 void BattleNet::Disconnect() {
+    badCode_ = false;
     connector_.Cancel();
     joining_.reset();
     hostTexts_.Clear();
@@ -68,18 +86,41 @@ bool BattleNet::AnswerArrived() {
         p.conn->Send(kInitialize);
         peer_ = std::move(p.conn);
         // Only the first connection to answer is kept; every other one is
-        // closed now, and the closed listener turns later ones away.
-        StopListening();
+        // closed now, and the closed listener turns later ones away. A
+        // relay's room stays: it is the battle's, and its watchers come by it.
+        listener_.Close();
+        pending_.clear();
+        if (relayHost_) relayHost_->SetState(relay::RoomState::Playing);
         return true;
     }
     return false;
 }
 
 void BattleNet::AcceptNewcomers() {
-    while (auto c = listener_.Accept()) {
+    auto next = [this] {
+        if (auto c = listener_.Accept()) return c;
+        return relayHost_ ? relayHost_->Take(relay::CallKind::Battle) : nullptr;
+    };
+    while (auto c = next()) {
         if (pending_.size() >= kMaxPending) pending_.erase(pending_.begin());
         pending_.push_back(PendingPeer{std::move(c)});
     }
+}
+
+// The relay's room: its code shown once it comes, its failure ends hosting.
+bool BattleNet::RelayRoomPoll(PollResult& r) {
+    relayHost_->Poll();
+    if (!relayHost_->Failure().empty()) {
+        r.status = relayHost_->Failure();
+        r.failed = true;
+        relayHost_.reset();
+        return false;
+    }
+    if (!roomShown_ && !relayHost_->Code().empty()) {
+        roomShown_ = true;
+        r.status = "Code " + relay::DisplayCode(relayHost_->Code()) + ": waiting for Player 2 ...";
+    }
+    return true;
 }
 
 // A peer that never reads is found by the time limit: the kernels on both
@@ -92,6 +133,7 @@ void BattleNet::GreetPending() {
 }
 
 void BattleNet::HostPoll(PollResult& r) {
+    if (relayHost_ && !RelayRoomPoll(r)) return;
     if (AnswerArrived()) {
         r.status = "starting...";
         r.start = true;
@@ -105,6 +147,7 @@ void BattleNet::HostPoll(PollResult& r) {
 void BattleNet::JoinPoll(PollResult& r, int& joinCountdown) {
     if (auto c = connector_.Poll()) {
         joining_ = std::move(c);
+        relayToken_ = connector_.Token();
         hostTexts_.Clear();
     }
     if (!joining_) return;
@@ -126,10 +169,21 @@ void BattleNet::JoinPoll(PollResult& r, int& joinCountdown) {
 BattleNet::PollResult BattleNet::Poll(int& joinCountdown) {
     PollResult r;
     if (peer_) return r;  // the handshake is over
-    if (listener_.IsOpen()) HostPoll(r);
+    const bool hosting = listener_.IsOpen() || relayHost_;
+    if (hosting) HostPoll(r);
+    if (r.start || r.failed) return r;
+    if (!relay_.empty() && !hosting && (badCode_ || connector_.Failed())) {
+        r.status = badCode_ ? "That is not an invite code" : connector_.Failure();
+        r.failed = true;
+        Disconnect();
+        return r;
+    }
     if (!r.start && (connector_.Active() || joining_)) JoinPoll(r, joinCountdown);
     if (r.start) return r;
-    if (!listener_.IsOpen()) {
+    if (!hosting) {
+        // Through a relay the clock starts once paired: the relay's own
+        // time limits end a wait that goes nowhere, and say why.
+        if (connector_.ThroughRelay() && connector_.Active()) joinCountdown = 0;
         joinCountdown += 1;
         if (joinCountdown > kJoinPolls) {
             Disconnect();

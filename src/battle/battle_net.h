@@ -12,6 +12,8 @@
 #include "battle/watch_server.h"
 #include "battle/messages.h"
 #include "platform/socket.h"
+#include "relay/relay_dial.h"
+#include "relay/relay_host.h"
 
 namespace vx {
 
@@ -76,8 +78,23 @@ public:
     }
     const std::string& HeardFeedKey() const { return heardKey_; }
 
+    // Through a relay (host[:port]) from now on, "" for direct: hosting asks
+    // the relay for a room, and joining takes an invite code for the host's
+    // name. The battle's bytes are the same either way.
+    void UseRelay(const std::string& relay, const relay::RoomInfo& room = {}) {
+        relay_ = relay;
+        room_ = room;
+    }
+    const std::string& RelayAddress() const { return relay_; }
+    // The room hosted through the relay (its code, its watchers), else null.
+    relay::RelayHost* RelayRoom() { return relayHost_.get(); }
+    // Joined through the relay: the feed token its pairing carried.
+    const std::string& RelayToken() const { return relayToken_; }
+    const std::string& RelayCode() const { return relayCode_; }
+
 private:
     void HostPoll(PollResult& r);
+    bool RelayRoomPoll(PollResult& r);
     void JoinPoll(PollResult& r, int& joinCountdown);
 
     struct PendingPeer {
@@ -93,8 +110,12 @@ private:
     int answerPolls_;
     net::TcpListener listener_;
     std::vector<PendingPeer> pending_;  // accepted, not yet answered; the longest waiting first
-    net::TcpConnector connector_;
+    relay::Dialer connector_;
     std::unique_ptr<net::TcpConnection> joining_;
+    std::string relay_, relayToken_, relayCode_;
+    relay::RoomInfo room_;
+    std::unique_ptr<relay::RelayHost> relayHost_;
+    bool roomShown_ = false, badCode_ = false;
     HandshakeReader hostTexts_{kGreeting, kInitialize};
     std::unique_ptr<net::TcpConnection> peer_;  // the one connection of the battle
     std::string carry_;  // battle bytes that arrived together with "Initialize"

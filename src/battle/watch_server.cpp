@@ -5,6 +5,7 @@
 #include <random>
 
 #include "battle/discovery_packet.h"
+#include "relay/hello.h"
 
 namespace vx::watch {
 
@@ -154,6 +155,11 @@ void WatchServer::Accept(double now) {
     }
 }
 
+void WatchServer::Adopt(std::unique_ptr<net::TcpConnection> conn, const std::string& address, double now) {
+    MakeRoomFor(address);
+    pending_.push_back(Pending{std::move(conn), now, {}, address});
+}
+
 void WatchServer::Admit(std::unique_ptr<net::TcpConnection> conn, const std::string& address, double now) {
     const auto fromThere = static_cast<std::size_t>(
         std::count_if(watchers_.begin(), watchers_.end(), [&](const Watcher& w) { return w.address == address; }));
@@ -299,7 +305,19 @@ void WatchServer::End(const std::string& why) {
 
 // ---------------------------------------------------------------- feed
 
+void WatchFeed::StartRelay(const std::string& relay, const std::string& code, const std::string& token,
+                           const std::string& key, std::size_t bufferBytes) {
+    relay::Hello h;
+    h.kind = relay::Hello::Kind::Feed;
+    h.code = code;
+    h.secret = token;
+    Start(relay, 0, key, bufferBytes);
+    relayHello_ = relay::FormatHello(h);
+    connector_.StartRelay(relay, relayHello_);
+}
+
 void WatchFeed::Start(const std::string& host, uint16_t port, const std::string& key, std::size_t bufferBytes) {
+    relayHello_.clear();
     key_ = key;
     bufferBytes_ = bufferBytes;
     gaveUp_ = false;
@@ -344,7 +362,8 @@ void WatchFeed::Poll(double now) {
             if (nextTry_ == 0) nextTry_ = now + kRetrySeconds;
             if (now >= nextTry_) {
                 nextTry_ = 0;
-                connector_.Start(host_, port_);
+                if (relayHello_.empty()) connector_.Start(host_, port_);
+                else connector_.StartRelay(host_, relayHello_);
             }
         }
         return;
@@ -354,6 +373,14 @@ void WatchFeed::Poll(double now) {
 }
 
 // ---------------------------------------------------------------- watcher
+
+void WatchClient::StartRelay(const std::string& relay, const std::string& code) {
+    relay::Hello h;
+    h.kind = relay::Hello::Kind::Watch;
+    h.code = code;
+    Start(relay, 0);
+    connector_.StartRelay(relay, relay::FormatHello(h));
+}
 
 void WatchClient::Start(const std::string& host, uint16_t port) {
     conn_.reset();

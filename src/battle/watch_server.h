@@ -14,6 +14,7 @@
 
 #include "battle/watch_stream.h"
 #include "platform/socket.h"
+#include "relay/relay_dial.h"
 
 namespace vx::watch {
 
@@ -83,6 +84,9 @@ public:
     void JudgeFeedBy(FeedJudge judge) { judge_ = std::move(judge); }
     // This host's own records (whole records, from a StreamWriter).
     void Publish(std::string_view records);
+    // A connection that came another way (through a relay), heard as one
+    // accepted on the watch port from `address`.
+    void Adopt(std::unique_ptr<net::TcpConnection> conn, const std::string& address, double now);
     // Every pass: new connections, hellos, the joiner's feed, sending, dropping.
     void Poll(double now);
     // The battle is over: every watcher is told (`why` goes with the news:
@@ -146,6 +150,9 @@ public:
     // The host may open its watch port a moment after the battle starts:
     // a refused connection is tried again for a few seconds.
     void Start(const std::string& host, uint16_t port, const std::string& key, std::size_t bufferBytes = 8u << 20);
+    // The same through a relay, with the joiner's feed token from its pairing.
+    void StartRelay(const std::string& relay, const std::string& code, const std::string& token,
+                    const std::string& key, std::size_t bufferBytes = 8u << 20);
     void Publish(std::string_view records);
     void Poll(double now);
     bool Connected() const { return conn_ != nullptr; }
@@ -155,12 +162,12 @@ public:
 
 private:
     void GiveUp();
-    net::TcpConnector connector_;
+    relay::Dialer connector_;
     std::unique_ptr<net::TcpConnection> conn_;
     std::string waiting_;
     std::size_t bufferBytes_ = 0;
     bool gaveUp_ = false;
-    std::string host_, key_;
+    std::string host_, key_, relayHello_;
     uint16_t port_ = 0;
     double firstTry_ = -1, nextTry_ = 0;
 };
@@ -170,6 +177,8 @@ class WatchClient {
 public:
     enum class Status { Connecting, Watching, Ended, Failed };
     void Start(const std::string& host, uint16_t port);
+    // The battle with invite code `code`, through the relay at `relay`.
+    void StartRelay(const std::string& relay, const std::string& code);
     // Advances; the records that arrived are appended to `out`.
     Status Poll(std::vector<Record>& out);
     const std::string& Failure() const { return failure_; }
@@ -182,7 +191,7 @@ private:
     Status Fail(const std::string& why);
     std::string endedBy_;
     bool hostWent_ = false;
-    net::TcpConnector connector_;
+    relay::Dialer connector_;
     std::unique_ptr<net::TcpConnection> conn_;
     Status status_ = Status::Failed;
     std::string line_;

@@ -7,7 +7,10 @@
 #include "app/launcher/battle_start.h"
 #include "app/launcher/live_watch.h"
 #include "platform/udp_discovery.h"
+#include "battle/discovery_packet.h"
+#include "relay/code.h"
 #include "session.h"
+#include "vendrix_version.h"
 
 namespace vx::botprog {
 
@@ -29,9 +32,18 @@ bool Handshake(const Options& o, Session& s, LiveWatch& live) {
     if (timeoutS) how.deadline = Clock::now() + std::chrono::seconds(timeoutS);
     how.tick = [&s] { s.Tick(); };
     how.stop = StopRequested;
+    // Through a relay a refused code is final: trying it again only counts
+    // as more wrong guesses.
+    how.retryJoin = o.relay.empty();
+    bool codeShown = false;
     how.afterPoll = [&] {
         s.Announce();
         live.Poll(SteadyNow());
+        if (const relay::RelayHost* room = s.net.RelayRoom(); room && !codeShown && !room->Code().empty()) {
+            codeShown = true;
+            std::printf("code: %s\n", relay::DisplayCode(room->Code()).c_str());
+            std::fflush(stdout);
+        }
     };
     // Watchers may come before the joiner does.
     if (how.host)
@@ -48,6 +60,15 @@ bool Handshake(const Options& o, Session& s, LiveWatch& live) {
 int RunBattle(const Options& o) {
     Session s(o);
     if (!s.ok) return 1;
+    if (!o.relay.empty()) {
+        relay::RoomInfo room;
+        room.isPublic = o.publicRoom;
+        room.mode = o.mode == 2 ? relay::Mode::C : relay::Mode::A;
+        room.version = VENDRIX_VERSION;
+        room.name = discovery::PrintableText(net::ComputerName(), relay::kMaxRoomName);
+        if (room.name.empty()) room.name = "vendrix-bot";
+        s.net.UseRelay(o.relay, room);
+    }
     if (o.role == Options::Role::Host) s.player.wantMode = o.mode < 0 ? 0 : o.mode;
     LiveWatch live;
     if (!Handshake(o, s, live)) return 1;

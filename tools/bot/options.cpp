@@ -13,15 +13,22 @@ namespace vx::botprog {
 
 int Parse(int argc, char** argv, Options& o) {
     bool solo = false, host = false, version = false;
+    std::string hostOnline, joinCode;
     std::string mode;
     cli::Options p("vendrix-bot",
                    {"vendrix-bot --join NAME [--position N] [--level 1|2|3|4] [--games N] [--speed F]",
                     "vendrix-bot --host [--position N] [--mode a|c] [--level 1|2|3|4] [--games N] [--speed F]",
+                    "vendrix-bot --host-online RELAY [--public] [--mode a|c] [--level L] [--games N] [--speed F]",
+                    "vendrix-bot --join-code CODE --relay RELAY [--level L] [--games N] [--speed F]",
                     "vendrix-bot --solo --mode a|b|c [--level 1|2|3|4] [--start-level N] [--games N] [--seed S]"},
                    "A computer player: one side of a battle, or games alone as fast as the rules run.");
     p.Flag("--solo", solo, "play alone")
         .Flag("--host", host, "host a battle")
         .Text("--join", o.hostName, "NAME", "join the battle hosted on NAME")
+        .Text("--host-online", hostOnline, "RELAY", "host a battle through the relay at RELAY (host[:port]); prints its code")
+        .Flag("--public", o.publicRoom, "--host-online: list the game on the relay")
+        .Text("--join-code", joinCode, "CODE", "join the battle with this invite code, through --relay")
+        .Text("--relay", o.relay, "RELAY", "--join-code: the relay (host[:port])")
         .Int("--position", o.position, 1, 99, "N", "the battle's port position")
         .Choice("--mode", mode, {"a", "b", "c"}, "the game's mode (a host: a or c)")
         .Int("--level", o.level, 1, 4, "L", "the player's strength")
@@ -42,8 +49,18 @@ int Parse(int argc, char** argv, Options& o) {
         return 0;
     }
 
-    const bool join = p.Given("--join");
-    if (solo + host + join != 1) return p.Refuse("say one of --solo, --host and --join NAME", std::cerr);
+    const bool online = p.Given("--host-online"), byCode = p.Given("--join-code");
+    if (online + byCode) {
+        if (p.Given("--relay") != byCode) return p.Refuse("--join-code and --relay go together", std::cerr);
+        if (online) o.relay = hostOnline;
+        if (byCode) o.hostName = joinCode;
+        host = host || online;
+    } else if (o.publicRoom || p.Given("--relay")) {
+        return p.Refuse("--public and --relay are for --host-online and --join-code", std::cerr);
+    }
+    const bool join = p.Given("--join") || byCode;
+    if (solo + host + join != 1 || online + byCode + p.Given("--host") + p.Given("--join") > 1)
+        return p.Refuse("say one of --solo, --host, --join NAME, --host-online RELAY and --join-code CODE", std::cerr);
     o.role = solo ? Options::Role::Solo : host ? Options::Role::Host : Options::Role::Join;
     if (join && o.hostName[0] == '-') return p.Refuse("--join needs the host's name", std::cerr);
     o.mode = mode.empty() ? -1 : mode[0] - 'a';

@@ -27,6 +27,10 @@ struct Options {
     std::string replaysDir;  // where the games' replays are kept ("": a scratch folder)
     // Off unless asked: test runs that play on this computer stay off the network.
     bool announce = false;
+    // Through a relay (host[:port]): a host asks it for a room, a joiner's
+    // hostName is the invite code.
+    std::string relay;
+    bool publicRoom = false;
 };
 
 // Reads the command line: -1 to go on, else the status to end with (0

@@ -41,13 +41,14 @@ int main(int argc, char** argv) {
     std::string replay;
     std::vector<std::string> files;
     bool discover = false, stats = false;
-    std::string watchHost, watchFiles, rerecord;
+    std::string watchHost, watchFiles, rerecord, watchCode, relay;
     int position = 47;
     double seconds = 2;
     vx::cli::Options o("vendrix-sim",
                        {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE [--stats]", "vendrix-sim --replay FILE --rerecord OUT",
                         "vendrix-sim --stats FILE|FOLDER...",
-                        "vendrix-sim --discover [--seconds S]", "vendrix-sim --watch NAME [--position N]"},
+                        "vendrix-sim --discover [--seconds S]", "vendrix-sim --watch NAME [--position N]",
+                        "vendrix-sim --watch-code CODE --relay HOST[:PORT]"},
                        "Plays a scripted game headless, checks a recorded one, or lists the games on the network.");
     o.Text("--replay", replay, "FILE", "play a recorded game again and compare it with its record")
         .Text("--rerecord", rerecord, "OUT", "--replay: record its game anew from its input, by this program, into OUT")
@@ -55,11 +56,19 @@ int main(int argc, char** argv) {
         .Flag("--discover", discover, "list the games heard on the local network, a JSON line each")
         .Text("--watch", watchHost, "NAME", "follow the battle hosted on NAME, a JSON line per side and game")
         .Int("--position", position, 1, 99, "N", "--watch: the battle's port position (47)")
+        .Text("--watch-code", watchCode, "CODE", "follow the battle with this invite code, through --relay")
+        .Text("--relay", relay, "HOST[:PORT]", "--watch-code: the relay the battle is played through")
         .Text("--watch-files", watchFiles, "DIR", "--watch: also write each watched game's replay into DIR")
         .Real("--seconds", seconds, 0.001, 3600, "S", "--discover: listen this long (2)")
         .Operands(files, "SCENARIO.json", 0, 1000000);
     if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
 
+    if (o.Given("--watch-code") != o.Given("--relay")) return o.Refuse("--watch-code and --relay go together", std::cerr);
+    if (o.Given("--watch-code")) {
+        if (o.Given("--watch") || discover || stats || !replay.empty() || !files.empty())
+            return o.Refuse("--watch-code goes alone", std::cerr);
+        return vx::sim::WatchCode(watchCode, relay, watchFiles, std::cout, std::cerr);
+    }
     if (o.Given("--watch")) {
         if (discover || stats || !replay.empty() || !files.empty()) return o.Refuse("--watch goes alone", std::cerr);
         return vx::sim::Watch(watchHost, position, watchFiles, std::cout, std::cerr);

@@ -7,6 +7,7 @@
 
 #include "battle/battle_net.h"
 #include "battle/watch_server.h"
+#include "relay/code.h"
 #include "replay/live_stream.h"
 #include "replay_check.h"
 
@@ -27,22 +28,21 @@ std::string FolderProblem(const std::string& dir) {
     return ok ? std::string() : "cannot write into it";
 }
 
+bool FolderUsable(const std::string& files, std::ostream& err) {
+    if (files.empty()) return true;
+    const std::string why = FolderProblem(files);
+    if (!why.empty()) err << "vendrix-sim: --watch-files " << files << ": " << why << "\n";
+    return why.empty();
+}
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary);
     return f && f.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && f.flush();
 }
 
-}  // namespace
-
-int Watch(const std::string& host, int position, const std::string& files, std::ostream& out, std::ostream& err) {
-    if (!files.empty())
-        if (const std::string why = FolderProblem(files); !why.empty()) {
-            err << "vendrix-sim: --watch-files " << files << ": " << why << "\n";
-            return 2;
-        }
-    const int port = watch::WatchPortFor(TcpPortFor(position, PortBaseFromEnvironment()));
-    watch::WatchClient client;
-    client.Start(host, static_cast<uint16_t>(port));
+// Follows what `client` was started on until the battle ends.
+int Follow(watch::WatchClient& client, const std::string& what, const std::string& files, std::ostream& out,
+           std::ostream& err) {
     replay::GameAssembler sides[2];
     int games[2] = {0, 0};
     for (;;) {
@@ -72,7 +72,7 @@ int Watch(const std::string& host, int position, const std::string& files, std::
             }
         }
         if (status == watch::WatchClient::Status::Failed) {
-            err << "vendrix-sim: cannot watch " << host << " on port " << port << ": " << client.Failure() << "\n";
+            err << "vendrix-sim: cannot watch " << what << ": " << client.Failure() << "\n";
             return 1;
         }
         if (status == watch::WatchClient::Status::Ended) {
@@ -81,6 +81,29 @@ int Watch(const std::string& host, int position, const std::string& files, std::
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+}  // namespace
+
+int Watch(const std::string& host, int position, const std::string& files, std::ostream& out, std::ostream& err) {
+    if (!FolderUsable(files, err)) return 2;
+    const int port = watch::WatchPortFor(TcpPortFor(position, PortBaseFromEnvironment()));
+    watch::WatchClient client;
+    client.Start(host, static_cast<uint16_t>(port));
+    return Follow(client, host + " on port " + std::to_string(port), files, out, err);
+}
+
+int WatchCode(const std::string& code, const std::string& relay, const std::string& files, std::ostream& out,
+              std::ostream& err) {
+    if (!FolderUsable(files, err)) return 2;
+    const auto normal = relay::NormalizeCode(code);
+    if (!normal) {
+        err << "vendrix-sim: \"" << code << "\" is not an invite code\n";
+        return 2;
+    }
+    watch::WatchClient client;
+    client.StartRelay(relay, *normal);
+    return Follow(client, "code " + relay::DisplayCode(*normal) + " through " + relay, files, out, err);
 }
 
 }  // namespace vx::sim

@@ -13,7 +13,12 @@ std::string StartBattle(BattleSession& session, TForm1& form, const BattleStart&
     for (int polls = 0;; ++polls) {
         if (how.stop()) return "stopped";
         if (Clock::now() > how.deadline) return "no connection: " + session.Status();
-        if (!how.host && !session.Active()) session.Join(how.hostName, how.position);
+        // A host whose hosting ended (its relay refused or went) has nothing left to wait for.
+        if (how.host && session.State() == SessionState::Failed) return "cannot host: " + session.Status();
+        if (!how.host && !session.Active()) {
+            if (polls > 0 && !how.retryJoin) return "no connection: " + session.Status();
+            session.Join(how.hostName, how.position);
+        }
         session.Poll();
         const bool started = session.State() == SessionState::Started;
         if (started) {

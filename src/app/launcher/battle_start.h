@@ -22,6 +22,7 @@ struct BattleStart {
     std::function<void()> afterPoll;    // after each 10 ms poll of the session
     std::function<void()> tick;         // one of the game form's 20 ms ticks
     std::function<bool()> stop = [] { return false; };  // asked to give up
+    bool retryJoin = true;  // false: a join that failed is given up at once
 };
 
 // Runs the handshake. "" once the battle has started (the form's battle

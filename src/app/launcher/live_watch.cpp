@@ -26,8 +26,10 @@ std::string LiveWatch::Begin(const BattleSession& session, BattleNet& net, TForm
     net_ = &net;
     const auto port = static_cast<uint16_t>(watch::WatchPortFor(session.Port()));
     if (host_) {
+        // Through a relay, watchers come by the room: the watch port is a
+        // bonus for the host's own network.
         if (!server_.IsOpen())
-            if (std::string why = Serve(session.Port()); !why.empty()) return why;
+            if (std::string why = Serve(session.Port()); !why.empty() && !net.RelayRoom()) return why;
         server_.AllowFeedFrom(net.PeerAddress(), net.HeardFeedKey());
         // The joiner's clock is measured by this host's own ticks: both
         // sides play 50 a second, whatever the wall clock does.
@@ -37,7 +39,10 @@ std::string LiveWatch::Begin(const BattleSession& session, BattleNet& net, TForm
     } else {
         const std::string key = watch::NewFeedKey();
         net.SayFeedKey(key);
-        feed_.Start(net.PeerAddress(), port, key);
+        if (net.RelayAddress().empty())
+            feed_.Start(net.PeerAddress(), port, key);
+        else
+            feed_.StartRelay(net.RelayAddress(), net.RelayCode(), net.RelayToken(), key);
     }
     Follow(form, host_ ? watch::Side::Host : watch::Side::Joiner, name);
     return {};
@@ -61,8 +66,20 @@ void LiveWatch::Poll(double now) {
     ++ticks_;
     // The key comes with the joiner's first exchanges, after the start.
     if (host_ && net_) server_.AllowFeedFrom(net_->PeerAddress(), net_->HeardFeedKey());
+    if (host_ && net_) AdoptFromRelay(now);
     if (host_) server_.Poll(now);
     else feed_.Poll(now);
+}
+
+// Watchers through the relay each count as an address of their own; the
+// feed comes from where the battle peer is, the relay.
+void LiveWatch::AdoptFromRelay(double now) {
+    relay::RelayHost* room = net_->RelayRoom();
+    if (!room) return;
+    room->Poll();
+    while (auto c = room->Take(relay::CallKind::Watch))
+        server_.Adopt(std::move(c), "relay watcher " + std::to_string(++relayWatchers_), now);
+    while (auto c = room->Take(relay::CallKind::Feed)) server_.Adopt(std::move(c), net_->PeerAddress(), now);
 }
 
 void LiveWatch::End() {

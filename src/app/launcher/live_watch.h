@@ -43,6 +43,7 @@ public:
 
 private:
     void Follow(TForm1& form, watch::Side side, const std::string& name);
+    void AdoptFromRelay(double now);
 
     TForm1* form_ = nullptr;
     BattleNet* net_ = nullptr;
@@ -50,6 +51,7 @@ private:
     replay::FeedCheck check_;
     int64_t ticks_ = 0;  // this side's logic ticks, by its calls to Poll
     bool alone_ = false;
+    int relayWatchers_ = 0;
     replay::StreamWriter writer_{watch::Side::Host};
     watch::WatchServer server_;
     watch::WatchFeed feed_;
