@@ -18,8 +18,8 @@ file(GLOB web_app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 list(REMOVE_ITEM web_app_srcs
   ${CMAKE_SOURCE_DIR}/src/app/main.cpp
   ${CMAKE_SOURCE_DIR}/src/app/game_loop.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/launcher_view.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/replay_player.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/program.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
   ${CMAKE_SOURCE_DIR}/src/app/computer_opponent.cpp
   ${CMAKE_SOURCE_DIR}/src/app/watch_window.cpp)
 
