@@ -14,10 +14,10 @@ namespace vx::bench {
 
 // Presses keys in a fixed rhythm (shift, shift back, turn, then the drop
 // of the piece's direction), so games end and begin again.
-class ScriptedPlayer : public InputDevice {
+class ScriptedPlayer {
 public:
     explicit ScriptedPlayer(const State& st) : st_(st) {}
-    InputSnapshot UpdateInput() override {
+    InputSnapshot Next() {
         ++tick_;
         InputSnapshot s;
         const KeyBindings& k = st_.input.Keys;
@@ -52,7 +52,7 @@ struct HeadlessGame {
     AudioOps audio;
     ScriptedPlayer player{st};
     Ui ui;
-    Services svc{&rng, &audio, &player, &ui};
+    Services svc{&rng, &audio, nullptr, &ui};
     Hooks hooks;
     int64_t games = 0;
 
@@ -67,7 +67,7 @@ struct HeadlessGame {
         Initgame(st, svc, hooks);
         ++games;
     }
-    void Tick() { PowerTimerProcess(st, svc, hooks); }
+    void Tick() { PowerTimerProcess(st, svc, hooks, TickInput{player.Next(), {}}); }
 };
 
 }  // namespace vx::bench

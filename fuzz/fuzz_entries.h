@@ -31,6 +31,7 @@
 #include "battle/discovery_packet.h"
 #include "battle/messages.h"
 #include "battle/watch_server.h"
+#include "core/frame.h"
 #include "core/game.h"
 #include "core/names.h"
 #include "frontend/hiscores.h"
@@ -205,36 +206,11 @@ inline int FuzzKeysDat(const uint8_t* data, size_t size) {
 }
 
 // The game form with its file-writing and picture-loading hooks stubbed
-// out, its exchange wired to a scripted link, and input from a script.
-class FuzzInput : public InputDevice {
-public:
-    InputSnapshot snapshot;
-    InputSnapshot UpdateInput() override { return snapshot; }
-};
-
-// Hands the fuzz bytes to the exchange in slices of a fixed length, one
-// slice per receive, the way a peer's bytes come in over several ticks.
-class SliceLink : public BattleLink {
-public:
-    SliceLink(std::string_view bytes, size_t slice) : bytes_(bytes), slice_(slice ? slice : bytes.size()) {}
-    void Send(const std::string&) override {}
-    std::string Receive() override {
-        const std::string_view part = bytes_.substr(0, slice_);
-        bytes_.remove_prefix(part.size());
-        return std::string(part);
-    }
-    bool Empty() const { return bytes_.empty(); }
-
-private:
-    std::string_view bytes_;
-    size_t slice_;
-};
-
+// out; each tick's input comes from a script.
 class FuzzForm : public TForm1 {
 public:
-    FuzzForm() : TForm1(nullptr, &input, nullptr) {}
-    FuzzInput input;
-    BattleLink* link = nullptr;
+    FuzzForm() : TForm1(nullptr, nullptr, nullptr) {}
+    TickInput input;
 
     bool LoadGfxSet(int) override { return true; }
     void LoadTitlePictures() override {}
@@ -242,7 +218,6 @@ public:
     void ReadHiScores() override { SetHiScoreDefaults(st.hi); }
     void SaveHiScores() override {}
     void RenderNow() override {}
-    void Exchange() override { vx::Exchange(st, link); }
 
     // What the form's creation and the options screen leave behind, without
     // a game folder. The form is built once per process (its surface is
@@ -250,8 +225,7 @@ public:
     // depends on its input alone.
     void SetUp(uint64_t seed) {
         st = State{};
-        input.snapshot = InputSnapshot{};
-        link = nullptr;
+        input = TickInput{};
         TForm1::FormCreate("/nonexistent/vx-fuzz", seed);  // seeds both generators; no folder to list
         st.frame.GfxSetCount = 1;
         st.frame.GfxSetNames[1] = "";
@@ -263,7 +237,7 @@ public:
         for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = static_cast<int8_t>(rng.Range(1, 7));
     }
 
-    void Tick() { PowerTimerProcess(); }
+    void Tick() { PowerTimerProcess(input); }
 };
 
 inline FuzzForm& TheForm() {
@@ -289,12 +263,12 @@ inline int FuzzKeysCfg(const uint8_t* data, size_t size) {
     if (!ReadKeyFiles(form.st.input, dir).empty()) return 0;
     form.st.frame.IsHost = 1;
     if (!Initgame(form.st, form.svc, form)) return 0;
-    form.input.snapshot.Joysticks.resize(3);
+    form.input.Snap.Joysticks.resize(3);
     for (int t = 0; t < 120 && !form.st.frame.Closed; ++t) {
         const uint8_t down = (t / 3) % 2 ? 0x80 : 0;
-        form.input.snapshot.Keys.fill(down);
-        form.input.snapshot.Keys[1] = 0;  // not Escape
-        for (JoystickSnapshot& js : form.input.snapshot.Joysticks) {
+        form.input.Snap.Keys.fill(down);
+        form.input.Snap.Keys[1] = 0;  // not Escape
+        for (JoystickSnapshot& js : form.input.Snap.Joysticks) {
             js.Buttons.fill(down);
             js.X = down ? -32768 : 32767;
             js.Y = down ? 32767 : -32768;
@@ -396,12 +370,20 @@ inline bool ReadBattleScript(const uint8_t* data, size_t size, BattleScript& s) 
 // What the screens would draw of the battle, once at the end.
 inline void DrawBattle(FuzzForm& form) { form.PowerTimerRender(form.Screen); }
 
-inline void PlayBattle(FuzzForm& form, SliceLink& link, int ticks) {
-    form.link = &link;
+// The peer's bytes arrive in slices of a fixed length, one slice for each
+// exchange, the way they come in over several ticks.
+inline void PlayBattle(FuzzForm& form, std::string_view peer, size_t slice, int ticks) {
+    if (!slice) slice = peer.size();
     for (int t = 0; t < ticks && !form.st.frame.Closed; ++t) {
         // Keep the game going: a held key now and then moves the piece.
-        form.input.snapshot.Keys.fill(0);
-        if (t % 7 == 0) form.input.snapshot.Keys[208] = 0x80;
+        form.input.Snap.Keys.fill(0);
+        if (t % 7 == 0) form.input.Snap.Keys[208] = 0x80;
+        form.input.Received = std::string();
+        if (ExchangesNextTick(form.st.frame)) {
+            const std::string_view part = peer.substr(0, slice);
+            peer.remove_prefix(part.size());
+            form.input.Received = std::string(part);
+        }
         form.Tick();
     }
     DrawBattle(form);
@@ -421,8 +403,7 @@ inline int FuzzBattleGame(const uint8_t* data, size_t size) {
     st.frame.ScreenState = screen::None;
     if (!Initgame(st, form.svc, form)) return 0;
     for (int side = 1; side <= 4; ++side) st.battle.GarbageHoles[side] = static_cast<uint8_t>(side * 2);
-    SliceLink link(s.peer, s.slice);
-    PlayBattle(form, link, s.ticks);
+    PlayBattle(form, s.peer, s.slice, s.ticks);
     return 0;
 }
 
@@ -439,8 +420,7 @@ inline int FuzzBattleOptions(const uint8_t* data, size_t size) {
     st.game.Mode = static_cast<uint8_t>(s.mode);
     form.Initoptions();
     if (s.waiting) st.battle.ReadyState = Ready::Waiting;
-    SliceLink link(s.peer, s.slice);
-    PlayBattle(form, link, s.ticks);
+    PlayBattle(form, s.peer, s.slice, s.ticks);
     return 0;
 }
 

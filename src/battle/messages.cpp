@@ -34,34 +34,60 @@ std::string PopMessage(BattleState& bt) {
     return first;
 }
 
-void Exchange(State& st, BattleLink* link) {
+namespace {
+
+// Ticks 1 and 25 of a battle exchange; the chat that waits takes the slot.
+bool Exchanging(State& st) {
     BattleState& bt = st.battle;
     const int tick = st.frame.TickCount;
-    bt.SentThisTick = false;
-    if (st.frame.BattleActive && (tick == 1 || tick == 25)) {
-        if (!bt.PendingChat.empty()) {
-            bt.OutSlot = bt.PendingChat;
-            bt.PendingChat.clear();
-        }
-        if (link) {
-            const std::string wire = bt.OutSlot + kMessageEnd;
-            if (st.frame.IsHost) {
-                link->Send(wire);
-                SplitMessages(bt, link->Receive());
-            } else {
-                SplitMessages(bt, link->Receive());
-                link->Send(wire);
-            }
-            bt.LastSent = bt.OutSlot;
-            bt.SentThisTick = true;
-        }
+    if (!st.frame.BattleActive || (tick != 1 && tick != 25)) return false;
+    if (!bt.PendingChat.empty()) {
+        bt.OutSlot = bt.PendingChat;
+        bt.PendingChat.clear();
     }
+    return true;
+}
+
+void Exchanged(BattleState& bt, std::string_view received) {
+    SplitMessages(bt, received);
+    bt.LastSent = bt.OutSlot;
+    bt.SentThisTick = true;
+}
+
+void TakeNext(State& st) {
+    BattleState& bt = st.battle;
     bt.CurrentMessage = PopMessage(bt);
     // Only the host picks the mode, and a game keeps the mode it began in.
     if (!st.frame.IsHost && st.frame.ScreenState != screen::Maingame) {
         if (bt.CurrentMessage == "modea") st.game.Mode = 0;
         if (bt.CurrentMessage == "modec") st.game.Mode = 2;
     }
+}
+
+}  // namespace
+
+void Exchange(State& st, BattleLink* link) {
+    BattleState& bt = st.battle;
+    bt.SentThisTick = false;
+    if (Exchanging(st) && link) {
+        const std::string wire = bt.OutSlot + kMessageEnd;
+        std::string received;
+        if (st.frame.IsHost) {
+            link->Send(wire);
+            received = link->Receive();
+        } else {
+            received = link->Receive();
+            link->Send(wire);
+        }
+        Exchanged(bt, received);
+    }
+    TakeNext(st);
+}
+
+void Exchange(State& st, const std::optional<std::string>& received) {
+    st.battle.SentThisTick = false;
+    if (Exchanging(st) && received) Exchanged(st.battle, *received);
+    TakeNext(st);
 }
 
 bool ValidAttack(std::string_view msg) {

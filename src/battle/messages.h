@@ -3,6 +3,7 @@
 // received message is well formed before anything acts on it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ inline constexpr int kChatLineMax = 56;  // typed text plus the cursor
 // "modea"/"modec" set the mode. `link` may be null (one player, or a battle
 // whose connection is not wired).
 void Exchange(State& st, BattleLink* link);
+// The same on what the tick's input says arrived (`received`, none when no
+// connection is wired) in place of reading a link. What is to be sent is
+// left in LastSent, with SentThisTick set, for the caller to write out.
+void Exchange(State& st, const std::optional<std::string>& received);
 
 // Cuts a received block at each ";" into the 20 queue slots (earlier
 // contents are lost; a piece without ";" and pieces beyond the 20th are

@@ -73,7 +73,12 @@ void FormCreate(State& st, Services& svc, GameHooks& hooks, const std::string& p
     st.input.EscapeCode = 1;
 }
 
-void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks) {
+bool ExchangesNextTick(const FrameState& fr) {
+    const int32_t next = fr.TickCount < 50 ? fr.TickCount + 1 : 1;
+    return fr.BattleActive && (next == 1 || next == 25);
+}
+
+void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks, const TickInput& in) {
     FrameState& fr = st.frame;
     fr.TickCount = fr.TickCount < 50 ? fr.TickCount + 1 : 1;
     if (fr.TickCount == 2 || fr.TickCount == 26) st.battle.OutSlot = "none";
@@ -83,7 +88,7 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks) {
         // drawn, by the motion that no frame has used yet; frames and ticks do
         // not come one to one, so the motion of a tick that no frame saw is
         // carried into the next one.
-        InputSnapshot snap = InputOf(svc).UpdateInput();
+        InputSnapshot snap = in.Snap;
         if (fr.ScreenState == screen::Options) {
             snap.MouseMoveX += st.input.Snap.MouseMoveX;
             snap.MouseMoveY += st.input.Snap.MouseMoveY;
@@ -115,7 +120,7 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks) {
         if (fr.EndTickNow) return;  // a game that ends into an ending skips the exchange
     }
 
-    hooks.Exchange();
+    hooks.Exchange(in.Received);
 }
 
 void FormClose(State& st, Services& svc, GameHooks& hooks) {

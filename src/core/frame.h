@@ -5,14 +5,19 @@
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state_fwd.h"
+#include "core/tick_input.h"
 
 namespace vx {
 
 // One-time set-up of the game form; `programDir` is the current folder.
 void FormCreate(State& st, Services& svc, GameHooks& hooks, const std::string& programDir);
 
-// One logic tick (called 50 times a second).
-void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks);
+// One logic tick (called 50 times a second) on what the world gave it.
+void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks, const TickInput& in);
+
+// Whether the coming tick exchanges battle messages, so that whoever makes
+// its input reads the connection then (and only then, as the game always has).
+bool ExchangesNextTick(const FrameState& fr);
 
 // Shutdown in order; sets st.frame.Closed.
 void FormClose(State& st, Services& svc, GameHooks& hooks);

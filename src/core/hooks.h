@@ -4,6 +4,7 @@
 // headless rules run wants.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -63,8 +64,9 @@ public:
     // tick once the item under the pointer is known, before a click is handled.
     virtual void BattleOptionsStep() {}
     // The exchange at the end of every tick (send/receive on ticks 1 and 25
-    // in a battle, then the next queued message into CurrentMessage).
-    virtual void Exchange() {}
+    // in a battle, then the next queued message into CurrentMessage), given
+    // what the tick's input says arrived.
+    virtual void Exchange(const std::optional<std::string>& /*received*/) {}
 };
 
 }  // namespace vx

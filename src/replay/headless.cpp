@@ -2,6 +2,7 @@
 
 #include "battle/battle_options.h"
 #include "battle/battle_rules.h"
+#include "battle/messages.h"
 #include "frontend/hiscores.h"
 
 namespace vx::replay {
@@ -9,15 +10,15 @@ namespace vx::replay {
 void HeadlessHooks::ReadHiScores() { SetHiScoreDefaults(st_.hi); }
 void HeadlessHooks::TakeMultistones() { vx::TakeMultistones(st_); }
 void HeadlessHooks::BattleGameStep() { vx::BattleGameStep(st_, svc_); }
-void HeadlessHooks::Exchange() { vx::Exchange(st_, runner_.Link()); }
+void HeadlessHooks::Exchange(const std::optional<std::string>& received) { vx::Exchange(st_, received); }
 
 Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks, const TickWatcher& watch) {
     Rng rng;
     AudioOps audio;
     Ui ui;
     Runner runner(rep);
-    Services svc{&rng, &audio, runner.Input(), &ui};
-    HeadlessHooks hooks(st, svc, runner);
+    Services svc{&rng, &audio, nullptr, &ui};
+    HeadlessHooks hooks(st, svc);
     for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = 1;
     st.frame.ProgramDir = ".";
     st.frame.GfxSetCount = 1;

@@ -11,21 +11,20 @@
 
 namespace vx::replay {
 
-// The seams of a headless replay: the battle rules and the exchange over
-// the recorded link; no graphics, default high scores.
+// The seams of a headless replay: the battle rules and the exchange on the
+// recorded text; no graphics, default high scores.
 class HeadlessHooks : public GameHooks {
 public:
-    HeadlessHooks(State& st, Services& svc, Runner& runner) : st_(st), svc_(svc), runner_(runner) {}
+    HeadlessHooks(State& st, Services& svc) : st_(st), svc_(svc) {}
     void ReadHiScores() override;
     void Initoptions() override { st_.frame.ScreenState = screen::Options; }
     void TakeMultistones() override;
     void BattleGameStep() override;
-    void Exchange() override;
+    void Exchange(const std::optional<std::string>& received) override;
 
 private:
     State& st_;
     Services& svc_;
-    Runner& runner_;
 };
 
 struct Outcome {

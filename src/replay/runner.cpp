@@ -9,26 +9,26 @@
 
 namespace vx::replay {
 
-std::string RecordedLink::Receive() {
-    if (due.empty()) return {};
-    std::string text = std::move(due.front());
-    due.erase(due.begin());
-    return text;
-}
-
 void Runner::Note(int64_t tick, std::string what) {
     if (diff_.found) return;
     diff_ = Difference{true, tick, std::move(what)};
 }
 
-// Takes the events of `tick`: the input changes into the snapshot and the
-// received text into the link (the checks are read after the tick).
+// Takes the events of `tick` into its input: the input changes into the
+// snapshot and the received text (one exchange a tick at the most) as what
+// arrived; the checks are read after the tick. A replay always has its
+// connection: what was received is in the file, what is sent goes nowhere.
 void Runner::Due(int64_t tick, bool input) {
-    link_.due.clear();
+    in_.Received = std::string();
+    bool received = false;
     for (size_t i = next_; i < rep_.events.size() && rep_.events[i].Tick == tick; ++i) {
         const Event& e = rep_.events[i];
-        if (e.What == Event::Received) link_.due.push_back(e.Text);
-        else if (input) ApplyChange(e, input_.snap);
+        if (e.What == Event::Received && !received) {
+            in_.Received = e.Text;
+            received = true;
+        } else if (input && e.What != Event::Received) {
+            ApplyChange(e, in_.Snap);
+        }
     }
 }
 
@@ -36,13 +36,13 @@ bool Runner::Begin(State& st, Services& svc, GameHooks& hooks) {
     const Start& s = rep_.start;
     ApplyStart(s, st);
     RngOf(svc).Seed(s.RngState);
-    input_.snap = InputSnapshot{};
+    in_.Snap = InputSnapshot{};
     st.frame.ScreenState = screen::Options;  // Initgame runs from the options screen
     Due(0, false);
     const bool ok = Initgame(st, svc, hooks);
     st.game.GfxSetChoice = s.GfxSetChoice;
     if (!ok) return false;
-    hooks.Exchange();
+    hooks.Exchange(in_.Received);
     while (next_ < rep_.events.size() && rep_.events[next_].Tick == 0) ++next_;
     score_ = st.game.Score;
     lines_ = st.game.Lines;
@@ -53,7 +53,7 @@ bool Runner::Step(State& st, Services& svc, GameHooks& hooks) {
     if (tick_ >= rep_.end.Ticks) return false;
     const int64_t t = ++tick_;
     Due(t, true);
-    PowerTimerProcess(st, svc, hooks);
+    PowerTimerProcess(st, svc, hooks, in_);
     for (; next_ < rep_.events.size() && rep_.events[next_].Tick == t; ++next_) {
         const Event& e = rep_.events[next_];
         if (e.What != Event::Check) continue;

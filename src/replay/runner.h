@@ -1,35 +1,18 @@
 // Plays a recorded game again through the real frame and rules: the start
-// is put back, Initgame sets the game up as it did, and every tick gets the
-// recorded input and the recorded battle text in place of the devices and
-// the connection. Whoever drives it (the headless check, the window) wires
-// Input() and Link() into its services and its exchange.
+// is put back, Initgame sets the game up as it did, and every tick is given
+// the recorded input and the recorded battle text as its input. Whoever
+// drives it (the headless check, the window) only supplies the seams.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "battle/messages.h"
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state_fwd.h"
+#include "core/tick_input.h"
 #include "replay/format.h"
 
 namespace vx::replay {
-
-class RecordedInput : public InputDevice {
-public:
-    InputSnapshot snap;
-    InputSnapshot UpdateInput() override { return snap; }
-};
-
-// Hands out, one exchange at a time, the text recorded for the tick; what
-// the game sends goes nowhere.
-class RecordedLink : public BattleLink {
-public:
-    std::vector<std::string> due;
-    void Send(const std::string&) override {}
-    std::string Receive() override;
-};
 
 // The first place where the game played again parts from the recording.
 struct Difference {
@@ -41,9 +24,6 @@ struct Difference {
 class Runner {
 public:
     explicit Runner(const Replay& r) : rep_(r) {}
-
-    InputDevice* Input() { return &input_; }
-    BattleLink* Link() { return &link_; }
 
     // Puts the start into `st` and the generator, then tick 0: Initgame and
     // the exchange after it. False when the set-up failed.
@@ -62,8 +42,7 @@ private:
     void Due(int64_t tick, bool input);
 
     const Replay& rep_;
-    RecordedInput input_;
-    RecordedLink link_;
+    TickInput in_;          // the input of the tick being played
     size_t next_ = 0;       // the first event not yet used
     int64_t tick_ = 0;
     int32_t score_ = 0, lines_ = 0;  // the recorded values as of this tick

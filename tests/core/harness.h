@@ -25,7 +25,7 @@ struct Harness {
     Services svc{&rng, &audio, &input, &ui};
 
     Harness();
-    void Tick() { PowerTimerProcess(st, svc, hooks); }
+    void Tick() { PowerTimerProcess(st, svc, hooks, TickInput{input.UpdateInput(), {}}); }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) Tick();
     }

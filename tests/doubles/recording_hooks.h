@@ -58,7 +58,7 @@ public:
     void TakeMultistones() override { Note("TakeMultistones"); }
     void BattleGameStep() override { Note("BattleGameStep"); }
     void BattleOptionsStep() override { Note("BattleOptionsStep"); }
-    void Exchange() override { Note("Exchange"); }
+    void Exchange(const std::optional<std::string>&) override { Note("Exchange"); }
 
 private:
     static bool Is(const std::string& call, const std::string& seam) {

@@ -46,7 +46,7 @@ TEST_P(RecordedGame, ReplaysToTheSameEndHeadlessAndOnAForm) {
     EXPECT_EQ(again.frame.ScreenState, played.frame.ScreenState);
 
     // The window's way: another form, its own generators, its own options.
-    replay::RecordedInput unused;
+    InputDevice unused;
     GameForm viewer(&unused);
     viewer.st.frame.SaveDir = dir;  // never the shipped data folder
     viewer.FormCreate(VX_GAME_DIR, 987654321);

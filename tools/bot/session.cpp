@@ -14,7 +14,6 @@ Session::Session(const Options& o)
         std::fprintf(stderr, "vendrix-bot: cannot make a scratch folder\n");
         return;
     }
-    form.svc.input = &player;
     if (!o.weights.empty()) {
         bot::Weights w;
         if (!bot::ParseWeights(o.weights, w)) {
@@ -38,7 +37,7 @@ void Session::Announce() {
 }
 
 void Session::Tick() {
-    form.PowerTimerProcess();
+    form.PowerTimerProcess(form.TakeInput(player.UpdateInput()));
     form.PrepareFrame();
 }
 

@@ -188,9 +188,8 @@ void RunScenario(const Scenario& sc, std::ostream& out) {
     State st;
     Rng rng(sc.seed);
     AudioOps audio;
-    ScriptedInput input;
     Ui ui;
-    Services svc{&rng, &audio, &input, &ui};
+    Services svc{&rng, &audio, nullptr, &ui};
     SimHooks hooks(st);
     hooks.svc = &svc;
     hooks.receive = sc.receive;
@@ -224,16 +223,15 @@ void RunScenario(const Scenario& sc, std::ostream& out) {
     hooks.InjectReceived(1);
 
     const std::set<int> dumps(sc.dump.begin(), sc.dump.end());
-    std::array<bool, 256> held{};
+    TickInput in;
     for (int t = 1; t <= sc.ticks; ++t) {
         for (const KeyEvent& e : sc.input)
             if (e.tick == t)
-                for (uint16_t code : e.codes) held[code & 0xFF] = e.down;
-        for (int k = 0; k < 256; ++k) input.snapshot.Keys[k] = held[k] ? 0x80 : 0;
+                for (uint16_t code : e.codes) in.Snap.Keys[code & 0xFF] = e.down ? 0x80 : 0;
 
         hooks.tick = t;
         hooks.sent.reset();
-        PowerTimerProcess(st, svc, hooks);
+        PowerTimerProcess(st, svc, hooks, in);
 
         const bool left = st.frame.ScreenState != screen::Maingame;
         if (dumps.count(t) || left) out << DumpLine(t, st, hooks.sent).dump() << '\n';

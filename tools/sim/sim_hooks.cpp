@@ -22,7 +22,7 @@ void SimHooks::InjectReceived(int forTick) {
 
 // What the battle exchange does, without a socket: on ticks 1 and 25 the
 // message in OutSlot goes out; every tick the next received message comes in.
-void SimHooks::Exchange() {
+void SimHooks::Exchange(const std::optional<std::string>&) {
     BattleState& b = st_.battle;
     sent.reset();
     b.SentThisTick = false;

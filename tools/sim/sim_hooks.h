@@ -13,13 +13,6 @@
 
 namespace vx::sim {
 
-// Input whose snapshot the runner sets before each tick.
-class ScriptedInput : public InputDevice {
-public:
-    InputSnapshot snapshot;
-    InputSnapshot UpdateInput() override { return snapshot; }
-};
-
 class SimHooks : public GameHooks {
 public:
     explicit SimHooks(State& st) : st_(st) {}
@@ -37,7 +30,7 @@ public:
     // The battle rules need the generator and the sound; set by the runner.
     Services* svc = nullptr;
     void BattleGameStep() override;
-    void Exchange() override;
+    void Exchange(const std::optional<std::string>& received) override;
 
     // Puts the scripted message for `forTick` (if any) into CurrentMessage.
     void InjectReceived(int forTick);

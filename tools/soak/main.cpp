@@ -127,7 +127,6 @@ int main(int argc, char** argv) {
     vx::TForm1 form(&silence, nullptr, &ui, nullptr, &net);
     form.ReplayDir = o.replays;
     vx::soak::ScriptedPlayer player(form.st, o.seed * 2654435761u + (o.host ? 1 : 2));
-    form.svc.input = &player;
     form.FormCreate(o.dataDir, o.seed + (o.host ? 0 : 7919));
     if (ui.reports) return 1;
 
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
     how.hostName = o.hostName;
     how.position = o.position;
     how.deadline = deadline;
-    how.tick = [&form] { form.PowerTimerProcess(); };
+    how.tick = [&form, &player] { form.PowerTimerProcess(form.TakeInput(player.Next())); };
     if (const std::string why = vx::StartBattle(battle, form, how); !why.empty()) {
         std::fprintf(stderr, "vendrix-soak: %s\n", why.c_str());
         return 1;
@@ -165,7 +164,7 @@ int main(int argc, char** argv) {
                          Name(st.frame.ScreenState), Name(st.game.GamePhase));
             return 1;
         }
-        form.PowerTimerProcess();
+        form.PowerTimerProcess(form.TakeInput(player.Next()));
         if (st.frame.Closed) {
             std::fprintf(stderr, "vendrix-soak: the game form closed after %d games\n", games);
             return 1;

@@ -22,7 +22,7 @@ void Press(InputSnapshot& s, uint16_t code) {
 
 }  // namespace
 
-InputSnapshot ScriptedPlayer::UpdateInput() {
+InputSnapshot ScriptedPlayer::Next() {
     ++tick_;
     InputSnapshot s;
     const Screen screen = st_.frame.ScreenState;

@@ -1,5 +1,5 @@
 // A player for the soak runs: it looks at the game's state before each
-// snapshot and presses what a hasty human would. Through the title with any
+// tick and makes the tick's snapshot of what a hasty human would press. Through the title with any
 // key, onto START with the mouse, ready with a click, and in a game it drops
 // every piece quickly with a few random shifts and turns, so that games end
 // soon and the battle sends plenty of attacks.
@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <random>
 
-#include "core/services.h"
+#include "core/input_snapshot.h"
 #include "core/state_fwd.h"
 
 namespace vx::soak {
 
-class ScriptedPlayer : public InputDevice {
+class ScriptedPlayer {
 public:
     ScriptedPlayer(const State& st, uint64_t seed) : st_(st), rng_(seed) {}
 
-    InputSnapshot UpdateInput() override;
+    InputSnapshot Next();
 
     // No more clicks on START: the run has played its games.
     bool stopReadying = false;

@@ -45,9 +45,26 @@ void TForm1::StartSequence(const std::string& displayChoice) {
     vx::Inittitel(st, svc, *this);
 }
 
+TickInput TForm1::TakeInput(InputSnapshot snap) {
+    TickInput in;
+    in.Snap = std::move(snap);
+    if (net_) {
+        if (ExchangesNextTick(st.frame)) unread_ += net_->Receive();
+        in.Received = unread_;
+    }
+    return in;
+}
+
 void TForm1::PowerTimerProcess() {
     if (st.frame.Closed) return;
-    vx::PowerTimerProcess(st, svc, *this);
+    PowerTimerProcess(TakeInput(InputOf(svc).UpdateInput()));
+}
+
+void TForm1::PowerTimerProcess(const TickInput& in) {
+    if (st.frame.Closed) return;
+    exchanged_ = false;
+    vx::PowerTimerProcess(st, svc, *this, in);
+    if (exchanged_) unread_.clear();
     const bool ended = recorder_.AfterTick(st);
     if (OnRecorded) OnRecorded(recorder_, ended);
     if (ended) KeepReplay();
@@ -91,7 +108,7 @@ void TForm1::UnloadFonts() {
 // --------------------------------------------------------- presentation
 
 void TForm1::GameStarts(int number) {
-    if (!ReplayDir.empty() && !ReplayLink)
+    if (!ReplayDir.empty() && !Replaying)
         recorder_.BeginGame(replay::CaptureStart(st, rng.SeedNow(), shake_.SeedNow(), number, VENDRIX_VERSION));
 }
 
@@ -140,34 +157,13 @@ void TForm1::ModebendTick() { vx::ModebendTick(st, svc, *this); }
 void TForm1::TakeMultistones() { vx::TakeMultistones(st); }
 void TForm1::BattleGameStep() { vx::BattleGameStep(st, svc); }
 void TForm1::BattleOptionsStep() { vx::BattleOptionsStep(st, svc); }
-namespace {
-
-// Passes the connection through and hands what arrived to the recorder.
-class RecordingLink : public BattleLink {
-public:
-    RecordingLink(BattleLink& link, replay::Recorder& rec) : link_(link), rec_(rec) {}
-    void Send(const std::string& text) override { link_.Send(text); }
-    std::string Receive() override {
-        std::string text = link_.Receive();
-        rec_.Received(text);
-        return text;
-    }
-
-private:
-    BattleLink& link_;
-    replay::Recorder& rec_;
-};
-
-}  // namespace
-
-void TForm1::Exchange() {
-    BattleLink* link = ReplayLink ? ReplayLink : net_;
-    if (link && recorder_.Recording()) {
-        RecordingLink rec(*link, recorder_);
-        vx::Exchange(st, &rec);
-    } else {
-        vx::Exchange(st, link);
-    }
+void TForm1::Exchange(const std::optional<std::string>& received) {
+    vx::Exchange(st, received);
+    if (!st.battle.SentThisTick) return;
+    exchanged_ = true;
+    if (Replaying) return;
+    if (net_) net_->Send(st.battle.LastSent + kMessageEnd);
+    if (recorder_.Recording()) recorder_.Received(*received);
 }
 
 // ---------------------------------------------------------------- replays

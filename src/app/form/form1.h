@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/hooks.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/tick_input.h"
 #include "render/graph_device.h"
 #include "render/surface.h"
 #include "presentation/assets.h"
@@ -20,7 +22,6 @@
 namespace vx {
 
 class BattleNet;
-class BattleLink;
 
 class TForm1 : public GameHooks {
 public:
@@ -38,8 +39,13 @@ public:
     // The launcher's START: display mode, the game window, the title. The
     // launcher has already noted the start and hidden itself.
     void StartSequence(const std::string& displayChoice);
-    // One logic tick.
+    // One logic tick on what the devices and the connection give now.
     void PowerTimerProcess();
+    // One logic tick on `in` (the bot and the soak runs script the snapshot).
+    void PowerTimerProcess(const TickInput& in);
+    // The tick's input: `snap` as the picture of the devices, and what
+    // arrived on the connection if this tick exchanges.
+    TickInput TakeInput(InputSnapshot snap);
     // One drawing pass onto `s` (nothing is drawn before START): the
     // frame's state step, then the drawing, which only reads.
     void PowerTimerRender(Surface& s);
@@ -78,15 +84,15 @@ public:
     void TakeMultistones() override;
     void BattleGameStep() override;
     void BattleOptionsStep() override;
-    void Exchange() override;
+    void Exchange(const std::optional<std::string>& received) override;
 
     // --- replays
     // Every game played is kept here ("" keeps none: the tests and tools
     // that do not ask for it).
     std::string ReplayDir;
-    // While a replay is watched, its recorded battle text stands in for the
-    // connection, and nothing is recorded.
-    BattleLink* ReplayLink = nullptr;
+    // While a replay is watched its ticks are given their recorded input:
+    // nothing is sent or recorded.
+    bool Replaying = false;
     // The program ends without its close steps (a lost connection) during a
     // game: keep what was played.
     void KeepUnfinishedGame();
@@ -104,6 +110,11 @@ private:
 
     GraphDevice* graph_;
     BattleNet* net_;
+    // What came off the connection for a tick whose exchange did not run (a
+    // game that ended into an ending skips it): the next exchange gets it,
+    // as the socket kept it before.
+    std::string unread_;
+    bool exchanged_ = false;
     // Screen shake draws from its own generator so that drawing, which runs
     // at the display's rate, never changes the rules' sequence.
     Rng shake_;

@@ -19,8 +19,8 @@ int LocalGfxSet(const FrameState& fr, const replay::Start& s) {
 
 ReplayWatch::~ReplayWatch() {
     if (!begun_) return;
-    if (form_.svc.input == runner_.Input()) form_.svc.input = formInput_;
-    if (form_.ReplayLink == runner_.Link()) form_.ReplayLink = formLink_;
+    form_.svc.input = formInput_;
+    form_.Replaying = formReplaying_;
 }
 
 bool ReplayWatch::Begin() {
@@ -28,10 +28,12 @@ bool ReplayWatch::Begin() {
     if (!begun_) {
         begun_ = true;
         formInput_ = form_.svc.input;
-        formLink_ = form_.ReplayLink;
+        formReplaying_ = form_.Replaying;
     }
-    form_.svc.input = runner_.Input();
-    form_.ReplayLink = runner_.Link();
+    // The recorded input takes the devices' place; what the rules would
+    // switch on them (the cursor, the mouse capture) is left alone.
+    form_.svc.input = nullptr;
+    form_.Replaying = true;
     form_.SeedShake(rep_.start.ShakeState);
     AudioOf(form_.svc).ChannelStop(st.sound.TitleMusic);
     rep_.start.GfxSet = LocalGfxSet(st.frame, rep_.start);

@@ -15,7 +15,7 @@ class ReplayWatch {
 public:
     ReplayWatch(TForm1& form, replay::Replay rep) : form_(form), rep_(std::move(rep)), runner_(rep_) {}
     // The form outlives this watch (a watched side starts a new one for
-    // every game): it must not keep reading the runner's input and link.
+    // every game): it gets its own input and sending back.
     ~ReplayWatch();
     ReplayWatch(const ReplayWatch&) = delete;
     ReplayWatch& operator=(const ReplayWatch&) = delete;
@@ -37,7 +37,7 @@ public:
 private:
     TForm1& form_;
     InputDevice* formInput_ = nullptr;  // what the form had before Begin
-    BattleLink* formLink_ = nullptr;
+    bool formReplaying_ = false;
     bool begun_ = false;
     replay::Replay rep_;  // before runner_, which reads it
     replay::Runner runner_;
