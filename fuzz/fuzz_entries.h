@@ -217,7 +217,6 @@ public:
     void LoadOptionsPictures() override {}
     void ReadHiScores() override { SetHiScoreDefaults(st.hi); }
     void SaveHiScores() override {}
-    void RenderNow() override {}
 
     // What the form's creation and the options screen leave behind, without
     // a game folder. The form is built once per process (its surface is

@@ -236,13 +236,6 @@ int main(int argc, char** argv) {
         return outcome == LauncherOutcome::Closed ? 0 : 1;
     }
 
-    // Closing the window while a key binding is awaited ends the run from
-    // inside the wait, with the same close steps as anywhere else.
-    input.OnQuitWhileWaiting = [&] {
-        form.FormClose();
-        SDL_Quit();
-        std::exit(0);
-    };
     // A one-player game its player lets others watch.
     if (!form.st.frame.BattleActive && launcher.CheckWatch.Checked) {
         liveBegun = true;

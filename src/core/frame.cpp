@@ -80,6 +80,18 @@ bool ExchangesNextTick(const FrameState& fr) {
 
 void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks, const TickInput& in) {
     FrameState& fr = st.frame;
+    if (st.input.AwaitedBinding >= 0) {
+        // A key binding is awaited: the ticks stand still (nothing counts,
+        // nothing is exchanged) and only the options screen looks at the
+        // input, until it has what to bind. The pointer is not drawn then:
+        // what the mouse does meanwhile moves it nowhere.
+        InputSnapshot snap = in.Snap;
+        snap.MouseMoveX = st.input.Snap.MouseMoveX;
+        snap.MouseMoveY = st.input.Snap.MouseMoveY;
+        st.input.Snap = std::move(snap);
+        if (fr.ScreenState == screen::Options) hooks.OptionsTick();
+        return;
+    }
     fr.TickCount = fr.TickCount < 50 ? fr.TickCount + 1 : 1;
     if (fr.TickCount == 2 || fr.TickCount == 26) st.battle.OutSlot = "none";
 

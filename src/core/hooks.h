@@ -37,8 +37,6 @@ public:
     // and fonts (every Initoptions; only the first call reads files).
     virtual void LoadTitlePictures() {}
     virtual void LoadOptionsPictures() {}
-    // Draws one frame at once (the key capture shows "PRESS-KEY" this way).
-    virtual void RenderNow() {}
     // Closes the game form (FormClose), which ends the program.
     virtual void CloseForm() {}
 

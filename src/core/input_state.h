@@ -46,6 +46,9 @@ struct InputState {
     std::array<std::string, 256> KeyNames{};
     std::array<std::string, 256> PadNames{};
     std::string TypedChar;                  // "" or one character
+    // The binding (BindingIndex) whose new input the options screen awaits,
+    // -1 when none is: while one is awaited the logic ticks stand still.
+    int8_t AwaitedBinding = -1;
 };
 
 }  // namespace vx

@@ -99,27 +99,23 @@ void ClearAllLatches(InputState& in) {
     for (PadLatchRecord& rec : in.PadLatch) rec = PadLatchRecord{};
 }
 
-uint16_t WaitForInput(InputState& in, InputDevice& dev) {
-    for (;;) {
-        in.Snap = dev.UpdateInput();
-        dev.ServiceWindow();
-        // Later hits replace earlier ones: the highest key, then any joystick input.
-        uint16_t hit = 0;
-        for (int code = 2; code < 256; ++code)
-            if (in.Snap.Keys[code]) hit = static_cast<uint16_t>(code);
-        for (int j = 1; j <= kPadCount; ++j) {
-            const JoystickSnapshot* js = Pad(in, j);
-            if (!js) break;
-            const uint16_t base = static_cast<uint16_t>(j << 8);
-            for (int b = 0; b < 128; ++b)
-                if (js->Buttons[b]) hit = base | b;
-            if (js->Y < -kStickZone) hit = base | kStickUp;
-            if (js->Y > kStickZone) hit = base | kStickDown;
-            if (js->X < -kStickZone) hit = base | kStickLeft;
-            if (js->X > kStickZone) hit = base | kStickRight;
-        }
-        if (hit) return hit;
+uint16_t BindableInput(const InputState& in) {
+    // Later hits replace earlier ones: the highest key, then any joystick input.
+    uint16_t hit = 0;
+    for (int code = 2; code < 256; ++code)
+        if (in.Snap.Keys[code]) hit = static_cast<uint16_t>(code);
+    for (int j = 1; j <= kPadCount; ++j) {
+        const JoystickSnapshot* js = Pad(in, j);
+        if (!js) break;
+        const uint16_t base = static_cast<uint16_t>(j << 8);
+        for (int b = 0; b < 128; ++b)
+            if (js->Buttons[b]) hit = base | b;
+        if (js->Y < -kStickZone) hit = base | kStickUp;
+        if (js->Y > kStickZone) hit = base | kStickDown;
+        if (js->X < -kStickZone) hit = base | kStickLeft;
+        if (js->X > kStickZone) hit = base | kStickRight;
     }
+    return hit;
 }
 
 bool AnyInputDown(const InputSnapshot& snap) {

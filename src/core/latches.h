@@ -20,9 +20,11 @@ void ReleaseLatches(InputState& in);
 bool AnyInputDown(const InputSnapshot& snap);
 void ClearAllLatches(InputState& in);
 // A code an input can have: any key, or a button or stick direction of
-// joysticks 1..3 (WaitForInput gives no others).
+// joysticks 1..3 (BindableInput gives no others).
 bool IsBindableCode(uint16_t code);
-// Blocks until something is down (Escape and the mouse excepted) and returns its code.
-uint16_t WaitForInput(InputState& in, InputDevice& dev);
+// What this tick's snapshot offers for a key binding: the code of the last
+// input down in scan order (keys 2..255, then each joystick's buttons and
+// stick), 0 when nothing is (Escape and the mouse cannot be bound).
+uint16_t BindableInput(const InputState& in);
 
 }  // namespace vx

@@ -43,8 +43,6 @@ public:
     virtual void StopInput() {}
     virtual void SetDoMouse(bool /*on*/) {}
     virtual void ShowCursor(bool /*visible*/) {}
-    // Keeps the window alive while a key binding is awaited.
-    virtual void ServiceWindow() {}
 };
 
 // Message boxes and the like.

@@ -66,17 +66,22 @@ void StepValue(State& st, Services& svc, Stepper s, bool b0, bool b1) {
     if (b1 && *s.value > 0) --*s.value;
 }
 
-void CaptureBinding(State& st, Services& svc, GameHooks& hooks, int index) {
+// The screen shows "PRESS-KEY" from now on, and the ticks stand still until
+// an input arrives (AwaitedInput).
+void CaptureBinding(State& st, Services& svc, int index) {
     PlayEffect(st, svc, sfx::Menu2);
-    // No tick may run while the key is awaited; the one frame drawn now shows
-    // "PRESS-KEY" and stays up until an input arrives.
-    st.frame.MayProcess = false;
-    hooks.RenderNow();
-    st.input.Keys.at(index) = WaitForInput(st.input, InputOf(svc));
+    st.input.AwaitedBinding = static_cast<int8_t>(index);
+}
+
+// One tick of the wait: the first snapshot with something to bind ends it.
+void AwaitedInput(State& st, Services& svc) {
+    const uint16_t code = BindableInput(st.input);
+    if (!code) return;
+    st.input.Keys.at(st.input.AwaitedBinding) = code;
+    st.input.AwaitedBinding = -1;
     std::string msg = WriteKeysCfg(st.input, SaveFolder(st.frame));
     // The new binding holds for this run even when it could not be saved.
     if (!msg.empty()) UiOf(svc).ShowMessage(msg);
-    st.frame.MayProcess = true;
 }
 
 bool Latch(MenuState& menu) {
@@ -85,7 +90,7 @@ bool Latch(MenuState& menu) {
     return true;
 }
 
-void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
+void HandleClick(State& st, Services& svc, bool b0, bool b1) {
     MenuState& menu = st.menu;
     GameState& g = st.game;
     const Item hovered = menu.HoveredItem;
@@ -134,7 +139,7 @@ void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
     }
     for (int i = 0; i < kBindingCount; ++i) {
         if (hovered != item::Bindings[i]) continue;
-        if (st.battle.ReadyState != Ready::Waiting) CaptureBinding(st, svc, hooks, i);
+        if (st.battle.ReadyState != Ready::Waiting) CaptureBinding(st, svc, i);
         return;
     }
 }
@@ -158,6 +163,10 @@ void Initoptions(State& st, Services& svc, GameHooks& hooks) {
 }
 
 void OptionsTick(State& st, Services& svc, GameHooks& hooks) {
+    if (st.input.AwaitedBinding >= 0) {
+        AwaitedInput(st, svc);
+        return;
+    }
     MenuState& menu = st.menu;
     FrameState& fr = st.frame;
     const InputSnapshot& snap = st.input.Snap;
@@ -189,7 +198,7 @@ void OptionsTick(State& st, Services& svc, GameHooks& hooks) {
     menu.OptionsPulse = menu.OptionsPulse >= kPulseTop ? 0 : menu.OptionsPulse + 1;
     menu.HoveredItem = ItemAt(st, menu.MouseX, menu.MouseY);
     hooks.BattleOptionsStep();
-    if (menu.OptionsActive && (b0 || b1)) HandleClick(st, svc, hooks, b0, b1);
+    if (menu.OptionsActive && (b0 || b1)) HandleClick(st, svc, b0, b1);
 }
 
 }  // namespace vx

@@ -119,12 +119,4 @@ void SdlPowerInput::CloseJoysticks() {
     joysticks_.clear();
 }
 
-void SdlPowerInput::ServiceWindow() {
-    SDL_PumpEvents();
-    if (SDL_HasEvent(SDL_QUIT) && OnQuitWhileWaiting) OnQuitWhileWaiting();
-    // The caller polls without a pause; a short sleep keeps that from
-    // spinning a core and is far below what a key press lasts.
-    SDL_Delay(2);
-}
-
 }  // namespace vx

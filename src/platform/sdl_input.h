@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <vector>
 
 #include "core/services.h"
@@ -21,15 +20,10 @@ public:
     void StopInput() override;
     void SetDoMouse(bool on) override;
     void ShowCursor(bool visible) override;
-    void ServiceWindow() override;
 
     // The game window. Until it exists the mouse is neither captured nor
     // hidden, so that the launcher stays usable.
     void AttachWindow(SDL_Window* window);
-
-    // Closing the window while a key binding is awaited: the wait cannot
-    // return, so the program is ended from here.
-    std::function<void()> OnQuitWhileWaiting;
 
     bool DoMouse() const { return doMouse_; }
     bool Captured() const { return captured_; }

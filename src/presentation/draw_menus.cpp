@@ -158,9 +158,10 @@ void DrawOptionsScreen(const State& st, const Assets& a, Surface& s) {
     s.DrawPattern(a.OptScreenImage, 1, 1, 0, kAdd);
     HoverGlow(st, s);
     MenuItems(st, a, s);
-    if (!st.frame.MayProcess) a.optionsFont.At(450).DrawText(s, "PRESS-KEY", 250, 250, kWhite);
+    const bool awaiting = st.input.AwaitedBinding >= 0;
+    if (awaiting) a.optionsFont.At(450).DrawText(s, "PRESS-KEY", 250, 250, kWhite);
     if (st.frame.BattleActive) BattleTexts(st, a, s);
-    if (m.OptionsActive && st.frame.MayProcess) s.DrawPattern(a.MouseImage, m.MouseX, m.MouseY, 0, kAdd);
+    if (m.OptionsActive && !awaiting) s.DrawPattern(a.MouseImage, m.MouseX, m.MouseY, 0, kAdd);
     if (m.OptionsActive) {
         if (fade < 0) draw::Fade(s, Grey(0));
         else if (fade < 255) draw::Fade(s, Grey(fade));

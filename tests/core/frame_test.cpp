@@ -59,6 +59,27 @@ TEST(Tick, ScreenSwitchedToALaterScreenRunsInTheSameTick) {
     EXPECT_EQ(h.hooks.calls, (std::vector<std::string>{"TitelTick", "Exchange"}));
 }
 
+TEST(Tick, WhileAKeyIsAwaitedOnlyTheOptionsScreenSeesTheInput) {
+    Harness h;
+    h.st.frame.ScreenState = screen::Options;
+    h.st.frame.BattleActive = 1;
+    h.st.frame.TickCount = 24;
+    h.st.input.AwaitedBinding = kIdown;
+    h.input.snapshot.Keys[30] = 0x80;
+    h.input.snapshot.MouseMoveX = 40;
+    for (int t = 0; t < 3; ++t) h.Tick();
+    EXPECT_EQ(h.hooks.calls, (std::vector<std::string>{"OptionsTick", "OptionsTick", "OptionsTick"}));
+    EXPECT_EQ(h.st.frame.TickCount, 24);  // neither counted nor exchanged
+    EXPECT_EQ(h.st.input.Snap.Keys[30], 0x80);
+    EXPECT_EQ(h.st.input.Snap.MouseMoveX, 0);  // the hidden pointer is not moved
+
+    h.st.input.AwaitedBinding = -1;
+    h.hooks.calls.clear();
+    h.Tick();
+    EXPECT_EQ(h.st.frame.TickCount, 25);
+    EXPECT_EQ(h.hooks.calls, (std::vector<std::string>{"OptionsTick", "Exchange"}));
+}
+
 TEST(Tick, BeforeStartOnlyTheExchangeRuns) {
     Harness h;
     h.Tick();

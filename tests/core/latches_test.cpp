@@ -81,7 +81,7 @@ TEST(Latches, ButtonLatchesPerJoystickAndFourthJoystickIgnored) {
     EXPECT_FALSE(IsLatched(in, Pad(2, 5)));
 }
 
-TEST(WaitForInput, LastHitInScanOrderWins) {
+TEST(BindableInput, LastHitInScanOrderWins) {
     struct Case {
         const char* name;
         std::vector<int> keys;
@@ -94,27 +94,17 @@ TEST(WaitForInput, LastHitInScanOrderWins) {
         {"stick beats buttons", {}, 3, 20000, 0, Pad(1, 230)},
         {"right beats up", {}, -1, 20000, -20000, Pad(1, 230)},
         {"escape is no binding", {1, 16}, -1, 0, 0, 16},
+        {"escape alone is nothing", {1}, -1, 0, 0, 0},
+        {"a stick on the line is nothing", {}, -1, 15000, -15000, 0},
     };
     for (const Case& c : cases) {
         Harness h;
         InputSnapshot s = WithStick(c.x, c.y);
         for (int k : c.keys) s.Keys[k] = 0x80;
         if (c.button >= 0) s.Joysticks[0].Buttons[c.button] = 1;
-        h.input.queued = {InputSnapshot{}, InputSnapshot{}, s};  // nothing down on the first scans
-        EXPECT_EQ(WaitForInput(h.st.input, h.input), c.expected) << c.name;
-        EXPECT_TRUE(h.input.queued.empty()) << c.name;
+        h.st.input.Snap = s;
+        EXPECT_EQ(BindableInput(h.st.input), c.expected) << c.name;
     }
-}
-
-TEST(WaitForInput, EscapeAloneKeepsWaitingAndLatchesAreUntouched) {
-    Harness h;
-    InputSnapshot esc, n;
-    esc.Keys[1] = 0x80;
-    n.Keys[49] = 0x80;
-    h.input.queued = {esc, esc, n};
-    SetLatch(h.st.input, 49);
-    EXPECT_EQ(WaitForInput(h.st.input, h.input), 49);
-    EXPECT_TRUE(IsLatched(h.st.input, 49));
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ public:
     void TileAnimationStep() override { Note("TileAnimationStep"); }
     void LoadTitlePictures() override { Note("LoadTitlePictures"); }
     void LoadOptionsPictures() override { Note("LoadOptionsPictures"); }
-    void RenderNow() override { Note("RenderNow"); }
     void CloseForm() override { Note("CloseForm"); }
     void ReadHiScores() override { Note("ReadHiScores"); }
     void SaveHiScores() override { Note("SaveHiScores"); }

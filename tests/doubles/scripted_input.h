@@ -14,8 +14,7 @@ class ScriptedInput : public InputDevice {
 public:
     InputSnapshot snapshot;               // what is held once the queue runs dry
     std::deque<InputSnapshot> queued;     // taken first, one per UpdateInput
-    std::vector<std::string> calls;       // every call but updates and window service
-    int serviced = 0;
+    std::vector<std::string> calls;       // every call but updates
     bool cursorShown = false;
 
     InputSnapshot UpdateInput() override {
@@ -31,7 +30,6 @@ public:
         cursorShown = visible;
         calls.push_back(visible ? "ShowCursor" : "HideCursor");
     }
-    void ServiceWindow() override { ++serviced; }
 };
 
 }  // namespace vx::test

@@ -175,28 +175,36 @@ TEST_F(Options, TheHostSendsItsModeAndStartTogglesReadiness) {
     EXPECT_EQ(r.st.battle.ReadyState, Ready::None);
 }
 
-TEST_F(Options, CapturingAKeyStopsTicksShowsPressKeyAndSavesTheBinding) {
-    InputSnapshot held;
-    held.Joysticks.resize(1);
-    held.Joysticks[0].Buttons[3] = 1;
-    r.input.queued = {InputSnapshot{}, InputSnapshot{}};
-    r.input.snapshot = held;
-    bool mayProcessWhenRendered = true;
-    r.hooks.on["RenderNow"] = [&] { mayProcessWhenRendered = r.st.frame.MayProcess; };
+TEST_F(Options, CapturingAKeyWaitsTicksForAnInputAndSavesTheBinding) {
     Click(item::Ileft, true);
+    EXPECT_EQ(r.st.input.AwaitedBinding, kIleft);
+    EXPECT_EQ(r.audio.Take(), std::vector<std::string>{"sfx menu2.wav"});
+
+    // Nothing that can be bound: the mouse button still held, Escape (which
+    // does not quit while a key is awaited) or nothing at all.
+    r.st.input.Snap.Keys[1] = 1;
+    for (int t = 0; t < 3; ++t) OptionsTick(r.st, r.svc, r.hooks);
+    r.st.input.Snap = InputSnapshot{};
+    OptionsTick(r.st, r.svc, r.hooks);
+    EXPECT_EQ(r.st.input.AwaitedBinding, kIleft);
+    EXPECT_EQ(r.st.input.Keys.KeyLeft, 203);
+    EXPECT_EQ(r.st.frame.ScreenStep, 0);
+    EXPECT_EQ(r.st.frame.FadeLevel, 255);
+
+    r.st.input.Snap.Joysticks.resize(1);
+    r.st.input.Snap.Joysticks[0].Buttons[3] = 1;
+    OptionsTick(r.st, r.svc, r.hooks);
     EXPECT_EQ(r.st.input.Keys.KeyLeft, 0x0103);
-    EXPECT_EQ(r.hooks.Count("RenderNow"), 1);
-    EXPECT_FALSE(mayProcessWhenRendered);
-    EXPECT_TRUE(r.st.frame.MayProcess);
-    EXPECT_GE(r.input.serviced, 3);  // the window was kept alive while waiting
-    EXPECT_EQ(r.audio.Lines(), std::vector<std::string>{"sfx menu2.wav"});
+    EXPECT_EQ(r.st.input.AwaitedBinding, -1);
     EXPECT_EQ(Get("keys.cfg").substr(4, 2), std::string("\x01\x03", 2));
     EXPECT_TRUE(r.ui.messages.empty());
+    EXPECT_EQ(r.audio.Lines(), std::vector<std::string>{});
 
     // Not while waiting for a battle to begin.
     r.st.battle.ReadyState = Ready::Waiting;
     r.hooks.calls.clear();
     Click(item::Iup, true);
+    EXPECT_EQ(r.st.input.AwaitedBinding, -1);
     EXPECT_EQ(r.st.input.Keys.KeyUp, 200);
 }
 
@@ -204,10 +212,9 @@ TEST_F(Options, AFailedKeySaveIsReportedAndTheBindingStays) {
     // A plain file where a folder would have to be made: not even root can.
     Put("plain", "");
     r.st.frame.ProgramDir = dir + "/plain/gone";
-    InputSnapshot key;
-    key.Keys[30] = 1;
-    r.input.snapshot = key;
     Click(item::Inext, true);
+    r.st.input.Snap.Keys[30] = 1;
+    OptionsTick(r.st, r.svc, r.hooks);
     EXPECT_EQ(r.st.input.Keys.KeyNext, 30);
     ASSERT_EQ(r.ui.messages.size(), 1u);
     EXPECT_NE(r.ui.messages[0].find("keys.cfg"), std::string::npos);

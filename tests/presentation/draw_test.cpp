@@ -109,7 +109,7 @@ TEST(ScreenDrawing, TextSizesDoNotDependOnWhatTheFontsWereLeftAt) {
         {"countdown", [](State& st) { st.game.GamePhase = phase::Start2, st.game.PhaseStep = 130; }},
         {"options", [](State& st) {
              st.frame.ScreenState = screen::Options;
-             st.frame.MayProcess = false;  // with "PRESS-KEY"
+             st.input.AwaitedBinding = kIup;  // with "PRESS-KEY"
              st.frame.BattleActive = 1;
              st.battle.ReadyState = Ready::Waiting;
          }},

@@ -119,7 +119,7 @@ State OptionsPressKey() {
     State st;
     st.frame.ScreenState = screen::Options;
     st.frame.FadeLevel = 255;
-    st.frame.MayProcess = false;
+    st.input.AwaitedBinding = kIleft;
     st.menu.OptionsActive = 1;
     st.menu.HoveredItem = item::Ileft;
     st.menu.OptionsPulse = 40;

@@ -52,7 +52,7 @@ std::vector<Shot> OptionsShots(int number) {
     shots.push_back({"options-press-key", [number](State& st) {
                          Options(st, number);
                          st.menu.HoveredItem = item::Iturnleft;
-                         st.frame.MayProcess = false;
+                         st.input.AwaitedBinding = kIturnleft;
                      }});
     shots.push_back({"options-longest-names", [number](State& st) {
                          Options(st, number);

@@ -131,11 +131,6 @@ void TForm1::LoadOptionsPictures() {
     if (!vx::LoadOptionsPictures(st, assets, error)) Report(error);
 }
 
-void TForm1::RenderNow() {
-    PowerTimerRender(Screen);
-    if (graph_) graph_->PresentFrame(Screen);
-}
-
 void TForm1::CloseForm() { FormClose(); }
 
 // ------------------------------------------------------------- front end

@@ -68,7 +68,6 @@ public:
     void TileAnimationStep() override;
     void LoadTitlePictures() override;
     void LoadOptionsPictures() override;
-    void RenderNow() override;
     void CloseForm() override;
 
     void ReadHiScores() override;
