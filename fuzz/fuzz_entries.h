@@ -503,7 +503,7 @@ inline int FuzzWatchStream(const uint8_t* data, size_t size) {
         DrawBattle(form);
     }
     // The form is the program's own again once the side has gone.
-    if (form.svc.input != &form.input) __builtin_trap();
+    if (form.svc.input != nullptr || form.Replaying) __builtin_trap();
     return 0;
 }
 

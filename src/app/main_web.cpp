@@ -56,7 +56,6 @@ public:
     void StopInput() override { device_.StopInput(); }
     void SetDoMouse(bool on) override { device_.SetDoMouse(on); }
     void ShowCursor(bool visible) override { device_.ShowCursor(visible); }
-    void ServiceWindow() override { device_.ServiceWindow(); }
 
     uint16_t pauseKey = 0;
 

@@ -115,17 +115,18 @@ TEST_F(FormTest, CloseRunsOnceAndStopsTheDevice) {
 
 // A watched side starts a new watch for every game on the same form: the
 // form must never be left reading a watch that has gone.
-TEST_F(FormTest, AReplayWatchGivesTheFormBackItsInputAndLinkWhenItGoes) {
+TEST_F(FormTest, AReplayWatchGivesTheFormBackItsInputAndSendingWhenItGoes) {
     form.FormCreate(dir, 7);
-    InputDevice* const before = form.svc.input;
+    InputDevice device;
+    form.svc.input = &device;
     {
         ReplayWatch watch(form, replay::Replay{});
         watch.Begin();
-        EXPECT_NE(form.svc.input, before);
-        EXPECT_NE(form.ReplayLink, nullptr);
+        EXPECT_NE(form.svc.input, &device);
+        EXPECT_TRUE(form.Replaying);
     }
-    EXPECT_EQ(form.svc.input, before);
-    EXPECT_EQ(form.ReplayLink, nullptr);
+    EXPECT_EQ(form.svc.input, &device);
+    EXPECT_FALSE(form.Replaying);
 }
 
 TEST_F(FormTest, TicksRunBeforeStartButNothingIsDrawn) {
