@@ -15,18 +15,12 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/power_timer.h"
-#include "platform/sdl_graph.h"
 #include "render/surface.h"
 
 namespace vx {
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr double kLauncherPassesPerSecond = 30.0;
-// ImGui settles hover and press looks within a few frames of an input.
-constexpr int kFramesAfterInput = 8;
-constexpr double kIdleRedrawSeconds = 0.5;
 
 struct Fonts {
     ImFont* normal = nullptr;  // the dialog's 8 pt
@@ -111,9 +105,9 @@ void GroupFrame(ImVec2 pos, ImVec2 size, const char* caption, ImFont* font) {
     dl->AddText(font, font->FontSize, at, ImGui::GetColorU32(ImGuiCol_Text), caption);
 }
 
-class LauncherView {
+class Dialog {
 public:
-    LauncherView(TForm2& form, Fonts fonts, SDL_Texture* logo, int logoW, int logoH, GamesOnNetwork* games)
+    Dialog(TForm2& form, Fonts fonts, SDL_Texture* logo, int logoW, int logoH, GamesOnNetwork* games)
         : f_(form), fonts_(fonts), logo_(logo), logoW_(logoW), logoH_(logoH), games_(games) {}
 
     // Draws one frame; what a click asks for that may open a message box
@@ -350,126 +344,60 @@ private:
 
 }  // namespace
 
-LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programDir,
-                            const std::function<void(double)>& idle, GamesOnNetwork* games) {
-    SDL_Window* window = SDL_CreateWindow(TForm2::kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          TForm2::kClientWidth, TForm2::kClientHeight, SDL_WINDOW_HIDDEN);
-    if (!window) {
-        ui.ShowMessage(std::string("Cannot open the launcher window: ") + SDL_GetError());
-        return LauncherOutcome::NoWindow;
-    }
-    bool vsync = false;
-    SDL_Renderer* renderer = CreateBestRenderer(window, vsync);
-    if (!renderer) {
-        ui.ShowMessage(std::string("Cannot draw the launcher window: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        return LauncherOutcome::NoWindow;
-    }
-    SDL_ShowWindow(window);  // only now: making the renderer may have replaced the window
-    ui.SetParent(window);
+struct LauncherView::Parts {
+    Parts(TForm2& form, SDL_Renderer* renderer, const std::string& programDir, GamesOnNetwork* games)
+        : renderer(renderer),
+          fonts(LoadFonts()),
+          logo(LoadLogo(renderer, programDir, logoW, logoH)),
+          dialog(form, fonts, logo, logoW, logoH, games) {}
+    SDL_Renderer* renderer;
+    Fonts fonts;
+    int logoW = 0, logoH = 0;
+    SDL_Texture* logo;
+    Dialog dialog;
+    std::vector<std::function<void()>> later;
+};
 
+LauncherView::LauncherView(TForm2& form, SDL_Window* window, SDL_Renderer* renderer, const std::string& programDir,
+                           GamesOnNetwork* games) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing of the dialog is remembered but the host name
     ClassicStyle();
     ApplyLauncherStyle();
-    Fonts fonts = LoadFonts();
+    // The fonts are loaded with the context, before the back ends build their atlas.
+    p_ = std::make_unique<Parts>(form, renderer, programDir, games);
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
+}
 
-    int logoW = 0, logoH = 0;
-    SDL_Texture* logo = LoadLogo(renderer, programDir, logoW, logoH);
-    LauncherView view(form, fonts, logo, logoW, logoH, games);
-
-    // The dialog's timer fires every 10 ms while enabled; its ticks are
-    // counted against the clock, several in a pass, so a join times out
-    // after the same real time at any frame rate. A dialog needs no more
-    // than 30 pictures a second, vsync or not.
-    PassPacer pacer(vsync);
-    double timerDue = 0, elapsed = 0;
-    LauncherOutcome outcome = LauncherOutcome::Closed;
-    std::vector<std::function<void()>> later;
-    int framesToDraw = kFramesAfterInput;
-    double sinceDrawn = 0;
-    for (;;) {
-        bool closed = false, keyReleased = false, input = false, button = false;
-        ImVec2 buttonAt;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            input = true;
-            if (e.type == SDL_QUIT) closed = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
-            if (e.type == SDL_KEYUP) keyReleased = true;
-            // The back end reads the pointer's position when the frame
-            // starts: a release followed by a quick move within one frame
-            // would land where the pointer went. So a button change ends
-            // this frame's events and is seen where it happened.
-            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-                button = true;
-                buttonAt = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                break;
-            }
-        }
-        if (closed) break;
-
-        if (form.Timer.Enabled) {
-            timerDue += elapsed;
-            for (int n = 0; timerDue >= TForm2::kTimerIntervalMs / 1000.0 && n < 10 && form.Timer.Enabled; ++n) {
-                timerDue -= TForm2::kTimerIntervalMs / 1000.0;
-                form.TimerTimer();
-            }
-        } else {
-            timerDue = 0;
-        }
-
-        // A dialog left alone shows the same picture: draw it after input,
-        // while text is typed or the timer may change the status line, and
-        // otherwise now and then.
-        if (input || form.Timer.Enabled || ImGui::GetIO().WantTextInput) framesToDraw = kFramesAfterInput;
-        sinceDrawn += elapsed;
-        const bool draw = framesToDraw > 0 || sinceDrawn >= kIdleRedrawSeconds;
-        if (!form.StartPressed && draw) {
-            if (framesToDraw > 0) --framesToDraw;
-            sinceDrawn = 0;
-            ImGui_ImplSDLRenderer_NewFrame();
-            ImGui_ImplSDL2_NewFrame();
-            if (button) ImGui::GetIO().MousePos = buttonAt;
-            ImGui::NewFrame();
-            view.Draw(keyReleased, later);
-            ImGui::Render();
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-            SDL_RenderPresent(renderer);
-            timing::FirstTime("launcher-frame", timing::ProcessStart());
-            for (auto& action : later) action();
-            later.clear();
-        }
-        if (form.StartPressed) {
-            outcome = LauncherOutcome::Started;
-            break;
-        }
-        if (!form.ReplayToWatch.empty()) {
-            outcome = LauncherOutcome::Replay;
-            break;
-        }
-        if (!form.WatchHost.empty()) {
-            outcome = LauncherOutcome::Watch;
-            break;
-        }
-        idle(elapsed);
-        elapsed = pacer.EndPass(1.0 / kLauncherPassesPerSecond);
-    }
-
-    if (logo) SDL_DestroyTexture(logo);
+LauncherView::~LauncherView() {
+    if (p_->logo) SDL_DestroyTexture(p_->logo);
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
-    ui.SetParent(nullptr);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return outcome;
+}
+
+void LauncherView::Event(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+
+bool LauncherView::TypingText() const { return ImGui::GetIO().WantTextInput; }
+
+void LauncherView::Frame(bool keyReleased, const SDL_Point* buttonAt) {
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    if (buttonAt) ImGui::GetIO().MousePos = ImVec2(static_cast<float>(buttonAt->x), static_cast<float>(buttonAt->y));
+    ImGui::NewFrame();
+    p_->dialog.Draw(keyReleased, p_->later);
+    ImGui::Render();
+    SDL_SetRenderDrawColor(p_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p_->renderer);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderPresent(p_->renderer);
+    timing::FirstTime("launcher-frame", timing::ProcessStart());
+    // Moved out first: an action may open a message box, or ask for more.
+    std::vector<std::function<void()>> later;
+    later.swap(p_->later);
+    for (auto& action : later) action();
 }
 
 }  // namespace vx

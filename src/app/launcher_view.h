@@ -1,28 +1,41 @@
-// The launcher dialog's window: Dear ImGui over an SDL renderer, drawing
-// TForm2's controls where the dialog has them and feeding it clicks, key
-// releases and its 10 ms timer.
+// The launcher dialog's look: Dear ImGui over an SDL renderer, drawing
+// TForm2's controls where the dialog has them and passing their clicks to
+// its handlers. The window and its pace are the launcher window's.
 #pragma once
 
-#include <functional>
+#include <SDL.h>
+
+#include <memory>
 #include <string>
 
 #include "app/launcher/launcher.h"
-#include "platform/sdl_ui.h"
 
 namespace vx {
 
 class GamesOnNetwork;
 
-enum class LauncherOutcome { Started, Closed, NoWindow, Replay, Watch };
+class LauncherView {
+public:
+    // Dear ImGui on the window's renderer, with the dialog's style, fonts
+    // and logo. `games`, when given, is the list of games on the network
+    // that the name box offers.
+    LauncherView(TForm2& form, SDL_Window* window, SDL_Renderer* renderer, const std::string& programDir,
+                 GamesOnNetwork* games);
+    ~LauncherView();
+    LauncherView(const LauncherView&) = delete;
+    LauncherView& operator=(const LauncherView&) = delete;
 
-// Runs the dialog until START has run (the window is gone again when this
-// returns), until a replay is chosen (form.ReplayToWatch) or a battle to
-// watch (form.WatchHost), or until it is
-// closed. `idle` runs once per pass with the
-// seconds the previous pass took: the game form's timer runs from the first
-// moment on, as it does behind the dialog. `games`, when given, is the list
-// of games on the network that the name box offers.
-LauncherOutcome RunLauncher(TForm2& form, SdlUi& ui, const std::string& programDir,
-                            const std::function<void(double)>& idle, GamesOnNetwork* games = nullptr);
+    void Event(const SDL_Event& e);
+    // A text box has the keyboard.
+    bool TypingText() const;
+    // Draws and presents one frame, then runs what its clicks asked for
+    // that may open a message box. `buttonAt`: where a mouse button went
+    // down or up in this pass's events, which the frame must see there.
+    void Frame(bool keyReleased, const SDL_Point* buttonAt);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> p_;
+};
 
 }  // namespace vx

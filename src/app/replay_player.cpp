@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include "app/form/form1.h"
 #include "app/form/replay_watch.h"
 #include "platform/bass_audio.h"
-#include "platform/power_timer.h"
 #include "platform/sdl_graph.h"
 #include "replay/keep.h"
 
@@ -14,84 +14,95 @@ namespace {
 
 constexpr int kFastFactor = 4;
 
-// Space and Escape act on their key-down; the right arrow is read as held.
-struct Viewer {
-    bool paused = false;
-    bool quit = false;
-
-    void Handle(const SDL_Event& e) {
-        if (e.type == SDL_QUIT) quit = true;
-        if (e.type != SDL_KEYDOWN || e.key.repeat) return;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit = true;
-        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) paused = !paused;
-    }
-    static bool Fast() { return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0; }
-};
-
 }  // namespace
 
-int RunReplayWindow(const std::string& file, const std::string& programDir, const std::string& saveDir, SdlUi& ui) {
+struct ReplayWindow::Parts {
+    explicit Parts(const std::string& programDir, SdlUi& ui)
+        : graph(programDir), form(&audio, nullptr, &ui, &graph, nullptr) {}
+    BassAudio audio;
+    SdlPowerGraph graph;
+    TForm1 form;
+    std::unique_ptr<ReplayWatch> watch;
+};
+
+ReplayWindow::ReplayWindow(const std::string& file, const std::string& programDir, const std::string& saveDir,
+                           SdlUi& ui)
+    : file_(file), ui_(ui) {
     std::string error;
     replay::Replay rep;
     if (!replay::ReadReplayFile(file, rep, error)) {
         ui.ShowMessage("Cannot play the replay \"" + file + "\": " + error);
-        return 2;
+        status_ = 2;
+        return;
     }
-
-    BassAudio audio;
-    SdlPowerGraph graph(programDir);
-    TForm1 form(&audio, nullptr, &ui, &graph, nullptr);
+    p_ = std::make_unique<Parts>(programDir, ui);
+    TForm1& form = p_->form;
     form.st.frame.SaveDir = saveDir;
     form.FormCreate(programDir, rep.start.RngState);
     form.StartSequence("Window Full");
-    if (!graph.Window()) {
-        ui.ShowMessage(graph.Error());
+    if (!p_->graph.Window()) {
+        ui.ShowMessage(p_->graph.Error());
         form.FormClose();
-        return 1;
+        status_ = 1;
+        return;
     }
-    ui.SetParent(graph.Window());
+    ui.SetParent(p_->graph.Window());
     // The options visit loads the sound effects the game plays.
     form.Initoptions();
-    ReplayWatch watch(form, std::move(rep));
-    if (!watch.Begin()) {
+    p_->watch = std::make_unique<ReplayWatch>(form, std::move(rep));
+    if (!p_->watch->Begin()) {
         form.FormClose();
         ui.SetParent(nullptr);
-        return 2;
+        status_ = 2;
     }
+}
 
-    Viewer viewer;
-    bool over = false;
-    PowerTimer timer;
-    timer.OnProcess = [&] {
-        if (!over) over = !watch.Step();
-    };
-    timer.OnRender = [&] {
-        form.PowerTimerRender(form.Screen);
-        graph.PresentFrame(form.Screen);
-    };
-    PassPacer pacer(graph.HasVsync());
-    double elapsed = 0;
-    while (!over && !viewer.quit) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            const bool wasPaused = viewer.paused;
-            viewer.Handle(e);
-            if (viewer.paused != wasPaused) viewer.paused ? audio.Stop() : audio.Start();
+ReplayWindow::~ReplayWindow() = default;
+
+// Space and Escape act on their key-down; the right arrow is read as held.
+bool ReplayWindow::Event(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit_ = true;
+        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) {
+            paused_ = !paused_;
+            paused_ ? p_->audio.Stop() : p_->audio.Start();
         }
-        timer.MayProcess = !viewer.paused;
-        timer.FPS = Viewer::Fast() ? 50 * kFastFactor : 50;
-        timer.Pass(elapsed);
-        elapsed = pacer.EndPass(timer.MayProcess ? timer.SecondsToNextTick() : pacer.MinPassSeconds());
     }
+    if (quit_) Finish();
+    return true;
+}
+
+void ReplayWindow::BeginPass(double, PowerTimer& timer) {
+    timer.MayProcess = !paused_;
+    timer.FPS = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] ? 50 * kFastFactor : 50;
+}
+
+void ReplayWindow::Tick() {
+    if (!over_) over_ = !p_->watch->Step();
+    if (over_) Finish();
+}
+
+void ReplayWindow::Draw() {
+    p_->form.PowerTimerRender(p_->form.Screen);
+    p_->graph.PresentFrame(p_->form.Screen);
+}
+
+double ReplayWindow::ShortestPassSeconds() const {
+    return vx::ShortestPassSeconds(p_ && p_->graph.HasVsync());
+}
+
+void ReplayWindow::Finish() {
+    if (status_ >= 0) return;
     // As vendrix-sim --replay says it: a game that played differently from
     // its record is no faithful replay, even when it looked like one.
-    const replay::Difference& first = watch.First();
+    const replay::Difference& first = p_->watch->First();
     if (first.found)
-        ui.ShowMessage("The replay \"" + file + "\" played differently from its record: differs at tick " +
-                       std::to_string(first.tick) + ": " + first.what);
-    form.FormClose();
-    ui.SetParent(nullptr);
-    return first.found ? 3 : 0;
+        ui_.ShowMessage("The replay \"" + file_ + "\" played differently from its record: differs at tick " +
+                        std::to_string(first.tick) + ": " + first.what);
+    p_->form.FormClose();
+    ui_.SetParent(nullptr);
+    status_ = first.found ? 3 : 0;
 }
 
 }  // namespace vx

@@ -1,18 +1,48 @@
-// `vendrix --replay FILE`: the game window ("Window Full", no launcher)
-// plays a recorded game again. Space pauses, the right arrow plays four
-// times faster while held, Escape or closing the window ends it.
+// `vendrix --replay FILE`, or a replay chosen in the launcher: the game
+// window ("Window Full") plays a recorded game again. Space pauses, the
+// right arrow plays four times faster while held, Escape or closing the
+// window ends it.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "platform/sdl_ui.h"
 
 namespace vx {
 
-// Returns the program's exit status: 0 once the game has been shown (or
-// ended early by the viewer), 3 when it played differently from its record
-// (said in a message), 2 for a file that cannot be played, 1 when the
-// window could not be opened. SDL's video is already started.
-int RunReplayWindow(const std::string& file, const std::string& programDir, const std::string& saveDir, SdlUi& ui);
+class ReplayWindow : public LoopWindow {
+public:
+    // Opens the window, or says why not (then it is Done at once). SDL's
+    // video is already started.
+    ReplayWindow(const std::string& file, const std::string& programDir, const std::string& saveDir, SdlUi& ui);
+    ~ReplayWindow() override;
+
+    bool Event(const SDL_Event& e) override;
+    void BeginPass(double elapsedSeconds, PowerTimer& timer) override;
+    void Tick() override;
+    void Draw() override;
+    bool Done() const override { return status_ >= 0; }
+    double ShortestPassSeconds() const override;
+
+    // Once done, the program's exit status: 0 once the game has been shown
+    // (or ended early by the viewer), 3 when it played differently from its
+    // record (said in a message), 2 for a file that cannot be played, 1 when
+    // the window could not be opened.
+    int Status() const { return status_; }
+
+private:
+    void Finish();
+
+    struct Parts;
+    std::unique_ptr<Parts> p_;
+    std::string file_;
+    SdlUi& ui_;
+    bool paused_ = false;
+    bool over_ = false;
+    bool quit_ = false;
+    int status_ = -1;
+};
 
 }  // namespace vx

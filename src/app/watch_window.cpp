@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "app/form/form1.h"
 #include "app/launcher/live_side.h"
@@ -19,9 +17,6 @@
 namespace vx {
 
 namespace {
-
-// A late watcher plays the game so far at this many ticks a pass, undrawn.
-constexpr int kCatchUpTicks = 500;
 
 // Each side at half size, side by side below the names: the window
 // scaler's own 2x2 average, written into the watching screen.
@@ -60,7 +55,7 @@ private:
     int music_ = 100, sample_ = 100;
 };
 
-struct Side {
+struct WatchSide {
     AudioOps silence;
     Ui quiet;
     std::unique_ptr<TForm1> form;
@@ -76,7 +71,7 @@ std::string EndText(const watch::WatchClient& client) {
     return "The battle is over";
 }
 
-std::string ResultText(const Side sides[2]) {
+std::string ResultText(const WatchSide sides[2]) {
     if (!sides[0].live->LastEnd() && !sides[1].live->LastEnd()) return "No game was finished";
     return "Games won: host " + std::to_string(sides[0].live->Wins()) + ", joiner " +
            std::to_string(sides[1].live->Wins());
@@ -93,19 +88,27 @@ std::string SideText(const LiveSide& live, bool host) {
 
 }  // namespace
 
-int RunWatchWindow(const std::string& host, int position, const std::string& programDir,
-                   const std::string& saveDir, SdlUi& ui) {
-    const int port = watch::WatchPortFor(TcpPortFor(position, PortBaseFromEnvironment()));
-    watch::WatchClient client;
-    client.Start(host, static_cast<uint16_t>(port));
-
+struct WatchWindow::Parts {
     // Only the host side is heard: two games' tunes at once would be noise.
     WatchAudio sound;
-    Side sides[2];
+    WatchSide sides[2];
+    std::unique_ptr<SdlPowerGraph> graph;
+    watch::WatchClient client;
+    Surface screen;
+    PresentScaler halver;
+};
+
+WatchWindow::WatchWindow(const std::string& host, int position, const std::string& programDir,
+                         const std::string& saveDir, SdlUi& ui)
+    : p_(std::make_unique<Parts>()), host_(host), ui_(ui) {
+    const int port = watch::WatchPortFor(TcpPortFor(position, PortBaseFromEnvironment()));
+    p_->client.Start(host, static_cast<uint16_t>(port));
+
     for (int i = 0; i < 2; ++i) {
-        AudioOps* audio = i == 0 ? static_cast<AudioOps*>(&sound) : &sides[i].silence;
-        sides[i].form = std::make_unique<TForm1>(audio, nullptr, &sides[i].quiet);
-        TForm1& f = *sides[i].form;
+        WatchSide& side = p_->sides[i];
+        AudioOps* audio = i == 0 ? static_cast<AudioOps*>(&p_->sound) : &side.silence;
+        side.form = std::make_unique<TForm1>(audio, nullptr, &side.quiet);
+        TForm1& f = *side.form;
         f.st.frame.SaveDir = saveDir;
         f.FormCreate(programDir, 1);
         f.StartSequence("Window Full");
@@ -113,94 +116,102 @@ int RunWatchWindow(const std::string& host, int position, const std::string& pro
         // zero until the watcher presses M.
         if (i == 0) StartAudio(f.st, f.svc);
         f.Initoptions();
-        sides[i].live = std::make_unique<LiveSide>(f);
+        side.live = std::make_unique<LiveSide>(f);
     }
-    SdlPowerGraph graph(programDir);
-    if (!graph.StartDevice(DisplayMode::WindowFull) || !graph.Window()) {
-        ui.ShowMessage(graph.Error());
-        return 1;
+    p_->graph = std::make_unique<SdlPowerGraph>(programDir);
+    if (!p_->graph->StartDevice(DisplayMode::WindowFull) || !p_->graph->Window()) {
+        ui.ShowMessage(p_->graph->Error());
+        status_ = 1;
+        return;
     }
-    ui.SetParent(graph.Window());
+    ui.SetParent(p_->graph->Window());
+    statusText_ = "Connecting to " + host + " ...";
+}
 
-    Surface screen;
-    PresentScaler halver;
-    const PowerFont& font = sides[0].form->assets.PowerFont;
-    std::string status = "Connecting to " + host + " ...";
-    auto next = std::chrono::steady_clock::now();
-    bool over = false;
-    for (;;) {
-        SDL_Event e;
-        bool quit = false;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit = true;
-            if (e.type != SDL_KEYDOWN || e.key.repeat != 0) continue;
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit = true;
-            if (e.key.keysym.scancode == SDL_SCANCODE_M) sound.Toggle();
-        }
-        if (quit) return 0;
-        std::vector<watch::Record> recs;
-        const auto st = client.Poll(recs);
-        for (const watch::Record& r : recs) sides[r.side == watch::Side::Host ? 0 : 1].live->Take(r);
-        if (st == watch::WatchClient::Status::Failed) {
-            ui.ShowMessage("Cannot watch " + host + ": " + client.Failure());
-            ui.SetParent(nullptr);
-            return 1;
-        }
-        if (st == watch::WatchClient::Status::Watching)
-            status = sides[0].live->Playing() || sides[1].live->Playing() ? "" : "Waiting for a game to begin ...";
-        // The end stays on the screen until the watcher closes the window.
-        if (st == watch::WatchClient::Status::Ended && !over) over = true;
-        std::string result;
-        if (over) {
-            status = EndText(client);
-            result = ResultText(sides);
-        }
+WatchWindow::~WatchWindow() = default;
 
-        for (Side& s : sides) {
-            // Far behind: the game so far at speed, then one tick a pass.
-            int n = s.live->Behind() > 50 ? kCatchUpTicks : 1;
-            while (n-- > 0 && s.live->Step()) {}
+bool WatchWindow::Event(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) End(0);
+    if (e.type != SDL_KEYDOWN || e.key.repeat != 0) return true;
+    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) End(0);
+    if (e.key.keysym.scancode == SDL_SCANCODE_M) p_->sound.Toggle();
+    return true;
+}
+
+void WatchWindow::BeginPass(double, PowerTimer&) {
+    std::vector<watch::Record> recs;
+    const auto st = p_->client.Poll(recs);
+    WatchSide* sides = p_->sides;
+    for (const watch::Record& r : recs) sides[r.side == watch::Side::Host ? 0 : 1].live->Take(r);
+    if (st == watch::WatchClient::Status::Failed) {
+        ui_.ShowMessage("Cannot watch " + host_ + ": " + p_->client.Failure());
+        End(1);
+        return;
+    }
+    if (st == watch::WatchClient::Status::Watching)
+        statusText_ = sides[0].live->Playing() || sides[1].live->Playing() ? "" : "Waiting for a game to begin ...";
+    // The end stays on the screen until the watcher closes the window.
+    if (st == watch::WatchClient::Status::Ended && !over_) over_ = true;
+    resultText_.clear();
+    if (over_) {
+        statusText_ = EndText(p_->client);
+        resultText_ = ResultText(sides);
+    }
+}
+
+void WatchWindow::Tick() {
+    for (WatchSide& s : p_->sides) {
+        // Far behind: the game so far at speed, then one tick at a time.
+        int n = s.live->Behind() > 50 ? kCatchUpTicks : 1;
+        while (n-- > 0 && s.live->Step()) {}
+    }
+}
+
+void WatchWindow::Draw() {
+    Surface& screen = p_->screen;
+    const PowerFont& font = p_->sides[0].form->assets.PowerFont;
+    screen.ClearFrame();
+    for (int i = 0; i < 2; ++i) {
+        WatchSide& side = p_->sides[i];
+        TForm1& f = *side.form;
+        const int left = i * Surface::kWidth / 2, top = Surface::kHeight / 4;
+        const LiveSide& live = *side.live;
+        // A side with no game under way is a frame with a word under it
+        // (its last game's numbers, or what it waits for), not black.
+        if (live.Playing()) {
+            f.PowerTimerRender(f.Screen);
+            Halve(p_->halver, f.Screen, screen, left, top);
+        } else {
+            screen.FillRectangle(left + 8, top, Surface::kWidth / 2 - 16, Surface::kHeight / 2, Grey(40), 0);
+            screen.FillRectangle(left + 10, top + 2, Surface::kWidth / 2 - 20, Surface::kHeight / 2 - 4, Grey(12), 0);
         }
-        screen.ClearFrame();
-        for (int i = 0; i < 2; ++i) {
-            TForm1& f = *sides[i].form;
-            const int left = i * Surface::kWidth / 2, top = Surface::kHeight / 4;
-            const LiveSide& live = *sides[i].live;
-            // A side with no game under way is a frame with a word under it
-            // (its last game's numbers, or what it waits for), not black.
-            if (live.Playing()) {
-                f.PowerTimerRender(f.Screen);
-                Halve(halver, f.Screen, screen, left, top);
-            } else {
-                screen.FillRectangle(left + 8, top, Surface::kWidth / 2 - 16, Surface::kHeight / 2, Grey(40), 0);
-                screen.FillRectangle(left + 10, top + 2, Surface::kWidth / 2 - 20, Surface::kHeight / 2 - 4, Grey(12), 0);
-            }
-            if (const std::string text = SideText(live, i == 0); !text.empty()) {
-                const std::string shown = text.substr(0, 44);
-                font.DrawText(screen, shown, left + (Surface::kWidth / 2 - font.TextWidth(shown)) / 2,
-                              top + Surface::kHeight / 2 + 8, Grey(200));
-            }
-            std::string name = sides[i].live->Name();
-            name += name.empty() ? (i == 0 ? "Host" : "Joiner") : (i == 0 ? "  (host)" : "  (joiner)");
-            const int x = i * Surface::kWidth / 2 + (Surface::kWidth / 2 - font.TextWidth(name)) / 2;
-            font.DrawText(screen, name, x, Surface::kHeight / 4 - 40, Grey(255));
+        if (const std::string text = SideText(live, i == 0); !text.empty()) {
+            const std::string shown = text.substr(0, 44);
+            font.DrawText(screen, shown, left + (Surface::kWidth / 2 - font.TextWidth(shown)) / 2,
+                          top + Surface::kHeight / 2 + 8, Grey(200));
         }
-        if (!status.empty())
-            font.DrawText(screen, status, (Surface::kWidth - font.TextWidth(status)) / 2, Surface::kHeight * 3 / 4 + 36,
-                          Grey(255));
-        if (!result.empty())
-            font.DrawText(screen, result, (Surface::kWidth - font.TextWidth(result)) / 2, Surface::kHeight * 3 / 4 + 60,
-                          Grey(255));
-        const std::string hint = over ? "Esc: close"
-                                 : sound.On() ? "M: sound off    Esc: stop watching"
+        std::string name = side.live->Name();
+        name += name.empty() ? (i == 0 ? "Host" : "Joiner") : (i == 0 ? "  (host)" : "  (joiner)");
+        const int x = i * Surface::kWidth / 2 + (Surface::kWidth / 2 - font.TextWidth(name)) / 2;
+        font.DrawText(screen, name, x, Surface::kHeight / 4 - 40, Grey(255));
+    }
+    if (!statusText_.empty())
+        font.DrawText(screen, statusText_, (Surface::kWidth - font.TextWidth(statusText_)) / 2,
+                      Surface::kHeight * 3 / 4 + 36, Grey(255));
+    if (!resultText_.empty())
+        font.DrawText(screen, resultText_, (Surface::kWidth - font.TextWidth(resultText_)) / 2,
+                      Surface::kHeight * 3 / 4 + 60, Grey(255));
+    const std::string hint = over_ ? "Esc: close"
+                             : p_->sound.On() ? "M: sound off    Esc: stop watching"
                                               : "M: sound on    Esc: stop watching";
-        font.DrawText(screen, hint, (Surface::kWidth - font.TextWidth(hint)) / 2, Surface::kHeight - 40, Grey(150));
-        graph.PresentFrame(screen);
-        next += std::chrono::milliseconds(20);
-        const auto now = std::chrono::steady_clock::now();
-        if (next < now) next = now;
-        std::this_thread::sleep_until(next);
-    }
+    font.DrawText(screen, hint, (Surface::kWidth - font.TextWidth(hint)) / 2, Surface::kHeight - 40, Grey(150));
+    p_->graph->PresentFrame(screen);
+}
+
+void WatchWindow::End(int status) {
+    if (status_ >= 0) return;
+    ui_.SetParent(nullptr);
+    status_ = status;
 }
 
 }  // namespace vx

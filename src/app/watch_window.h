@@ -1,16 +1,47 @@
-// vendrix --watch NAME: a battle hosted on NAME in a window of its own, both
-// sides side by side, each drawn by the game's own drawing, silent.
+// vendrix --watch NAME, or Watch in the launcher: a battle hosted on NAME in
+// a window of its own, both sides side by side, each drawn by the game's own
+// drawing, silent until the watcher presses M.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "platform/sdl_ui.h"
 
 namespace vx {
 
-// 0 once the battle is over or the window is closed, 1 when the host cannot
-// be watched (said in a message).
-int RunWatchWindow(const std::string& host, int position, const std::string& programDir,
-                   const std::string& saveDir, SdlUi& ui);
+class WatchWindow : public LoopWindow {
+public:
+    // Connects and opens the window, or says why not (then it is Done at once).
+    WatchWindow(const std::string& host, int position, const std::string& programDir, const std::string& saveDir,
+                SdlUi& ui);
+    ~WatchWindow() override;
+
+    bool Event(const SDL_Event& e) override;
+    void BeginPass(double elapsedSeconds, PowerTimer& timer) override;
+    // One tick of each side, or the game so far of a side far behind.
+    void Tick() override;
+    void Draw() override;
+    bool Done() const override { return status_ >= 0; }
+
+    // Once done: 0 once the window is closed (the end of the battle stays
+    // on it until then), 1 when the host cannot be watched (said in a message).
+    int Status() const { return status_; }
+
+private:
+    void End(int status);
+
+    // A late watcher plays the game so far at this many ticks a pass, undrawn.
+    static constexpr int kCatchUpTicks = 500;
+
+    struct Parts;
+    std::unique_ptr<Parts> p_;
+    std::string host_;
+    SdlUi& ui_;
+    std::string statusText_, resultText_;
+    bool over_ = false;
+    int status_ = -1;
+};
 
 }  // namespace vx

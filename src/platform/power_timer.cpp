@@ -6,21 +6,14 @@
 
 namespace vx {
 
-int PowerTimer::Pass(double elapsedSeconds) {
-    if (MayRender && OnRender) OnRender();
+int PowerTimer::Due(double elapsedSeconds) {
     if (!MayProcess) return 0;
-
     // FPS divided by the measured frame rate is FPS times the pass duration.
     double gain = elapsedSeconds > kStallSeconds ? 1.0 : FPS * std::max(elapsedSeconds, 0.0);
     double total = carry_ + gain;
     double whole = std::floor(total);
     carry_ = total - whole;
-    int n = whole > kMaxTicksPerPass ? kMaxTicksPerPass : static_cast<int>(whole);
-    for (int i = 0; i < n; ++i) {
-        if (!MayProcess) return i;  // a tick may stop the timer (key capture)
-        if (OnProcess) OnProcess();
-    }
-    return n;
+    return whole > kMaxTicksPerPass ? kMaxTicksPerPass : static_cast<int>(whole);
 }
 
 double PassPacer::EndPass(double minPassSeconds) {
