@@ -2,6 +2,7 @@
 
 #include "app/launcher_games.h"
 #include "app/launcher_view.h"
+#include "core/state.h"
 #include "platform/sdl_graph.h"
 
 namespace vx {
@@ -44,6 +45,8 @@ LauncherWindow::~LauncherWindow() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
+
+bool LauncherWindow::MayTick() const { return !form_.Game || form_.Game->frame.MayProcess; }
 
 bool LauncherWindow::Event(const SDL_Event& e) {
     view_->Event(e);

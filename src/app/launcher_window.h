@@ -30,7 +30,7 @@ public:
     bool Event(const SDL_Event& e) override;
     void BeginPass(double elapsedSeconds, PowerTimer& timer) override;
     void Tick() override { gameTick_(); }
-    bool MayTick() const override { return !form_.Game || form_.Game->frame.MayProcess; }
+    bool MayTick() const override;
     void Draw() override;
     bool Done() const override { return outcome_ != LauncherOutcome::Running; }
     // A dialog needs no more than 30 pictures a second, vsync or not.
