@@ -17,7 +17,6 @@ file(GLOB web_app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 # The desktop's start and what a page cannot do: start programs, watch over TCP.
 list(REMOVE_ITEM web_app_srcs
   ${CMAKE_SOURCE_DIR}/src/app/main.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/game_loop.cpp
   ${CMAKE_SOURCE_DIR}/src/app/program.cpp
   ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
   ${CMAKE_SOURCE_DIR}/src/app/computer_opponent.cpp

@@ -11,15 +11,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/form/form1.h"
 #include "app/form/replay_watch.h"
+#include "app/game_window.h"
+#include "app/main_loop.h"
 #include "battle/battle_net.h"
 #include "battle/battle_session.h"
 #include "core/names.h"
 #include "platform/bass_audio.h"
-#include "platform/power_timer.h"
-#include "platform/scancodes.h"
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_ui.h"
@@ -72,10 +73,11 @@ struct Page {
     PageInput pageInput{input};
     vx::SdlPowerGraph graph{kProgramDir};
     vx::TForm1 form{&audio, &pageInput, &ui, &graph, &net};
-    vx::PowerTimer timer;
+    // The desktop's game window and main loop; the browser calls the passes.
+    std::unique_ptr<vx::GameWindow> window;
+    std::unique_ptr<vx::MainLoop> loop;
     double lastPass = 0;
     bool stepped = false;
-    unsigned menuPasses = 0;
     int64_t ticks = 0;
     // The page's tick that set the running game up (its replay's tick 0).
     int64_t gameStart = -1;
@@ -85,18 +87,6 @@ struct Page {
 };
 
 Page* page = nullptr;
-
-void HandleEvent(Page& p, const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_KEYDOWN: {
-        const int vk = vx::VirtualKeyCode(e.key.keysym.scancode, e.key.keysym.sym);
-        if (vk) p.form.FormKeyDown(vk, (e.key.keysym.mod & KMOD_SHIFT) != 0);
-        break;
-    }
-    default:
-        break;
-    }
-}
 
 void Tick(Page& p) {
     if (p.watching) {
@@ -112,18 +102,22 @@ void Draw(Page& p) {
     p.graph.PresentFrame(p.form.Screen);
 }
 
+// A stepped page takes its events as they come; the ticks are the test's.
+void TakeEvents(Page& p) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) p.window->Event(e);
+}
+
 void Pass() {
     Page& p = *page;
     const double now = emscripten_get_now() / 1000.0;
     const double elapsed = p.lastPass > 0 ? now - p.lastPass : 0;
     p.lastPass = now;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(p, e);
-    if (p.stepped) return;
-    p.timer.MayProcess = p.form.st.frame.MayProcess;
-    // As on the desktop: the menus are drawn every second pass, the game every one.
-    p.timer.MayRender = p.form.st.frame.ScreenState == vx::screen::Maingame || (++p.menuPasses & 1) != 0;
-    p.timer.Pass(elapsed);
+    if (p.stepped) {
+        TakeEvents(p);
+        return;
+    }
+    if (!p.loop->Pass(elapsed)) emscripten_cancel_main_loop();
 }
 
 }  // namespace
@@ -150,8 +144,7 @@ EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
 // depends on the ticks alone and not on how often the browser called.
 EMSCRIPTEN_KEEPALIVE void vx_web_step(int n) {
     if (!page) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(*page, e);
+    TakeEvents(*page);
     for (int i = 0; i < n && page->form.st.frame.MayProcess; ++i) {
         Tick(*page);
         Draw(*page);
@@ -200,18 +193,20 @@ int main() {
     const double seed = PageNumberParameter("seed", emscripten_get_now() + emscripten_random() * 1e9);
     p.form.FormCreate(kProgramDir, static_cast<uint64_t>(seed));
     p.stepped = PageHasParameter("step");
-    p.timer.OnProcess = [] { Tick(*page); };
     p.form.OnRecorded = [](const vx::replay::Recorder& rec, bool ended) {
         if (ended) page->gameStart = -1;
         else if (rec.Recording() && page->gameStart < 0) page->gameStart = page->ticks;
     };
-    p.timer.OnRender = [] { Draw(*page); };
     p.form.StartSequence("Window Full");
     if (!p.graph.Window()) {
         p.ui.ShowMessage(p.graph.Error());
         return 1;
     }
     p.input.AttachWindow(p.graph.Window());
+    p.window = std::make_unique<vx::GameWindow>(p.form, p.graph, nullptr, [] { Tick(*page); });
+    p.loop = std::make_unique<vx::MainLoop>([w = p.window.get(), first = true]() mutable -> vx::LoopWindow* {
+        return std::exchange(first, false) ? w : nullptr;
+    });
     emscripten_set_main_loop(Pass, 0, false);
     return 0;
 }
