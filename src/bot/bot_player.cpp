@@ -19,7 +19,15 @@ constexpr int kModeAX = 180, kModeCX = 630, kModeY = 323;
 }  // namespace
 
 BotPlayer::BotPlayer(const State& st, Strength strength, uint64_t seed)
-    : st_(st), strength_(strength), rng_(seed), weightsAB_(DefaultWeights(0)), weightsC_(DefaultWeights(2)) {}
+    : st_(st),
+      strength_(strength),
+      rng_(seed),
+      weightsAB_(DefaultWeights(0)),
+      weightsC_(DefaultWeights(2)),
+      // Strength 4 plays a battle with weights chosen in battles; the others
+      // weigh a garbage line as their solo weights do.
+      battleAB_(strength.level >= 4 ? DefaultBattleWeights(0) : BattleWeights{DefaultWeights(0)[kAttack], 0}),
+      battleC_(strength.level >= 4 ? DefaultBattleWeights(2) : BattleWeights{DefaultWeights(2)[kAttack], 0}) {}
 
 InputSnapshot BotPlayer::UpdateInput() {
     ++tick_;
@@ -138,11 +146,24 @@ void BotPlayer::Plan() {
         const double gap = strength_.windowTicks > 0 ? double(strength_.windowTicks) / strength_.windowPresses
                                                      : strength_.pressGapTicks;
         const double fall = (FallDelay(g.Mode, g.Level, 0) + FallDelay(g.Mode, g.Level, 1)) / 2.0;
-        r.now = {0, gap, double(g.FallTimer), fall};
+        // Not the game's hidden timer: the time since the piece was last
+        // seen to step, against the level's speed.
+        const double sinceStep = static_cast<double>(tick_ - lastStepTick_);
+        r.now = {0, gap, std::max(1.0, fall - sinceStep), fall};
         r.fresh = {double(strength_.reactionTicks), gap, fall, fall};
     }
     r.battle = st_.frame.BattleActive != 0;
     r.weights = g.Mode >= 2 ? &weightsC_ : &weightsAB_;
+    if (r.battle) {
+        // The opponent's stack as the screen shows it: the well's height
+        // (of 20) in mode C, the highest arm (of 10) in mode A.
+        const BattleState& bt = st_.battle;
+        const double opponent = g.Mode >= 2 ? bt.OppHeightTop / 20.0
+                                            : std::max({bt.OppHeightTop, bt.OppHeightBottom, bt.OppHeightLeft,
+                                                        bt.OppHeightRight}) / 10.0;
+        planWeights_ = InBattle(*r.weights, g.Mode >= 2 ? battleC_ : battleAB_, opponent);
+        r.weights = &planWeights_;
+    }
     const std::vector<Placement> ranked = search_.Rank(b, r);
     target_ = r.start;
     if (ranked.empty()) return;
@@ -162,6 +183,14 @@ void BotPlayer::Game(InputSnapshot& s) {
         if (tick_ % 4 == 0) s.Keys[st_.input.EscapeCode] = 0x80;
         return;
     }
+    const Board field = Board::From(g.Field);
+    const bool fieldChanged = fieldSeen_ && field.col != lastField_.col;
+    lastField_ = field;
+    fieldSeen_ = true;
+    const Step ahead = TravelStep(g.Direction);
+    const int progress = g.ActivePiece.CellX[0] * ahead.dx + g.ActivePiece.CellY[0] * ahead.dy;
+    if (progress != lastProgress_ || g.LockedThisTick) lastStepTick_ = tick_;
+    lastProgress_ = progress;
     // A lock in the last tick brought a new piece in; it enters with its
     // direction keys latched, so everything is let go first.
     if (g.LockedThisTick || g.GamePhase != phase::Move) {
@@ -171,6 +200,12 @@ void BotPlayer::Game(InputSnapshot& s) {
             replans_ = 0;
         }
         return;
+    }
+    // Garbage pushed in under a falling piece: a person takes in the new
+    // field before choosing again, as with a new piece.
+    if (fieldChanged && planned_) {
+        planned_ = false;
+        waitTicks_ = strength_.reactionTicks;
     }
     if (waitTicks_ > 0) {
         --waitTicks_;
@@ -182,7 +217,7 @@ void BotPlayer::Game(InputSnapshot& s) {
     }
     const KeyBindings& k = st_.input.Keys;
     const DirectionKeys dk = KeysFor(k, g.Direction);
-    const Board b = Board::From(g.Field);
+    const Board& b = field;
     const PieceModel model(g.ActivePiece.Kind, g.Direction);
     const PieceState now = model.FromRecord(g.ActivePiece);
     if (CellKey(model.CellsOf(now)) == CellKey(model.CellsOf(target_))) {

@@ -28,6 +28,7 @@ public:
     int wantMode = -1;          // the host picks this mode (0 A, 2 C) before it gets ready
     int quitAtLines = 0;        // a one-player game is given up at this many lines (0: never)
     void SetWeights(int mode, const Weights& w) { (mode >= 2 ? weightsC_ : weightsAB_) = w; }
+    void SetBattleWeights(int mode, const BattleWeights& w) { (mode >= 2 ? battleC_ : battleAB_) = w; }
 
     Search& search() { return search_; }
 
@@ -44,6 +45,8 @@ private:
     std::mt19937_64 rng_;
     Search search_;
     Weights weightsAB_, weightsC_;
+    BattleWeights battleAB_, battleC_;
+    Weights planWeights_{};  // a battle's, for the plan under way
 
     uint64_t tick_ = 0;
     std::vector<uint16_t> lastDown_;  // keys down in the previous snapshot
@@ -51,6 +54,15 @@ private:
     std::deque<uint64_t> recentPresses_;  // within the strength's window
     int clickHeld_ = 0, clickCooldown_ = 0;
     bool modeTold_ = false;  // a host's mode went out on this options visit
+
+    // The field as last seen: a change while a piece falls is garbage come
+    // in, which takes a reaction as a new piece does.
+    Board lastField_{};
+    bool fieldSeen_ = false;
+    // Where the piece stood along its way and when it last stepped: the
+    // fall timer as a player reads it, from the last step and the level.
+    int lastProgress_ = 0;
+    uint64_t lastStepTick_ = 0;
 
     // The piece under way.
     int waitTicks_ = 0;

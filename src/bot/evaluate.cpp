@@ -1,5 +1,6 @@
 #include "bot/evaluate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -18,6 +19,27 @@ const Weights& DefaultWeights(int mode) {
     static const Weights kCross = {1.91, 0.39, -51.6, -7.47, -0.432, -0.504, -0.891, -0.486, -0.718, -1.08, -0.37, 1.3};
     static const Weights kSingle = {1.52, 0.851, 0.0105, -11.1, -0.443, 0.235, -1.64, -0.388, -1.81, -1.04, -0.556, 1.96};
     return mode >= 2 ? kSingle : kCross;
+}
+
+const BattleWeights& DefaultBattleWeights(int mode) {
+    static const BattleWeights kCross = {1.3, 0};
+    static const BattleWeights kSingle = {1.96, 0};
+    return mode >= 2 ? kSingle : kCross;
+}
+
+Weights InBattle(const Weights& w, const BattleWeights& bw, double opponentHeight) {
+    Weights out = w;
+    out[kAttack] = bw.attack + bw.atHeight * std::clamp(opponentHeight, 0.0, 1.0);
+    return out;
+}
+
+bool ParseBattleWeights(const std::string& text, BattleWeights& bw) {
+    char* end = nullptr;
+    bw.attack = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != ',') return false;
+    const char* at = end + 1;
+    bw.atHeight = std::strtod(at, &end);
+    return end != at && *end == '\0';
 }
 
 bool ParseWeights(const std::string& text, Weights& w) {

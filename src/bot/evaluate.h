@@ -31,6 +31,20 @@ extern const char* const kFeatureNames[kFeatureCount];
 
 // The tuned weights for modes A/B (four directions) and for mode C.
 const Weights& DefaultWeights(int mode);
+// A battle's own weights: what a garbage line sent is worth, `attack`, and
+// on top of that `atHeight` times the opponent's stack as the screen shows
+// it (0 empty .. 1 at the top): lines that can top the opponent out count
+// more. Chosen in battles (docs/BOT.md), not in solo games.
+struct BattleWeights {
+    double attack = 0, atHeight = 0;
+};
+const BattleWeights& DefaultBattleWeights(int mode);
+// The weights a battle plan is made with: `w` with the attack as `bw` and
+// the opponent's height make it.
+Weights InBattle(const Weights& w, const BattleWeights& bw, double opponentHeight);
+// "a,h" to battle weights.
+bool ParseBattleWeights(const std::string& text, BattleWeights& bw);
+
 // "w0,w1,..." to weights; false when the text does not hold all of them.
 bool ParseWeights(const std::string& text, Weights& w);
 std::string FormatWeights(const Weights& w);

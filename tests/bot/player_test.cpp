@@ -53,6 +53,58 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Strengths, KeyRate, ::testing::Values(1, 2, 3, 4));
 
+// Garbage pushed in while a piece falls changes the field the plan was
+// made for: the player takes it in as it takes in a new piece, so after the
+// press that started a piece's moves, the next comes a reaction later.
+class Reaction : public test::TempDirTest {};
+
+TEST_F(Reaction, GarbageUnderAFallingPieceTakesTheReactionTime) {
+    const Strength strength = StrengthFor(3);
+    AudioOps silence;
+    Ui ui;
+    TForm1 form(&silence, nullptr, &ui);
+    BotPlayer bot(form.st, strength, 11);
+    test::PlayerInput log([&] { return bot.UpdateInput(); });
+    log.counting = [&] { return form.st.frame.ScreenState == screen::Maingame; };
+    form.svc.input = &log;
+    form.st.frame.SaveDir = dir;
+    form.FormCreate(VX_GAME_DIR, 5);
+    form.st.game.Mode = 0;
+    form.StartSequence("Window Half");
+    GameState& g = form.st.game;
+    int injected = 0;
+    long pressedAt = -1;  // the press after which garbage came in
+    bool pieceDone = false;
+    std::vector<long> gaps;
+    for (int t = 0; t < 20000 && !form.st.frame.Closed && gaps.size() < 12; ++t) {
+        if (g.LockedThisTick) pieceDone = false;
+        const int before = log.Presses();
+        form.PowerTimerProcess();
+        form.PrepareFrame();
+        if (form.st.frame.ScreenState != screen::Maingame || g.GamePhase != phase::Move) continue;
+        if (log.Presses() == before) continue;
+        if (pressedAt >= 0) {
+            gaps.push_back(log.pressTicks.back() - pressedAt);
+            pressedAt = -1;
+            continue;
+        }
+        if (pieceDone || g.LockedThisTick) continue;
+        // One cell at the centre's edge, in an arm this piece never crosses.
+        const bool vertical = g.Direction == 1 || g.Direction == 3;
+        for (int k = 11 + injected % 10; k <= 20; ++k) {
+            Cell& c = vertical ? g.Field[10][k] : g.Field[k][10];
+            if (c.Filled) continue;
+            c.Filled = 1;
+            ++injected;
+            pressedAt = log.pressTicks.back();
+            pieceDone = true;
+            break;
+        }
+    }
+    ASSERT_GE(gaps.size(), 8u) << "the game should have gone on";
+    for (long gap : gaps) EXPECT_GE(gap, strength.reactionTicks);
+}
+
 std::string RunBot(const std::string& args, int& status) {
     const std::string cmd = std::string(VX_BOT_PROGRAM) + " " + args + " --data " VX_GAME_DIR " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
@@ -71,6 +123,13 @@ TEST(Solo, TheSameSeedGivesTheSameGames) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(a.find("game 2: lines "), std::string::npos) << a;
     EXPECT_NE(a.find("summary: games 2"), std::string::npos) << a;
+    // The median of two games is the mean of both.
+    int first = 0, second = 0;
+    ASSERT_EQ(std::sscanf(a.c_str(), "game 1: lines %d", &first), 1) << a;
+    ASSERT_EQ(std::sscanf(a.c_str() + a.find("game 2:"), "game 2: lines %d", &second), 1) << a;
+    char median[32];
+    std::snprintf(median, sizeof median, "median %g ", (first + second) / 2.0);
+    EXPECT_NE(a.find(median), std::string::npos) << a;
     EXPECT_EQ(RunBot(args + "4", status), a);
     EXPECT_NE(RunBot(args + "9", status), a);
 }
@@ -78,11 +137,19 @@ TEST(Solo, TheSameSeedGivesTheSameGames) {
 TEST(Program, BadArgumentsGiveTheUsageAndStatus2) {
     for (const char* args : {"", "--solo", "--solo --mode d", "--host --mode b", "--join", "--join x --mode a",
                              "--host --position 100", "--solo --mode a --level 5", "--host --speed 0",
-                             "--solo --mode c --games", "--host --frobnicate 1"}) {
+                             "--solo --mode c --games", "--host --frobnicate 1", "--host --start-level 3"}) {
         int status = 0;
         RunBot(args, status);
         EXPECT_EQ(status, 2) << args;
     }
+}
+
+// A battle takes --seed as a one-player run does (without it each battle
+// draws its own): a host given one waits for its joiner until --timeout.
+TEST(Program, ABattleTakesASeed) {
+    int status = 0;
+    RunBot("--host --position 97 --seed 5 --timeout 1", status);
+    EXPECT_EQ(status, 1);
 }
 
 }  // namespace

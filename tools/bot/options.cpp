@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <iostream>
 
 #include "cli/options.h"
@@ -34,11 +35,13 @@ int Parse(int argc, char** argv, Options& o) {
         .Int("--level", o.level, 1, 4, "L", "the player's strength")
         .Int("--start-level", o.startLevel, 0, 9, "N", "solo: the level to start at")
         .Int("--games", o.games, 1, 1000000, "N", "games to play (a battle: until the connection closes)")
-        .Int("--seed", o.seed, 0, 0x7fffffffL, "S", "solo: the game's generator")
+        .Int("--seed", o.seed, 0, 0x7fffffffL, "S", "the game's generator (a battle without it: drawn afresh)")
         .Real("--speed", o.speed, 0.1, 100, "F", "a battle: ticks this many times real time")
         .Int("--quit-at-lines", o.quitAtLines, 1, 1000000, "N", "solo: give a game up at N lines")
         .Int("--timeout", o.timeoutS, 1, 86400, "S", "give up after S seconds")
         .Text("--weights", o.weights, "W0,W1,...", "the evaluation's weights instead of the tuned ones")
+        .Text("--battle-weights", o.battleWeights, "A,H",
+              "a battle: a garbage line's worth, and its rise with the opponent's height")
         .Text("--data", o.dataDir, "DIR", "the game folder (the program's own by default)")
         .Text("--replays", o.replaysDir, "DIR", "keep the replays of the games in DIR")
         .Flag("--announce", o.announce, "a battle: the host tells the local network about its game")
@@ -70,8 +73,11 @@ int Parse(int argc, char** argv, Options& o) {
     if (host && o.mode == 1) return p.Refuse("a battle is played in mode a or c", std::cerr);
     if (join && o.mode >= 0) return p.Refuse("the host chooses the mode", std::cerr);
     if (solo && o.announce) return p.Refuse("--announce is for a battle", std::cerr);
-    if (!solo && (o.quitAtLines || o.startLevel || o.seedGiven))
-        return p.Refuse("--quit-at-lines, --start-level and --seed are for --solo", std::cerr);
+    if (!solo && (o.quitAtLines || o.startLevel))
+        return p.Refuse("--quit-at-lines and --start-level are for --solo", std::cerr);
+    // A battle deals its pieces from the host's generator: without a seed
+    // each battle is another, as the program's own hosting is.
+    if (!solo && !o.seedGiven) o.seed = std::random_device{}() & 0x7fffffffu;
     if (o.dataDir.empty()) {
         std::error_code ec;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -22,6 +22,7 @@ struct Options {
     double speed = 1.0;
     int quitAtLines = 0;   // solo: give a game up at this many lines
     std::string weights;   // "w0,w1,..." instead of the tuned ones
+    std::string battleWeights;  // "attack,atHeight" instead of the chosen ones
     std::string dataDir;   // default: the program's own folder
     int timeoutS = 0;      // 0: none
     std::string replaysDir;  // where the games' replays are kept ("": a scratch folder)

@@ -22,6 +22,16 @@ Session::Session(const Options& o)
         }
         player.SetWeights(o.mode < 0 ? 0 : o.mode, w);
     }
+    if (!o.battleWeights.empty()) {
+        bot::BattleWeights w;
+        if (!bot::ParseBattleWeights(o.battleWeights, w)) {
+            std::fprintf(stderr, "vendrix-bot: --battle-weights needs two numbers, A,H\n");
+            return;
+        }
+        // A joiner plays the host's mode: the weights go to both.
+        player.SetBattleWeights(0, w);
+        player.SetBattleWeights(2, w);
+    }
     form.st.frame.SaveDir = scratch.path();
     // Games are always recorded: a battle's watchers follow the recording.
     form.ReplayDir = o.replaysDir.empty() ? scratch.path() + "/replays" : o.replaysDir;

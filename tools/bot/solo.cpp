@@ -62,8 +62,11 @@ int RunSolo(const Options& o) {
     double mean = 0;
     for (int l : lines) mean += l;
     mean /= lines.size();
-    std::printf("summary: games %d lines mean %.1f min %d median %d max %d score mean %lld\n", games, mean,
-                sorted.front(), sorted[sorted.size() / 2], sorted.back(), scoreSum / games);
+    // Of an even count, the mean of the two middle games.
+    const size_t mid = sorted.size() / 2;
+    const double median = sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2.0;
+    std::printf("summary: games %d lines mean %.1f min %d median %g max %d score mean %lld\n", games, mean,
+                sorted.front(), median, sorted.back(), scoreSum / games);
     std::fprintf(stderr, "vendrix-bot: %llu placements scored in %lld game ticks\n",
                  static_cast<unsigned long long>(s.player.search().evaluated), gameTicks);
     return 0;
