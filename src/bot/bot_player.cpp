@@ -16,6 +16,11 @@ constexpr uint16_t kSpace = 57;
 constexpr int kStartX = 411, kStartY = 559;
 constexpr int kModeAX = 180, kModeCX = 630, kModeY = 323;
 
+BattleWeights SoloInBattle(int mode) {
+    const Weights& w = DefaultWeights(mode);
+    return {w[kAttack], 0, w[kLines]};
+}
+
 }  // namespace
 
 BotPlayer::BotPlayer(const State& st, Strength strength, uint64_t seed)
@@ -26,8 +31,8 @@ BotPlayer::BotPlayer(const State& st, Strength strength, uint64_t seed)
       weightsC_(DefaultWeights(2)),
       // Strength 4 plays a battle with weights chosen in battles; the others
       // weigh a garbage line as their solo weights do.
-      battleAB_(strength.level >= 4 ? DefaultBattleWeights(0) : BattleWeights{DefaultWeights(0)[kAttack], 0}),
-      battleC_(strength.level >= 4 ? DefaultBattleWeights(2) : BattleWeights{DefaultWeights(2)[kAttack], 0}) {}
+      battleAB_(strength.level >= 4 ? DefaultBattleWeights(0) : SoloInBattle(0)),
+      battleC_(strength.level >= 4 ? DefaultBattleWeights(2) : SoloInBattle(2)) {}
 
 InputSnapshot BotPlayer::UpdateInput() {
     ++tick_;
@@ -196,17 +201,16 @@ void BotPlayer::Game(InputSnapshot& s) {
     if (g.LockedThisTick || g.GamePhase != phase::Move) {
         if (g.LockedThisTick || g.GamePhase == phase::Start || g.GamePhase == phase::Start2) {
             planned_ = false;
+            rethinkAt_ = 0;
             waitTicks_ = strength_.reactionTicks;
             replans_ = 0;
         }
         return;
     }
     // Garbage pushed in under a falling piece: a person takes in the new
-    // field before choosing again, as with a new piece.
-    if (fieldChanged && planned_) {
-        planned_ = false;
-        waitTicks_ = strength_.reactionTicks;
-    }
+    // field before choosing again, as with a new piece, and meanwhile goes
+    // on with the moves already chosen, as far as they still lead.
+    if (fieldChanged && planned_) rethinkAt_ = tick_ + static_cast<uint64_t>(strength_.reactionTicks);
     if (waitTicks_ > 0) {
         --waitTicks_;
         return;
@@ -214,6 +218,10 @@ void BotPlayer::Game(InputSnapshot& s) {
     if (!planned_) {
         Plan();
         planned_ = true;
+    }
+    if (rethinkAt_ != 0 && tick_ >= rethinkAt_) {
+        rethinkAt_ = 0;
+        Plan();
     }
     const KeyBindings& k = st_.input.Keys;
     const DirectionKeys dk = KeysFor(k, g.Direction);
@@ -226,6 +234,7 @@ void BotPlayer::Game(InputSnapshot& s) {
     }
     std::vector<Action> path;
     if (!search_.Path(b, model, now, target_, path)) {
+        if (rethinkAt_ != 0) return;  // still taking in the garbage
         // Gravity or garbage got in the way: choose again from here, a few times.
         if (replans_ < strength_.replans) {
             ++replans_;

@@ -66,6 +66,7 @@ private:
 
     // The piece under way.
     int waitTicks_ = 0;
+    uint64_t rethinkAt_ = 0;  // garbage came in: plan anew at this tick (0: none due)
     bool planned_ = false;
     PieceState target_{};
     int replans_ = 0;

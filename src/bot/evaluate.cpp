@@ -22,14 +22,15 @@ const Weights& DefaultWeights(int mode) {
 }
 
 const BattleWeights& DefaultBattleWeights(int mode) {
-    static const BattleWeights kCross = {1.3, 0};
-    static const BattleWeights kSingle = {1.96, 0};
+    static const BattleWeights kCross = {1.3, 0, 1.91};
+    static const BattleWeights kSingle = {1.96, 0, 1.52};
     return mode >= 2 ? kSingle : kCross;
 }
 
 Weights InBattle(const Weights& w, const BattleWeights& bw, double opponentHeight) {
     Weights out = w;
     out[kAttack] = bw.attack + bw.atHeight * std::clamp(opponentHeight, 0.0, 1.0);
+    out[kLines] = bw.lines;
     return out;
 }
 
@@ -39,6 +40,9 @@ bool ParseBattleWeights(const std::string& text, BattleWeights& bw) {
     if (end == text.c_str() || *end != ',') return false;
     const char* at = end + 1;
     bw.atHeight = std::strtod(at, &end);
+    if (end == at || *end != ',') return false;
+    at = end + 1;
+    bw.lines = std::strtod(at, &end);
     return end != at && *end == '\0';
 }
 

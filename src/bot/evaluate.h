@@ -37,12 +37,15 @@ const Weights& DefaultWeights(int mode);
 // more. Chosen in battles (docs/BOT.md), not in solo games.
 struct BattleWeights {
     double attack = 0, atHeight = 0;
+    // What a cleared line itself is worth in a battle: each one speeds this
+    // side's own game up, and only clears of two or more send garbage.
+    double lines = 0;
 };
 const BattleWeights& DefaultBattleWeights(int mode);
 // The weights a battle plan is made with: `w` with the attack as `bw` and
 // the opponent's height make it.
 Weights InBattle(const Weights& w, const BattleWeights& bw, double opponentHeight);
-// "a,h" to battle weights.
+// "a,h,l" to battle weights.
 bool ParseBattleWeights(const std::string& text, BattleWeights& bw);
 
 // "w0,w1,..." to weights; false when the text does not hold all of them.

@@ -54,55 +54,68 @@ TEST_P(KeyRate, NoTickCarriesMorePressesThanTheStrengthAllows) {
 INSTANTIATE_TEST_SUITE_P(Strengths, KeyRate, ::testing::Values(1, 2, 3, 4));
 
 // Garbage pushed in while a piece falls changes the field the plan was
-// made for: the player takes it in as it takes in a new piece, so after the
-// press that started a piece's moves, the next comes a reaction later.
+// made for: the player takes it in as it takes in a new piece, choosing
+// anew a reaction time later (going on with its moves meanwhile), not at
+// once and not never.
 class Reaction : public test::TempDirTest {};
 
-TEST_F(Reaction, GarbageUnderAFallingPieceTakesTheReactionTime) {
+TEST_F(Reaction, GarbageUnderAFallingPieceIsTakenInAfterTheReactionTime) {
     const Strength strength = StrengthFor(3);
     AudioOps silence;
     Ui ui;
     TForm1 form(&silence, nullptr, &ui);
     BotPlayer bot(form.st, strength, 11);
-    test::PlayerInput log([&] { return bot.UpdateInput(); });
-    log.counting = [&] { return form.st.frame.ScreenState == screen::Maingame; };
-    form.svc.input = &log;
+    form.svc.input = &bot;
     form.st.frame.SaveDir = dir;
     form.FormCreate(VX_GAME_DIR, 5);
     form.st.game.Mode = 0;
     form.StartSequence("Window Half");
     GameState& g = form.st.game;
-    int injected = 0;
-    long pressedAt = -1;  // the press after which garbage came in
-    bool pieceDone = false;
-    std::vector<long> gaps;
-    for (int t = 0; t < 20000 && !form.st.frame.Closed && gaps.size() < 12; ++t) {
-        if (g.LockedThisTick) pieceDone = false;
-        const int before = log.Presses();
+    const auto tick = [&] {
         form.PowerTimerProcess();
         form.PrepareFrame();
-        if (form.st.frame.ScreenState != screen::Maingame || g.GamePhase != phase::Move) continue;
-        if (log.Presses() == before) continue;
-        if (pressedAt >= 0) {
-            gaps.push_back(log.pressTicks.back() - pressedAt);
-            pressedAt = -1;
-            continue;
+    };
+    int checked = 0, injected = 0;
+    uint64_t seen = 0;
+    int sincePlan = -1;  // ticks since this piece's plan (-1: not planned yet)
+    int direction = 0;  // mode A: every new piece comes from the next side
+    for (int t = 0; t < 30000 && !form.st.frame.Closed && checked < 8; ++t) {
+        tick();
+        if (g.LockedThisTick || g.Direction != direction) sincePlan = -1;
+        direction = g.Direction;
+        if (bot.search().evaluated != seen) {
+            seen = bot.search().evaluated;
+            sincePlan = 0;
+        } else if (sincePlan >= 0) {
+            ++sincePlan;
         }
-        if (pieceDone || g.LockedThisTick) continue;
+        // A piece in its move phase, its plan made a few ticks ago.
+        if (form.st.frame.ScreenState != screen::Maingame || g.GamePhase != phase::Move || g.LockedThisTick) continue;
+        if (sincePlan < 2 || t % 7 != 0) continue;
+        const uint64_t plannedBefore = bot.search().evaluated;
         // One cell at the centre's edge, in an arm this piece never crosses.
         const bool vertical = g.Direction == 1 || g.Direction == 3;
-        for (int k = 11 + injected % 10; k <= 20; ++k) {
-            Cell& c = vertical ? g.Field[10][k] : g.Field[k][10];
-            if (c.Filled) continue;
-            c.Filled = 1;
-            ++injected;
-            pressedAt = log.pressTicks.back();
-            pieceDone = true;
-            break;
+        Cell& c = vertical ? g.Field[10][11 + injected % 10] : g.Field[11 + injected % 10][10];
+        if (c.Filled) continue;
+        c.Filled = 1;
+        ++injected;
+        bool locked = false;
+        for (int k = 1; k <= strength.reactionTicks && !locked; ++k) {
+            tick();
+            locked = g.LockedThisTick || g.GamePhase != phase::Move || g.Direction != direction;
+            if (!locked) {
+                EXPECT_EQ(bot.search().evaluated, plannedBefore) << "chose again " << k << " ticks after the garbage";
+            }
         }
+        if (locked) continue;
+        tick();
+        if (g.LockedThisTick || g.GamePhase != phase::Move || g.Direction != direction) continue;
+        EXPECT_GT(bot.search().evaluated, plannedBefore) << "never took the garbage in";
+        seen = bot.search().evaluated;
+        sincePlan = 0;
+        ++checked;
     }
-    ASSERT_GE(gaps.size(), 8u) << "the game should have gone on";
-    for (long gap : gaps) EXPECT_GE(gap, strength.reactionTicks);
+    EXPECT_GE(checked, 5) << "the game should have gone on";
 }
 
 std::string RunBot(const std::string& args, int& status) {

@@ -40,8 +40,8 @@ int Parse(int argc, char** argv, Options& o) {
         .Int("--quit-at-lines", o.quitAtLines, 1, 1000000, "N", "solo: give a game up at N lines")
         .Int("--timeout", o.timeoutS, 1, 86400, "S", "give up after S seconds")
         .Text("--weights", o.weights, "W0,W1,...", "the evaluation's weights instead of the tuned ones")
-        .Text("--battle-weights", o.battleWeights, "A,H",
-              "a battle: a garbage line's worth, and its rise with the opponent's height")
+        .Text("--battle-weights", o.battleWeights, "A,H,L",
+              "a battle: a garbage line's worth, its rise with the opponent's height, a cleared line's worth")
         .Text("--data", o.dataDir, "DIR", "the game folder (the program's own by default)")
         .Text("--replays", o.replaysDir, "DIR", "keep the replays of the games in DIR")
         .Flag("--announce", o.announce, "a battle: the host tells the local network about its game")

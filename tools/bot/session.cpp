@@ -25,7 +25,7 @@ Session::Session(const Options& o)
     if (!o.battleWeights.empty()) {
         bot::BattleWeights w;
         if (!bot::ParseBattleWeights(o.battleWeights, w)) {
-            std::fprintf(stderr, "vendrix-bot: --battle-weights needs two numbers, A,H\n");
+            std::fprintf(stderr, "vendrix-bot: --battle-weights needs three numbers, A,H,L\n");
             return;
         }
         // A joiner plays the host's mode: the weights go to both.
