@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <map>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "battle/discovery.h"
 #include "battle/discovery_packet.h"
 #include "battle/messages.h"
+#include "battle/protocol.h"
 #include "battle/watch_server.h"
 #include "core/frame.h"
 #include "core/game.h"
@@ -429,9 +431,11 @@ inline int FuzzMessages(const uint8_t* data, size_t size) {
     SplitMessages(bt, std::string_view(reinterpret_cast<const char*>(data), size));
     for (int i = 0; i < kQueueSlots + 1; ++i) {
         const std::string msg = PopMessage(bt);
-        for (int mode = 0; mode < 3; ++mode) (void)ValidHeights(msg, mode);
-        (void)ValidAttack(msg);
-        (void)ValidMultistones(msg);
+        // What is taken as well formed is exactly what this game would write
+        // for it; only a chat text too long to show is cut.
+        const Message m = ReadMessage(msg);
+        const bool cut = m.kind == MessageKind::Chat && m.text.size() == kChatShownMax;
+        if (m.wellFormed && !cut && WriteMessage(m) != msg) std::abort();
     }
     return 0;
 }

@@ -1,14 +1,13 @@
 #include "battle/battle_options.h"
 
 #include "battle/messages.h"
+#include "battle/protocol.h"
 #include "core/service_access.h"
 #include "core/state.h"
 
 namespace vx {
 
 namespace {
-
-constexpr int kSequenceLength = 1000;
 
 void StartBattleGame(State& st, Services& svc) {
     BattleState& bt = st.battle;
@@ -23,24 +22,25 @@ void StartBattleGame(State& st, Services& svc) {
     if (!keepHostSequence)
         for (int i = 1; i <= kSequenceLength; ++i)
             bt.PieceSequence[i] = static_cast<int8_t>(RngOf(svc).Range(1, 7));
-    std::string out = "multistones";
-    out.reserve(11 + kSequenceLength);
-    for (int i = 1; i <= kSequenceLength; ++i) out.push_back(static_cast<char>('0' + bt.PieceSequence[i]));
-    bt.OutSlot = std::move(out);
+    bt.OutSlot = WriteMessage(MultistonesMessage(bt.PieceSequence));
     bt.ReadyState = Ready::None;
 }
 
 void ReadinessStep(State& st, Services& svc) {
     BattleState& bt = st.battle;
     const int tick = st.frame.TickCount;
+    const Message got = ReadMessage(bt.CurrentMessage);
+    const bool dobegin = got.Is(MessageKind::Dobegin);
     if (tick == 1) bt.DobeginSeen = 0;
-    if (bt.ReadyState == Ready::None && bt.CurrentMessage == "dobegin") bt.DobeginSeen = 1;
+    if (bt.ReadyState == Ready::None && dobegin) bt.DobeginSeen = 1;
     if (tick == 50) bt.OpponentReady = bt.DobeginSeen;
-    if (st.menu.OptionsActive == 0 && st.frame.FadeLevel < 50) bt.OutSlot = "dobegin";
+    const std::string asking = WriteMessage(PlainMessage(MessageKind::Dobegin));
+    if (st.menu.OptionsActive == 0 && st.frame.FadeLevel < 50) bt.OutSlot = asking;
     if (bt.ReadyState == Ready::Waiting) {
-        bt.OutSlot = "dobegin";
-        // A height message means the opponent is already playing.
-        if (bt.CurrentMessage == "dobegin" || bt.CurrentMessage.starts_with("opp")) StartBattleGame(st, svc);
+        bt.OutSlot = asking;
+        // A height message, even one this side could not read, means the
+        // opponent is already playing.
+        if (dobegin || got.IsHeights()) StartBattleGame(st, svc);
     }
 }
 
@@ -53,7 +53,7 @@ void ChatStep(State& st, Services& svc) {
         const unsigned char c = static_cast<unsigned char>(typed[0]);
         std::string& line = bt.ChatLine;  // the text, then the cursor ">"
         if (c == 13) {
-            bt.PendingChat = "message" + line.substr(0, line.size() - 1);
+            bt.PendingChat = WriteMessage(ChatMessage(std::string_view(line).substr(0, line.size() - 1)));
             line = ">";
         } else if (c == 8) {
             if (line.size() > 1) line.erase(line.size() - 2, 1);
@@ -64,8 +64,8 @@ void ChatStep(State& st, Services& svc) {
         }
         typed.clear();
     }
-    if (bt.CurrentMessage.starts_with("message")) {
-        bt.ReceivedChat = bt.CurrentMessage.substr(7, 999);
+    if (const Message got = ReadMessage(bt.CurrentMessage); got.Is(MessageKind::Chat)) {
+        bt.ReceivedChat = got.text;
         AudioOf(svc).SamplePlayEx(st.sound.SoundEffects[sfx::Menu2]);
     }
 }
@@ -79,9 +79,9 @@ void BattleOptionsStep(State& st, Services& svc) {
 void TakeMultistones(State& st) {
     BattleState& bt = st.battle;
     if (!st.frame.BattleActive || st.frame.IsHost) return;
-    if (!ValidMultistones(bt.CurrentMessage)) return;
-    for (int i = 1; i <= kSequenceLength; ++i)
-        bt.PieceSequence[i] = static_cast<int8_t>(bt.CurrentMessage[10 + i] - '0');
+    const Message got = ReadMessage(bt.CurrentMessage);
+    if (!got.Is(MessageKind::Multistones)) return;
+    for (int i = 1; i <= kSequenceLength; ++i) bt.PieceSequence[i] = got.pieces[i - 1];
     bt.MultistonesReceived = 1;
 }
 

@@ -18,7 +18,8 @@ void ChatStep(State& st, Services& svc);
 
 // Early in every tick on the joiner, before the screens run: a well-formed
 // "multistones" in CurrentMessage becomes the PieceSequence and sets
-// MultistonesReceived. The host, and any malformed sequence, changes nothing.
+// MultistonesReceived. On the host, and for any other or malformed message,
+// nothing changes.
 void TakeMultistones(State& st);
 
 }  // namespace vx

@@ -1,6 +1,6 @@
 #include "battle/battle_rules.h"
 
-#include "battle/messages.h"
+#include "battle/protocol.h"
 #include "core/service_access.h"
 #include "core/state.h"
 
@@ -49,37 +49,34 @@ int HeightOf(const FieldArray& f, bool columns, int from, int to, int step) {
     return 0;
 }
 
-char HeightChar(int h) { return h >= 10 ? 'x' : static_cast<char>('0' + h); }
-int HeightValue(char c) { return c == 'x' ? 10 : c - '0'; }
-
-void ApplyAttack(State& st, Services& svc, const std::string& msg) {
+void ApplyAttack(State& st, Services& svc, const Message& attack) {
     AudioOf(svc).SamplePlayEx(st.sound.SoundEffects[sfx::Multi]);
-    const int n = msg[7] - '0';
-    const int d = msg[8] - '0';
-    for (int k = 0; k < n; ++k) {
-        if (msg[6] == 'q') {
+    for (int k = 0; k < attack.lines; ++k) {
+        if (attack.kind == MessageKind::AttackCross) {
             InsertGarbageLine(st, RngOf(svc).Range(1, 4));
         } else if (st.game.Mode == 0) {
-            InsertGarbageLine(st, d);
+            InsertGarbageLine(st, attack.direction);
         } else if (st.game.Mode == 2) {
-            InsertGarbageRow(st, d);
+            InsertGarbageRow(st, attack.direction);
         }
     }
 }
 
-void TakeHeights(State& st, const std::string& msg) {
+// Each mode reads only its own height message; mode B shows none.
+void TakeHeights(State& st, const Message& got) {
     BattleState& bt = st.battle;
     const int mode = st.game.Mode;
-    if (!ValidHeights(msg, mode)) return;
-    if (mode == 2) {
-        bt.OppHeightTop = (msg[7] - '0') * 10 + (msg[8] - '0');
-    } else {
-        bt.OppHeightTop = HeightValue(msg[7]);
-        bt.OppHeightBottom = HeightValue(msg[8]);
-        bt.OppHeightLeft = HeightValue(msg[9]);
-        bt.OppHeightRight = HeightValue(msg[10]);
+    if (mode == 2 && got.Is(MessageKind::WellHeight)) {
+        bt.OppHeightTop = got.heights[0];
+    } else if (mode == 0 && got.Is(MessageKind::ArmHeights)) {
+        bt.OppHeightTop = got.heights[0];
+        bt.OppHeightBottom = got.heights[1];
+        bt.OppHeightLeft = got.heights[2];
+        bt.OppHeightRight = got.heights[3];
     }
 }
+
+bool IsAttack(const Message& m) { return m.wellFormed && m.IsAttack(); }
 
 }  // namespace
 
@@ -144,12 +141,8 @@ std::array<int, 4> StackHeights(const State& st) {
 }
 
 std::string HeightMessage(const State& st) {
-    const std::array<int, 4> h = StackHeights(st);
-    if (st.game.Mode == 0)
-        return std::string("opphigh") + HeightChar(h[0]) + HeightChar(h[1]) + HeightChar(h[2]) + HeightChar(h[3]);
-    if (st.game.Mode == 2)
-        return "opphigh" + std::string(1, static_cast<char>('0' + h[0] / 10)) + static_cast<char>('0' + h[0] % 10);
-    return {};
+    if (st.game.Mode != 0 && st.game.Mode != 2) return {};
+    return WriteMessage(HeightsMessage(st.game.Mode, StackHeights(st)));
 }
 
 void BattleGameStep(State& st, Services& svc) {
@@ -158,7 +151,7 @@ void BattleGameStep(State& st, Services& svc) {
     std::string& msg = bt.CurrentMessage;
     // A malformed attack is dropped before it can take the waiting place of
     // a good one.
-    if (msg.starts_with("attack") && !ValidAttack(msg)) msg = "none";
+    if (const Message got = ReadMessage(msg); got.IsAttack() && !got.wellFormed) msg = NoMessageText();
 
     for (;;) {
         bt.DisplacedMessage.clear();
@@ -168,11 +161,11 @@ void BattleGameStep(State& st, Services& svc) {
             msg = std::move(bt.DeferredAttack);
             bt.DeferredAttack.clear();
         }
-        if (msg.starts_with("attack") && !free) {
+        if (IsAttack(ReadMessage(msg)) && !free) {
             bt.DeferredAttack = msg;  // one waits; a second replaces it
-            msg = "none";
+            msg = NoMessageText();
         }
-        if (msg.starts_with("attack")) ApplyAttack(st, svc, msg);
+        if (const Message got = ReadMessage(msg); IsAttack(got)) ApplyAttack(st, svc, got);
         if (bt.DisplacedMessage.empty()) break;
         msg = bt.DisplacedMessage;
     }
@@ -180,11 +173,12 @@ void BattleGameStep(State& st, Services& svc) {
     // Once this game is over its end is counted (a loss when both sides
     // topped out together), and a later "kaputt" must not turn it into a
     // win on the screen nor start the end phases again.
-    if (msg == "kaputt" && !GameIsOver(st.game)) {
+    const Message got = ReadMessage(msg);
+    if (got.Is(MessageKind::Kaputt) && !GameIsOver(st.game)) {
         st.game.GamePhase = phase::Gameover;
         bt.BattleWon = 1;
     }
-    if (msg.starts_with("opphigh")) TakeHeights(st, msg);
+    TakeHeights(st, got);
 
     const int tick = st.frame.TickCount;
     if ((tick == 2 || tick == 26) && st.game.GamePhase == phase::Move) {

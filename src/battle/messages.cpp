@@ -1,14 +1,10 @@
 #include "battle/messages.h"
+
+#include "battle/protocol.h"
+#include "core/line_rules.h"
 #include "core/state.h"
 
 namespace vx {
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool InRange(char c, char lo, char hi) { return c >= lo && c <= hi; }
-
-}  // namespace
 
 void SplitMessages(BattleState& bt, std::string_view text) {
     for (int i = 1; i <= kQueueSlots; ++i) bt.MessageQueue[i].clear();
@@ -28,7 +24,7 @@ void SplitMessages(BattleState& bt, std::string_view text) {
 }
 
 std::string PopMessage(BattleState& bt) {
-    std::string first = bt.MessageQueue[1].empty() ? "none" : std::move(bt.MessageQueue[1]);
+    std::string first = bt.MessageQueue[1].empty() ? NoMessageText() : std::move(bt.MessageQueue[1]);
     for (int i = 1; i < kQueueSlots; ++i) bt.MessageQueue[i] = std::move(bt.MessageQueue[i + 1]);
     bt.MessageQueue[kQueueSlots].clear();
     return first;
@@ -54,17 +50,17 @@ void Exchanged(BattleState& bt, std::string_view received) {
     bt.SentThisTick = true;
 }
 
-void TakeNext(State& st) {
-    BattleState& bt = st.battle;
-    bt.CurrentMessage = PopMessage(bt);
-    // Only the host picks the mode, and a game keeps the mode it began in.
-    if (!st.frame.IsHost && st.frame.ScreenState != screen::Maingame) {
-        if (bt.CurrentMessage == "modea") st.game.Mode = 0;
-        if (bt.CurrentMessage == "modec") st.game.Mode = 2;
-    }
-}
-
 }  // namespace
+
+void TakeMessage(State& st, std::string text) {
+    BattleState& bt = st.battle;
+    bt.CurrentMessage = std::move(text);
+    // Only the host picks the mode, and a game keeps the mode it began in.
+    if (st.frame.IsHost || st.frame.ScreenState == screen::Maingame) return;
+    const Message m = ReadMessage(bt.CurrentMessage);
+    if (m.Is(MessageKind::Modea)) st.game.Mode = 0;
+    if (m.Is(MessageKind::Modec)) st.game.Mode = 2;
+}
 
 void Exchange(State& st, BattleLink* link) {
     BattleState& bt = st.battle;
@@ -81,41 +77,37 @@ void Exchange(State& st, BattleLink* link) {
         }
         Exchanged(bt, received);
     }
-    TakeNext(st);
+    TakeMessage(st, PopMessage(bt));
 }
 
 void Exchange(State& st, const std::optional<std::string>& received) {
     st.battle.SentThisTick = false;
     if (Exchanging(st) && received) Exchanged(st.battle, *received);
-    TakeNext(st);
+    TakeMessage(st, PopMessage(st.battle));
 }
 
-bool ValidAttack(std::string_view msg) {
-    return msg.size() == 9 && msg.starts_with("attack") && (msg[6] == 'l' || msg[6] == 'q') &&
-           IsDigit(msg[7]) && InRange(msg[8], '1', '4');
-}
-
-bool ValidHeights(std::string_view msg, int mode) {
-    if (!msg.starts_with("opphigh")) return false;
-    if (mode == 0) {
-        if (msg.size() != 11) return false;
-        for (int i = 7; i < 11; ++i)
-            if (!IsDigit(msg[i]) && msg[i] != 'x') return false;
-        return true;
+void WriteMatchEvent(State& st, const MatchEvent& event) {
+    BattleState& bt = st.battle;
+    switch (event.what) {
+    case MatchEvent::SendPeriodStarts:
+        bt.OutSlot = NoMessageText();
+        break;
+    case MatchEvent::LinesCleared: {
+        if (event.value < 0 || event.value >= 8) break;
+        const ClearKindRule& rule = kClearKindRules[event.value];
+        if (rule.attackLines > 0) bt.OutSlot = WriteMessage(AttackMessage(rule.cross, rule.attackLines, event.direction));
+        break;
     }
-    if (mode == 2) {
-        // A well is at most 20 rows high; anything above is not a height.
-        return msg.size() == 9 && IsDigit(msg[7]) && IsDigit(msg[8]) &&
-               (msg[7] - '0') * 10 + (msg[8] - '0') <= 20;
+    case MatchEvent::GameLost:
+        bt.OutSlot = WriteMessage(PlainMessage(MessageKind::Kaputt));
+        break;
+    case MatchEvent::ModeChosen:
+        // The joining side takes the host's mode; mode B has no message.
+        if (!st.frame.BattleActive || !st.frame.IsHost) break;
+        if (event.value == 0) bt.OutSlot = WriteMessage(PlainMessage(MessageKind::Modea));
+        if (event.value == 2) bt.OutSlot = WriteMessage(PlainMessage(MessageKind::Modec));
+        break;
     }
-    return false;
-}
-
-bool ValidMultistones(std::string_view msg) {
-    if (msg.size() != 1011 || !msg.starts_with("multistones")) return false;
-    for (std::size_t i = 11; i < msg.size(); ++i)
-        if (!InRange(msg[i], '1', '7')) return false;
-    return true;
 }
 
 }  // namespace vx

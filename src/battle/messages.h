@@ -1,12 +1,13 @@
-// The battle messages: framing, the twice-a-second exchange, the queue that
-// hands received messages to the logic one per tick, and the checks that a
-// received message is well formed before anything acts on it.
+// The battle messages on the move: framing, the twice-a-second exchange, the
+// queue that hands received messages to the logic one per tick, and what
+// the match raises turned into the message to send.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/hooks.h"
 #include "core/state_fwd.h"
 
 namespace vx {
@@ -29,14 +30,18 @@ inline constexpr int kChatLineMax = 56;  // typed text plus the cursor
 // End of every tick: on ticks 1 and 25 of a battle the pending chat goes into
 // OutSlot and one message is sent and whatever arrived is queued (the host
 // sends first, the joiner receives first); then, every tick, the next queued
-// message becomes CurrentMessage, and on the joiner, outside a running game,
-// "modea"/"modec" set the mode. `link` may be null (one player, or a battle
-// whose connection is not wired).
+// message is taken. `link` may be null (one player, or a battle whose
+// connection is not wired).
 void Exchange(State& st, BattleLink* link);
 // The same on what the tick's input says arrived (`received`, none when no
 // connection is wired) in place of reading a link. What is to be sent is
 // left in LastSent, with SentThisTick set, for the caller to write out.
 void Exchange(State& st, const std::optional<std::string>& received);
+
+// What every exchange does with the message it takes from the queue (a run
+// that scripts what arrives takes its own): `text` becomes CurrentMessage;
+// on the joiner, outside a running game, "modea"/"modec" set the mode.
+void TakeMessage(State& st, std::string text);
 
 // Cuts a received block at each ";" into the 20 queue slots (earlier
 // contents are lost; a piece without ";" and pieces beyond the 20th are
@@ -46,10 +51,9 @@ void SplitMessages(BattleState& bt, std::string_view text);
 // The next queued message, or "none".
 std::string PopMessage(BattleState& bt);
 
-// Checks of what a peer sends; a message that fails its check is ignored
-// whole. `mode` is the receiver's mode (the height message differs).
-bool ValidAttack(std::string_view msg);
-bool ValidHeights(std::string_view msg, int mode);
-bool ValidMultistones(std::string_view msg);
+// What the match raised, written into OutSlot as its message: the slot
+// starts over with "none", a clear of two or more lines attacks, a lost
+// game says so, and the host's mode goes to the joiner.
+void WriteMatchEvent(State& st, const MatchEvent& event);
 
 }  // namespace vx

@@ -110,7 +110,7 @@ ClearResult LockAndClear(Board& b, const Cells& cells, int direction, int mode) 
     }
     if (r.kind >= 0) {
         r.score = kClearKindRules[r.kind].base;
-        r.attackLines = kClearKindRules[r.kind].AttackLines();
+        r.attackLines = kClearKindRules[r.kind].attackLines;
     }
     EmptyFullLines(b, rows, columns);
     CollapseRows(b, rows, mode);

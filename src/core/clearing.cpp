@@ -147,7 +147,7 @@ void Afterlinecrash(State& st, Services& svc, GameHooks& hooks) {
 
     g.ClearCounts[kind] += 1;
     g.Score += info.base * (g.Level + 1);
-    if (info.attack) st.battle.OutSlot = std::string(info.attack) + std::to_string(g.Direction);
+    hooks.Raise({MatchEvent::LinesCleared, kind, g.Direction});
 
     if (g.Mode != 1) {
         const int mode = std::min<int>(g.Mode, 2);

@@ -93,7 +93,7 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks, const TickInp
         return;
     }
     fr.TickCount = fr.TickCount < 50 ? fr.TickCount + 1 : 1;
-    if (fr.TickCount == 2 || fr.TickCount == 26) st.battle.OutSlot = "none";
+    if (fr.TickCount == 2 || fr.TickCount == 26) hooks.Raise({MatchEvent::SendPeriodStarts});
 
     {
         // The options pointer moves once per frame, in the step before it is
@@ -108,8 +108,7 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks, const TickInp
         st.input.Snap = std::move(snap);
     }
 
-    if (fr.BattleActive && !fr.IsHost && st.battle.CurrentMessage.starts_with("multistones"))
-        hooks.TakeMultistones();
+    if (fr.BattleActive && !fr.IsHost) hooks.TakeMultistones();
 
     // Separate tests in a fixed order: a handler that switches to a screen
     // tested later lets that screen run in the same tick.

@@ -4,10 +4,26 @@
 // headless rules run wants.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace vx {
+
+// What the match tells the battle layer, which turns it into the message
+// for the opponent. The rules say what happened; only the battle layer knows
+// how that is spelled on the wire.
+struct MatchEvent {
+    enum What : uint8_t {
+        SendPeriodStarts,  // ticks 2 and 26: what is to be sent starts over
+        LinesCleared,      // a clear completed
+        GameLost,          // this side's game is over and the opponent has won
+        ModeChosen,        // the player picked a mode on the options screen
+    };
+    What what;
+    int value = 0;      // LinesCleared: the clear (index into clear::Kinds); ModeChosen: the mode
+    int direction = 0;  // LinesCleared: the direction of the piece that made it
+};
 
 class GameHooks {
 public:
@@ -53,14 +69,17 @@ public:
     virtual void ModebendTick() {}
 
     // --- battle
-    // The joiner's pick-up of "multistones", early in every tick before the
-    // screens run.
+    // The joiner's pick-up of the host's piece sequence, early in every
+    // tick of a battle before the screens run.
     virtual void TakeMultistones() {}
     // Received messages and the height report, first in every game tick.
     virtual void BattleGameStep() {}
     // The options screen's battle start, readiness and chat: each options
     // tick once the item under the pointer is known, before a click is handled.
     virtual void BattleOptionsStep() {}
+    // The match raises an event for the opponent (the battle layer writes
+    // the message at once, so that the last one written is the one sent).
+    virtual void Raise(const MatchEvent& /*event*/) {}
     // The exchange at the end of every tick (send/receive on ticks 1 and 25
     // in a battle, then the next queued message into CurrentMessage), given
     // what the tick's input says arrived.

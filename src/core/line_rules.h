@@ -19,17 +19,15 @@ namespace vx {
 using LineFlags = std::array<uint8_t, 31>;
 
 struct ClearKindRule {
-    int base;            // score per clear, times level + 1
-    const char* attack;  // sent to a battle opponent; null for none
-    bool cross;          // rows and columns at once
-    // Garbage lines the attack pushes into the opponent's field.
-    constexpr int AttackLines() const { return attack ? attack[7] - '0' : 0; }
+    int base;         // score per clear, times level + 1
+    int attackLines;  // garbage lines a battle opponent gets; 0 for none
+    bool cross;       // rows and columns at once
 };
 
 // In the order of clear::Kinds and ClearCounts.
 inline constexpr ClearKindRule kClearKindRules[8] = {
-    {40, nullptr, false},     {100, "attackl1", false}, {300, "attackl2", false}, {1200, "attackl3", false},
-    {250, "attackq2", true},  {800, "attackq3", true},  {2200, "attackq4", true}, {5000, "attackq6", true},
+    {40, 0, false},  {100, 1, false}, {300, 2, false},  {1200, 3, false},
+    {250, 2, true},  {800, 3, true},  {2200, 4, true},  {5000, 6, true},
 };
 
 // The kind (index into clear::Kinds) of R full rows and C full columns; -1

@@ -124,12 +124,12 @@ void FillSquare(GameState& g, int step, bool crossOnly, uint8_t filled) {
         }
 }
 
-void Gameover(State& st, Services& svc) {
+void Gameover(State& st, Services& svc, GameHooks& hooks) {
     GameState& g = st.game;
     BattleState& b = st.battle;
     if (st.frame.BattleActive && g.GameOverStep == -40) {
         if (!b.BattleWon) {
-            b.OutSlot = "kaputt";  // tells the opponent it has won
+            hooks.Raise({MatchEvent::GameLost});
             b.Losses += 1;
         } else {
             b.Wins += 1;
@@ -268,7 +268,7 @@ void PauseAndQuit(State& st, Services& svc) {
 void GamePhases(State& st, Services& svc, GameHooks& hooks, int8_t kindAtTickStart) {
     GameState& g = st.game;
     Bookkeeping(st, svc, kindAtTickStart);
-    if (g.GamePhase == phase::Gameover) Gameover(st, svc);
+    if (g.GamePhase == phase::Gameover) Gameover(st, svc, hooks);
     if (g.GamePhase == phase::Gameover2) Gameover2(st, svc);
     if (g.GamePhase != phase::Ende2 && g.Mode == 1 && g.Lines == 0) {
         g.GamePhase = phase::Ende2;

@@ -120,8 +120,7 @@ void HandleClick(State& st, Services& svc, bool b0, bool b1) {
         if (!Latch(menu)) return;
         g.Mode = static_cast<uint8_t>(m);
         PlayEffect(st, svc, sfx::Menu2);
-        // The joining side takes the host's mode.
-        if (battle && st.frame.IsHost) st.battle.OutSlot = Name(modes[m]);  // "modea" and so on
+        hooks.Raise({MatchEvent::ModeChosen, m});
         return;
     }
     const std::pair<Item, Stepper> steppers[] = {

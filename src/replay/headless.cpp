@@ -10,6 +10,7 @@ namespace vx::replay {
 void HeadlessHooks::ReadHiScores() { SetHiScoreDefaults(st_.hi); }
 void HeadlessHooks::TakeMultistones() { vx::TakeMultistones(st_); }
 void HeadlessHooks::BattleGameStep() { vx::BattleGameStep(st_, svc_); }
+void HeadlessHooks::Raise(const MatchEvent& event) { WriteMatchEvent(st_, event); }
 void HeadlessHooks::Exchange(const std::optional<std::string>& received) { vx::Exchange(st_, received); }
 
 Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks, const TickWatcher& watch) {

@@ -20,6 +20,7 @@ public:
     void Initoptions() override { st_.frame.ScreenState = screen::Options; }
     void TakeMultistones() override;
     void BattleGameStep() override;
+    void Raise(const MatchEvent& event) override;
     void Exchange(const std::optional<std::string>& received) override;
 
 private:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_rules.h"
-#include "battle/messages.h"
+#include "battle/protocol.h"
 #include "replay/headless.h"
 
 namespace vx::replay {
@@ -28,10 +28,6 @@ int CountPresses(const Replay& rep) {
 }
 
 }  // namespace
-
-int AttackLines(const std::string& message) {
-    return ValidAttack(message) ? message[7] - '0' : 0;
-}
 
 bool ComputeStats(const Replay& rep, GameStats& s, std::string& error, int64_t maxTicks) {
     s = GameStats{};
@@ -70,15 +66,15 @@ bool ComputeStats(const Replay& rep, GameStats& s, std::string& error, int64_t m
         }
         if (s.battle) {
             const BattleState& b = now.battle;
-            if (b.SentThisTick && AttackLines(b.LastSent) > 0) {
+            if (const int sent = b.SentThisTick ? AttackLinesOf(b.LastSent) : 0; sent > 0) {
                 ++s.sentAttacks;
-                s.sentLines += AttackLines(b.LastSent);
+                s.sentLines += sent;
             }
             // Every message that arrives is the current one for exactly
             // the tick after it was taken from the queue.
-            if (AttackLines(b.CurrentMessage) > 0) {
+            if (const int received = AttackLinesOf(b.CurrentMessage); received > 0) {
                 ++s.receivedAttacks;
-                s.receivedLines += AttackLines(b.CurrentMessage);
+                s.receivedLines += received;
             }
         }
         if (tick % (kSampleSeconds * kTicksPerSecond) == 0 && inGame) sample(now, tick);

@@ -54,8 +54,4 @@ struct GameStats {
 // `maxTicks` stops early (the fuzzer keeps each input short).
 bool ComputeStats(const Replay& rep, GameStats& stats, std::string& error, int64_t maxTicks = -1);
 
-// The lines an attack message carries ("attackl2" + side: 2), 0 for any
-// other message.
-int AttackLines(const std::string& message);
-
 }  // namespace vx::replay

@@ -113,8 +113,8 @@ TEST(Connection, ClosingOneSideIsSeenByTheOther) {
 void OptionsTick(BattleRig& rig, BattleNet& net, int tick) {
     State& st = rig.st;
     st.frame.TickCount = tick;
-    if (tick == 2 || tick == 26) st.battle.OutSlot = "none";
-    if (!st.frame.IsHost && st.battle.CurrentMessage.starts_with("multistones")) TakeMultistones(st);
+    if (tick == 2 || tick == 26) WriteMatchEvent(st, {MatchEvent::SendPeriodStarts});
+    TakeMultistones(st);
     BattleOptionsStep(st, rig.svc);
     Exchange(st, &net);
 }
@@ -169,6 +169,7 @@ struct GameSide {
     test::RecordingHooks hooks;
     GameSide(bool host, BattleNet& n, int topOut) : rig(host), net(n), topOutAt(topOut) {
         rig.st.frame.ScreenState = screen::Maingame;
+        hooks.onRaise = [this](const MatchEvent& e) { WriteMatchEvent(rig.st, e); };
         hooks.on["BattleGameStep"] = [this] {
             vx::BattleGameStep(rig.st, rig.svc);
             if (rig.st.frame.TickCount == topOutAt && rig.st.game.GamePhase == phase::Move)
@@ -177,7 +178,7 @@ struct GameSide {
     }
     void Tick(int tick) {
         rig.st.frame.TickCount = tick;
-        if (tick == 2 || tick == 26) rig.st.battle.OutSlot = "none";
+        if (tick == 2 || tick == 26) WriteMatchEvent(rig.st, {MatchEvent::SendPeriodStarts});
         MaingameTick(rig.st, rig.svc, hooks);
         vx::Exchange(rig.st, &net);
         tookKaputt = tookKaputt || rig.st.battle.CurrentMessage == "kaputt";

@@ -269,6 +269,7 @@ struct Side {
     Side() {
         // The battle step wired into the game tick the way the game form wires it.
         hooks.on["BattleGameStep"] = [this] { vx::BattleGameStep(rig.st, rig.svc); };
+        hooks.onRaise = [this](const MatchEvent& e) { WriteMatchEvent(rig.st, e); };
         rig.st.frame.ScreenState = screen::Maingame;
         rig.st.frame.TickCount = 10;
     }

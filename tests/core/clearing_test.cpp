@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/messages.h"
 #include "core/latches.h"
 #include "harness.h"
 
@@ -47,6 +48,7 @@ TEST(Clearing, KindsScoresAttacksAndDurations) {
         SCOPED_TRACE(std::string(Name(c.kind)) + " rows " + std::to_string(c.rows) + " columns " +
                      std::to_string(c.columns) + " direction " + std::to_string(c.direction));
         Harness h;
+        h.hooks.onRaise = [&](const MatchEvent& e) { WriteMatchEvent(h.st, e); };  // the battle layer's words
         h.StartInMove(c.mode);
         h.st.game.Level = 2;
         h.st.game.Direction = static_cast<int8_t>(c.direction);

@@ -37,13 +37,13 @@ TEST(Tick, UnusedMouseMotionCarriesOverOnlyOnTheOptionsScreen) {
     }
 }
 
-TEST(Tick, OutSlotIsResetOnTicksTwoAndTwentySixOnly) {
+TEST(Tick, TheSendPeriodStartsOnTicksTwoAndTwentySixOnly) {
     Harness h;
     for (int t = 1; t <= 50; ++t) {
-        h.st.battle.OutSlot = "attackq23";
+        h.hooks.raised.clear();
         h.Tick();
-        const bool reset = t == 2 || t == 26;
-        EXPECT_EQ(h.st.battle.OutSlot, reset ? "none" : "attackq23") << "tick " << t;
+        const bool starts = t == 2 || t == 26;
+        EXPECT_EQ(h.hooks.Raised(MatchEvent::SendPeriodStarts), starts ? 1 : 0) << "tick " << t;
     }
 }
 
@@ -86,20 +86,17 @@ TEST(Tick, BeforeStartOnlyTheExchangeRuns) {
     EXPECT_EQ(h.hooks.calls, std::vector<std::string>{"Exchange"});
 }
 
-TEST(Tick, JoinerTakesTheSequenceOnlyFromAMultistonesMessage) {
+TEST(Tick, OnlyABattleJoinerLooksForTheHostsSequence) {
     struct Case {
         uint8_t battle, host;
-        const char* message;
         int expected;
-    } cases[] = {{1, 0, "multistones1234", 1}, {1, 1, "multistones1234", 0},
-                 {0, 0, "multistones1234", 0}, {1, 0, "none", 0}};
+    } cases[] = {{1, 0, 1}, {1, 1, 0}, {0, 0, 0}};
     for (const Case& c : cases) {
         Harness h;
         h.st.frame.BattleActive = c.battle;
         h.st.frame.IsHost = c.host;
-        h.st.battle.CurrentMessage = c.message;
         h.Tick();
-        EXPECT_EQ(h.hooks.Count("TakeMultistones"), c.expected) << c.message << int(c.host);
+        EXPECT_EQ(h.hooks.Count("TakeMultistones"), c.expected) << int(c.battle) << int(c.host);
     }
 }
 

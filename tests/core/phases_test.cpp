@@ -84,7 +84,7 @@ TEST(Phases, BattleGameOverReportsTheLossOrCountsTheWin) {
         h.st.battle.BattleWon = won;
         h.st.game.GamePhase = phase::Gameover;
         h.Tick();
-        EXPECT_EQ(h.st.battle.OutSlot, won ? "" : "kaputt");
+        EXPECT_EQ(h.hooks.Raised(MatchEvent::GameLost), won ? 0 : 1);
         EXPECT_EQ(h.st.battle.Losses, won ? 0 : 1);
         EXPECT_EQ(h.st.battle.Wins, won ? 1 : 0);
         h.TicksUntil(phase::Ende);

@@ -138,6 +138,15 @@ TEST(Sim, BattleSendsTheOutSlotOnTicksOneAndTwentyFive) {
     EXPECT_EQ(run.At(25)["Level"], 0);
 }
 
+// The simulator plays the host, and a game keeps the mode it began in: a
+// mode message arriving mid-game leaves the heights in mode A's form.
+TEST(Sim, AModeMessageDuringTheGameChangesNothing) {
+    const SimRun run = RunSim(R"({"battle":true,"dump":[302],"ticks":310,"receive":[{"tick":27,"text":"modec"}]})");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.At(302)["GamePhase"], "move");
+    EXPECT_EQ(run.At(302)["OutSlot"], "opphigh0000");
+}
+
 TEST(Sim, MalformedScenariosFailWithOneLine) {
     for (const char* bad : {R"({"mode":3})", R"({"pieces":[0]})", R"({"holes":[1,2,3]})", R"({"input":[{"tick":1}]})",
                             R"({"input":[{"tick":1,"down":["KeyJump"]}]})", R"({"dump":"all"})", "[1,2", R"({"colour":1})"}) {

@@ -22,6 +22,13 @@ public:
     // plays the part of the screen, the ending or the battle behind it.
     std::map<std::string, std::function<void()>> on;
     bool gfxLoads = true;
+    // The match's events, kept apart from `calls` (two of them come every
+    // second); `onRaise` plays the battle layer's part.
+    std::vector<MatchEvent> raised;
+    std::function<void(const MatchEvent&)> onRaise;
+    int Raised(MatchEvent::What what) const {
+        return static_cast<int>(std::count_if(raised.begin(), raised.end(), [&](const MatchEvent& e) { return e.what == what; }));
+    }
     std::string keyFileError;
 
     // How often a seam was called; "LoadGfxSet" counts every set.
@@ -58,6 +65,10 @@ public:
     void BattleGameStep() override { Note("BattleGameStep"); }
     void BattleOptionsStep() override { Note("BattleOptionsStep"); }
     void Exchange(const std::optional<std::string>&) override { Note("Exchange"); }
+    void Raise(const MatchEvent& event) override {
+        raised.push_back(event);
+        if (onRaise) onRaise(event);
+    }
 
 private:
     static bool Is(const std::string& call, const std::string& seam) {

@@ -162,7 +162,9 @@ TEST_F(Options, TheHostSendsItsModeAndStartTogglesReadiness) {
     r.st.frame.BattleActive = 1;
     r.st.game.StartLevel = 6;
     Click(item::Modec, true);
-    EXPECT_EQ(r.st.battle.OutSlot, "modec");
+    ASSERT_EQ(r.hooks.raised.size(), 1u);  // the battle layer tells the joiner
+    EXPECT_EQ(r.hooks.raised[0].what, MatchEvent::ModeChosen);
+    EXPECT_EQ(r.hooks.raised[0].value, 2);
     Release();
     Click(item::Start, true);
     EXPECT_EQ(r.st.battle.ReadyState, Ready::Waiting);

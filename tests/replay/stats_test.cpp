@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/protocol.h"
 #include "frontend/temp_dir.h"
 #include "replay/headless.h"
 #include "replay/keep.h"
@@ -132,8 +133,8 @@ TEST(GameStats, ABattleCountsTheAttackSentAndReceivedInLinesAndBlocks) {
     EXPECT_EQ(s.receivedLines, 5);
     EXPECT_EQ(s.series.back().receivedLines, 5);
     EXPECT_EQ(s.sentLines, 2) << "sent before the garbage came";
-    EXPECT_EQ(replay::AttackLines("attackq64"), 6);
-    EXPECT_EQ(replay::AttackLines("opphigh0000"), 0);
+    EXPECT_EQ(AttackLinesOf("attackq64"), 6);
+    EXPECT_EQ(AttackLinesOf("opphigh0000"), 0);
 }
 
 class StatsProgram : public TempDirTest {};

@@ -1,6 +1,7 @@
 #include "sim_hooks.h"
 
 #include "battle/battle_rules.h"
+#include "battle/messages.h"
 
 namespace vx::sim {
 
@@ -14,35 +15,20 @@ void SimHooks::BattleGameStep() {
     if (svc) vx::BattleGameStep(st_, *svc);
 }
 
+void SimHooks::Raise(const MatchEvent& event) { WriteMatchEvent(st_, event); }
+
 void SimHooks::InjectReceived(int forTick) {
     const auto it = receive.find(forTick);
-    if (it == receive.end()) return;
-    st_.battle.CurrentMessage = it->second;
+    if (it != receive.end()) TakeMessage(st_, it->second);
 }
 
-// What the battle exchange does, without a socket: on ticks 1 and 25 the
-// message in OutSlot goes out; every tick the next received message comes in.
+// The game's own exchange, over a connection through which nothing arrives:
+// the scenario's message for the next tick is taken in the queue's place.
 void SimHooks::Exchange(const std::optional<std::string>&) {
-    BattleState& b = st_.battle;
+    vx::Exchange(st_, std::optional<std::string>(std::string()));
     sent.reset();
-    b.SentThisTick = false;
-    if (st_.frame.BattleActive && (st_.frame.TickCount == 1 || st_.frame.TickCount == 25)) {
-        if (!b.PendingChat.empty()) {
-            b.OutSlot = b.PendingChat;
-            b.PendingChat.clear();
-        }
-        sent = b.OutSlot + ";";
-        b.LastSent = b.OutSlot;
-        b.SentThisTick = true;
-    }
-
-    b.CurrentMessage = b.MessageQueue[1].empty() ? "none" : b.MessageQueue[1];
-    for (int i = 1; i < 20; ++i) b.MessageQueue[i] = b.MessageQueue[i + 1];
-    b.MessageQueue[20].clear();
+    if (st_.battle.SentThisTick) sent = st_.battle.LastSent + kMessageEnd;
     InjectReceived(tick + 1);
-
-    if (b.CurrentMessage == "modea") st_.game.Mode = 0;
-    if (b.CurrentMessage == "modec") st_.game.Mode = 2;
 }
 
 }  // namespace vx::sim

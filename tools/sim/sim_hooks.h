@@ -1,6 +1,6 @@
-// The seams of a headless run: no files, no window, no network. What a
-// battle exchange would send is recorded, and scripted received messages
-// take the place of the queue's.
+// The seams of a headless run: no files, no window, no network. The battle
+// runs the game's own exchange; what it sends is recorded, and scripted
+// received messages take the place of the queue's.
 #pragma once
 
 #include <map>
@@ -30,9 +30,10 @@ public:
     // The battle rules need the generator and the sound; set by the runner.
     Services* svc = nullptr;
     void BattleGameStep() override;
+    void Raise(const MatchEvent& event) override;
     void Exchange(const std::optional<std::string>& received) override;
 
-    // Puts the scripted message for `forTick` (if any) into CurrentMessage.
+    // Takes the scripted message for `forTick` (if any) as the received one.
     void InjectReceived(int forTick);
 
 private:

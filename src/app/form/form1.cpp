@@ -152,6 +152,7 @@ void TForm1::ModebendTick() { vx::ModebendTick(st, svc, *this); }
 void TForm1::TakeMultistones() { vx::TakeMultistones(st); }
 void TForm1::BattleGameStep() { vx::BattleGameStep(st, svc); }
 void TForm1::BattleOptionsStep() { vx::BattleOptionsStep(st, svc); }
+void TForm1::Raise(const MatchEvent& event) { WriteMatchEvent(st, event); }
 void TForm1::Exchange(const std::optional<std::string>& received) {
     vx::Exchange(st, received);
     if (!st.battle.SentThisTick) return;

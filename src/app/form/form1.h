@@ -83,6 +83,7 @@ public:
     void TakeMultistones() override;
     void BattleGameStep() override;
     void BattleOptionsStep() override;
+    void Raise(const MatchEvent& event) override;
     void Exchange(const std::optional<std::string>& received) override;
 
     // --- replays
