@@ -532,7 +532,7 @@ inline int FuzzWatchServer(const uint8_t* data, size_t size) {
     const bool feed = data[0] & 1, watcher = data[0] & 2, same = data[0] & 4;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
     const size_t slice = data[1] ? data[1] : std::max<size_t>(bytes.size(), 1);
-    static const std::string key(watch::kFeedKeyLength, 'a');
+    static const std::string key(kFeedKeyLength, 'a');
     watch::Limits limits;
     limits.helloSeconds = 0.5;
     watch::WatchServer server(limits);
@@ -593,10 +593,9 @@ inline int FuzzBattleHandshake(const uint8_t* data, size_t size) {
     if (!listener.IsOpen() && !listener.Open(0).empty()) return 0;
     BattleNet joiner(listener.Port() - 1);
     joiner.Connect("127.0.0.1", 1);
-    int countdown = 0;
     std::unique_ptr<net::TcpConnection> host;
     if (!PollFor([&] {
-            joiner.Poll(countdown);
+            joiner.Poll();
             return (host = listener.Accept()) != nullptr;
         }) || !host)
         return 0;
@@ -604,8 +603,7 @@ inline int FuzzBattleHandshake(const uint8_t* data, size_t size) {
     for (size_t at = 0; at < bytes.size(); at += slice) {
         host->Send(bytes.substr(at, slice));
         ::usleep(50);
-        const SessionNet::PollResult r = joiner.Poll(countdown);
-        if (r.failed) break;
+        (void)joiner.Poll();
         if (joiner.Connected()) {
             SplitMessages(bt, joiner.Receive());
             joiner.Send("none;");

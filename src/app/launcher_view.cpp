@@ -11,6 +11,7 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <vector>
@@ -288,14 +289,15 @@ private:
         ImGui::EndDisabled();
         ImGui::PopFont();
 
-        // status: a lowered panel with its caption centred.
+        // status: a lowered panel with its caption centred; a caption too long
+        // for it (a failure and its reason) keeps its start in view.
         ImVec2 s0 = Screen(at(6, 136)), s1 = Screen(at(6 + 311 - 1, 136 + 19 - 1));
         Bevel(s0, s1);
         const std::string& text = f_.status.Caption;
         ImVec2 ts = ImGui::CalcTextSize(text.c_str());
+        const float x = std::max((s0.x + s1.x - ts.x) / 2, s0.x + 4);
         dl->PushClipRect(s0, s1, true);
-        dl->AddText(ImVec2((s0.x + s1.x - ts.x) / 2, (s0.y + s1.y - ts.y) / 2), ImGui::GetColorU32(ImGuiCol_Text),
-                    text.c_str());
+        dl->AddText(ImVec2(x, (s0.y + s1.y - ts.y) / 2), ImGui::GetColorU32(ImGuiCol_Text), text.c_str());
         dl->PopClipRect();
     }
 

@@ -9,7 +9,6 @@ namespace vx {
 
 namespace {
 
-constexpr int kHostFoundCountdown = -10000;
 // What one poll reads from a connection that has not answered: far more than
 // a joiner ever sends before its answer, and little enough that a crowd of
 // connections that flood costs the host little time.
@@ -111,8 +110,8 @@ void BattleNet::AcceptNewcomers() {
 bool BattleNet::RelayRoomPoll(PollResult& r) {
     relayHost_->Poll();
     if (!relayHost_->Failure().empty()) {
-        r.status = relayHost_->Failure();
-        r.failed = true;
+        r.failure = relayHost_->Failure();
+        r.giveUp = true;
         relayHost_.reset();
         return false;
     }
@@ -135,7 +134,6 @@ void BattleNet::GreetPending() {
 void BattleNet::HostPoll(PollResult& r) {
     if (relayHost_ && !RelayRoomPoll(r)) return;
     if (AnswerArrived()) {
-        r.status = "starting...";
         r.start = true;
         r.isHost = true;
         return;
@@ -144,53 +142,43 @@ void BattleNet::HostPoll(PollResult& r) {
     GreetPending();
 }
 
-void BattleNet::JoinPoll(PollResult& r, int& joinCountdown) {
+void BattleNet::JoinPoll(PollResult& r) {
     if (auto c = connector_.Poll()) {
         joining_ = std::move(c);
         relayToken_ = connector_.Token();
         hostTexts_.Clear();
     }
+    if (connector_.Failed()) r.failure = connector_.Failure();
     if (!joining_) return;
     HandshakeReader::Result got = hostTexts_.Take(joining_->Receive(kReceiveLimit));
     if (got.last) {
         peer_ = std::move(joining_);
         carry_ = std::move(got.after);
         connector_.Cancel();
-        r.status = "starting...";
         r.start = true;
         r.isHost = false;
     } else if (got.repeats > 0) {
-        r.status = "Host found!!";
-        joinCountdown = kHostFoundCountdown;
+        r.hostFound = true;
         joining_->Send(kAnswer);
     }
 }
 
-BattleNet::PollResult BattleNet::Poll(int& joinCountdown) {
+BattleNet::PollResult BattleNet::Poll() {
     PollResult r;
     if (peer_) return r;  // the handshake is over
     const bool hosting = listener_.IsOpen() || relayHost_;
     if (hosting) HostPoll(r);
-    if (r.start || r.failed) return r;
+    if (r.start || r.giveUp) return r;
     if (!relay_.empty() && !hosting && (badCode_ || connector_.Failed())) {
-        r.status = badCode_ ? "That is not an invite code" : connector_.Failure();
-        r.failed = true;
+        r.failure = badCode_ ? "That is not an invite code" : connector_.Failure();
+        r.giveUp = true;
         Disconnect();
         return r;
     }
-    if (!r.start && (connector_.Active() || joining_)) JoinPoll(r, joinCountdown);
-    if (r.start) return r;
-    if (!hosting) {
-        // Through a relay the clock starts once paired: the relay's own
-        // time limits end a wait that goes nowhere, and say why.
-        if (connector_.ThroughRelay() && connector_.Active()) joinCountdown = 0;
-        joinCountdown += 1;
-        if (joinCountdown > kJoinPolls) {
-            Disconnect();
-            r.status = "Failed!";
-            r.failed = true;
-        }
-    }
+    if (connector_.Active() || connector_.Failed() || joining_) JoinPoll(r);
+    // Through a relay the clock starts once paired: the relay's own time
+    // limits end a wait that goes nowhere, and say why.
+    r.clockHeld = !r.start && !hosting && connector_.ThroughRelay() && connector_.Active();
     return r;
 }
 

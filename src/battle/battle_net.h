@@ -50,8 +50,7 @@ public:
     void StopListening() override;
     void Connect(const std::string& host, int position) override;
     void Disconnect() override;
-    // One handshake poll: `joinCountdown` is the session's counter.
-    PollResult Poll(int& joinCountdown) override;
+    PollResult Poll() override;
     int PortFor(int position) const override { return TcpPortFor(position, portBase_); }
 
     // BattleLink, once the handshake is done.
@@ -95,7 +94,7 @@ public:
 private:
     void HostPoll(PollResult& r);
     bool RelayRoomPoll(PollResult& r);
-    void JoinPoll(PollResult& r, int& joinCountdown);
+    void JoinPoll(PollResult& r);
 
     struct PendingPeer {
         std::unique_ptr<net::TcpConnection> conn;

@@ -1,10 +1,16 @@
 #include "battle/battle_session.h"
+
 #include "core/frame_state.h"
 
 namespace vx {
 
+namespace {
+
+std::string JoinFailedText(const std::string& why) { return why.empty() ? "Failed!" : "Failed! " + why; }
+
+}  // namespace
+
 std::string BattleSession::Host(int position) {
-    joinCountdown_ = 0;
     if (net_) {
         std::string err = net_->Listen(position);
         if (!err.empty()) {
@@ -24,7 +30,8 @@ void BattleSession::Join(const std::string& host, int position) {
     position_ = position;
     mode_ = SessionMode::Join;
     state_ = SessionState::Joining;
-    joinCountdown_ = 0;
+    joinPolls_ = 0;
+    joinFailure_.clear();
     status_ = "Looking for Player 1 on Port " + std::to_string(position) + " ...";
 }
 
@@ -53,33 +60,47 @@ void BattleSession::SetStatus(const std::string& text, bool& changed) {
     changed = true;
 }
 
+void BattleSession::Fail(const std::string& status) {
+    if (net_ && mode_ == SessionMode::Join) net_->Disconnect();
+    if (net_ && mode_ == SessionMode::Host) net_->StopListening();
+    state_ = SessionState::Failed;
+    mode_ = SessionMode::None;
+    status_ = status;
+}
+
+void BattleSession::GiveUp() {
+    if (state_ != SessionState::Failed) Fail(JoinFailedText(joinFailure_));
+}
+
+// Without a network nobody answers a join, and it times out as a real one
+// would.
 bool BattleSession::Poll() {
     if (!Active()) return false;
+    const SessionNet::PollResult r = net_ ? net_->Poll() : SessionNet::PollResult{};
     bool changed = false;
-    if (!net_) {
-        // Nobody can answer a join; it times out as a real one would.
-        if (mode_ == SessionMode::Join && ++joinCountdown_ > kJoinPolls) {
-            state_ = SessionState::Failed;
-            SetStatus("Failed!", changed);
-            return true;
-        }
-        return false;
-    }
-    const SessionNet::PollResult r = net_->Poll(joinCountdown_);
-    SetStatus(r.status, changed);
     if (r.start) {
         state_ = SessionState::Started;
         mode_ = r.isHost ? SessionMode::Host : SessionMode::Join;
         started_ = true;
+        SetStatus("starting...", changed);
         return true;
     }
-    if (r.failed) {
-        state_ = SessionState::Failed;
-        return true;
+    SetStatus(r.status, changed);
+    if (mode_ == SessionMode::Host) {
+        if (r.giveUp) Fail(r.failure);  // hosting has no "Failed!" of its own: the reason is the news
+        return changed || r.giveUp;
     }
-    if (mode_ == SessionMode::Join && state_ == SessionState::Joining && joinCountdown_ < 0) {
+    if (!r.failure.empty()) joinFailure_ = r.failure;
+    if (r.hostFound) {
+        joinPolls_ = 0;
+        changed = changed || state_ != SessionState::HostFound;
         state_ = SessionState::HostFound;
-        changed = true;
+        SetStatus("Host found!!", changed);
+    }
+    if (r.clockHeld) joinPolls_ = 0;
+    if (r.giveUp || ++joinPolls_ > (state_ == SessionState::HostFound ? kInitializePolls : kJoinPolls)) {
+        GiveUp();
+        return true;
     }
     return changed;
 }

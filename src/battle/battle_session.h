@@ -11,13 +11,19 @@
 
 namespace vx {
 
+// A join gives up when this many polls (10 ms each) pass without the host's
+// greeting; once greeted, it waits about 100 s more for "Initialize", counted
+// from the last greeting.
+inline constexpr int kJoinPolls = 39;
+inline constexpr int kInitializePolls = kJoinPolls + 10000;
+
 enum class SessionState {
     Idle,       // nothing under way (also after Stop)
     Hosting,    // listening, greeting whoever connects
     Joining,    // connecting, or connected and waiting for the greeting
     HostFound,  // the host's greeting arrived and was answered
     Started,    // the handshake is done: the battle runs over the connection
-    Failed,     // the join timed out (Join again to retry)
+    Failed,     // the join timed out or was given up (Join again to retry)
     Lost,       // after the start, the connection closed or failed
 };
 
@@ -39,6 +45,9 @@ public:
     void Join(const std::string& host, int position);
     // Ends hosting or joining; back to Idle.
     void Stop();
+    // Ends a join as failed: "Failed!", and why when the connection could
+    // not be made. The join's time-out comes here too.
+    void GiveUp();
     // Gives up whatever is under way before the start: both sockets shut.
     // After the start the connection belongs to the game, which closes it.
     void Close();
@@ -57,16 +66,17 @@ public:
     // The TCP port of the position hosted or joined (0 without a network).
     int Port() const { return net_ && position_ ? net_->PortFor(position_) : 0; }
     const std::string& Status() const { return status_; }
-    int JoinCountdown() const { return joinCountdown_; }
 
 private:
     void SetStatus(const std::string& text, bool& changed);
+    void Fail(const std::string& status);
 
     SessionNet* net_;
     SessionState state_ = SessionState::Idle;
     SessionMode mode_ = SessionMode::None;
     int position_ = 0;
-    int joinCountdown_ = 0;
+    int joinPolls_ = 0;  // since Join, or since the last greeting once the host is found
+    std::string joinFailure_;
     bool started_ = false;
     std::string status_;
     std::string lostReason_;

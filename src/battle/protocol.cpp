@@ -66,9 +66,14 @@ void WriteWell(const Message& m, std::string& out) {
     out.push_back(Digit(m.heights[0] % 10));
 }
 
+bool ReadKey(std::string_view rest, Message& m) {
+    m.text = std::string(rest);
+    return IsFeedKey(rest);
+}
+
 }  // namespace
 
-const std::array<MessageSpec, 11> kMessageTable = {{
+const std::array<MessageSpec, 12> kMessageTable = {{
     {MessageKind::None, "none", "4", ReadNothing, WriteNothing},
     {MessageKind::Dobegin, "dobegin", "7", ReadNothing, WriteNothing},
     {MessageKind::Multistones, "multistones", "1011", ReadSequence, WriteSequence},
@@ -80,6 +85,7 @@ const std::array<MessageSpec, 11> kMessageTable = {{
     {MessageKind::ArmHeights, "opphigh", "11", ReadArms, WriteArms},
     {MessageKind::WellHeight, "opphigh", "9", ReadWell, WriteWell},
     {MessageKind::Kaputt, "kaputt", "6", ReadNothing, WriteNothing},
+    {MessageKind::WatchKey, "watchkey", "40", ReadKey, WriteChat},
 }};
 
 Message ReadMessage(std::string_view text) {
@@ -137,6 +143,19 @@ Message HeightsMessage(int mode, const std::array<int, 4>& heights) {
     Message m = PlainMessage(mode == 2 ? MessageKind::WellHeight : MessageKind::ArmHeights);
     m.heights = heights;
     return m;
+}
+
+Message WatchKeyMessage(std::string_view key) {
+    Message m = PlainMessage(MessageKind::WatchKey);
+    m.text = std::string(key);
+    return m;
+}
+
+bool IsFeedKey(std::string_view key) {
+    if (key.size() != kFeedKeyLength) return false;
+    for (char c : key)
+        if (!IsDigit(c) && (c < 'a' || c > 'f')) return false;
+    return true;
 }
 
 std::string NoMessageText() { return WriteMessage(PlainMessage(MessageKind::None)); }

@@ -26,9 +26,11 @@ enum class MessageKind : uint8_t {
     ArmHeights,   // mode A: the four arms
     WellHeight,   // mode C: the well
     Kaputt,
+    WatchKey,  // the joiner's watch feed key; taken out before the queue
 };
 
 inline constexpr int kSequenceLength = 1000;
+inline constexpr std::size_t kFeedKeyLength = 32;  // lower-case hex digits
 // A received chat text is shown up to this long; a peer may send more.
 inline constexpr std::size_t kChatShownMax = 999;
 
@@ -41,7 +43,7 @@ struct Message {
     int direction = 0;  // attacks: the sender's direction 1..4
     // Heights: top, bottom, left and right arm 0..10; the well's 0..20 first.
     std::array<int, 4> heights{};
-    std::string text;  // chat: the text
+    std::string text;  // chat: the text; watch key: the key
     std::array<int8_t, kSequenceLength> pieces{};  // multistones: kinds 1..7
 
     bool Is(MessageKind k) const { return wellFormed && kind == k; }
@@ -60,7 +62,7 @@ struct MessageSpec {
 };
 
 // Every message of the battle, in PROTOCOL.md's order.
-extern const std::array<MessageSpec, 11> kMessageTable;
+extern const std::array<MessageSpec, 12> kMessageTable;
 
 // The typed form of a received text. Several entries may share a word (the
 // two height messages); the first whose check passes is taken.
@@ -77,6 +79,10 @@ Message AttackMessage(bool cross, int lines, int direction);
 Message MultistonesMessage(const std::array<int8_t, kSequenceLength + 1>& sequence);
 // Mode 0 gives the arm heights, mode 2 the well's; `heights` as StackHeights.
 Message HeightsMessage(int mode, const std::array<int, 4>& heights);
+Message WatchKeyMessage(std::string_view key);
+
+// A watch feed key as the joiner draws it.
+bool IsFeedKey(std::string_view key);
 
 // "none": what an exchange sends when nothing else was written, and what a
 // receiver takes when nothing is queued.

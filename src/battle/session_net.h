@@ -7,18 +7,19 @@
 
 namespace vx {
 
-// The joiner gives up when its counter passes this many polls without the
-// host's greeting (a greeting sets it far below zero).
-inline constexpr int kJoinPolls = 39;
-
 class SessionNet {
 public:
     // What one handshake poll found.
     struct PollResult {
-        std::string status;  // new status text, "" to leave it
         bool start = false;  // connected: the battle can begin
         bool isHost = false;
-        bool failed = false;  // the join timed out
+        bool hostFound = false;  // the joiner read the host's greeting and answered it
+        std::string status;      // news for the status line (a relay room's code), "" for none
+        // Why the connection cannot be made, once it is known. A join goes
+        // on until its time is up, unless `giveUp` (a relay that refused).
+        std::string failure;
+        bool giveUp = false;
+        bool clockHeld = false;  // the join's time has not begun (a relay still pairing)
     };
 
     virtual ~SessionNet() = default;
@@ -29,8 +30,8 @@ public:
     // Starts resolving and connecting in the background.
     virtual void Connect(const std::string& host, int position) = 0;
     virtual void Disconnect() = 0;
-    // One handshake step; `joinCountdown` counts a join's polls.
-    virtual PollResult Poll(int& joinCountdown) = 0;
+    // One handshake step. How long a join may take is the session's to say.
+    virtual PollResult Poll() = 0;
     // After the start: true (with the reason) once the connection has closed.
     virtual bool ConnectionLost(std::string& reason) = 0;
     // The TCP port that position `position` uses (for what others are told).

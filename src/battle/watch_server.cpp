@@ -5,6 +5,7 @@
 #include <random>
 
 #include "battle/discovery_packet.h"
+#include "battle/messages.h"
 #include "relay/hello.h"
 
 namespace vx::watch {
@@ -18,11 +19,6 @@ constexpr std::size_t kFeedReadBytes = 512 * 1024;
 constexpr int kAcceptsPerPoll = 256;
 
 int SideIndex(Side s) { return s == Side::Host ? 0 : 1; }
-
-bool HexKey(std::string_view k) {
-    return k.size() == kFeedKeyLength &&
-           std::all_of(k.begin(), k.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
 
 // Compared in full whatever differs, so the time taken tells nothing.
 bool SameKey(std::string_view a, std::string_view b) {
@@ -47,12 +43,12 @@ std::string NewFeedKey() {
     return key;
 }
 
-std::string FeedKeyMessage(const std::string& key) { return kFeedKeyWord + key + ";"; }
+std::string FeedKeyMessage(const std::string& key) { return WriteMessage(WatchKeyMessage(key)) + kMessageEnd; }
 
 std::string FeedHello(const std::string& key) { return kFeedHello + key + "\n"; }
 
 void TakeFeedKeys(std::string& text, std::string& key) {
-    const std::string_view word(kFeedKeyWord);
+    const std::string word = WriteMessage(WatchKeyMessage(""));
     if (text.find(word) == std::string::npos) return;
     std::string kept;
     std::size_t at = 0;
@@ -63,7 +59,7 @@ void TakeFeedKeys(std::string& text, std::string& key) {
             break;
         }
         const std::string_view msg(text.data() + at, end - at);
-        if (msg.starts_with(word) && HexKey(msg.substr(word.size()))) key = std::string(msg.substr(word.size()));
+        if (const Message m = ReadMessage(msg); m.Is(MessageKind::WatchKey)) key = m.text;
         else kept.append(text, at, end - at + 1);
         at = end + 1;
     }
@@ -178,7 +174,7 @@ void WatchServer::Admit(std::unique_ptr<net::TcpConnection> conn, const std::str
 
 bool WatchServer::FeedHelloFits(const Pending& p, const std::string& line) const {
     const std::string_view key = std::string_view(line).substr(std::string_view(kFeedHello).size(), kFeedKeyLength);
-    return !feedAddress_.empty() && p.address == feedAddress_ && HexKey(feedKey_) && SameKey(key, feedKey_);
+    return !feedAddress_.empty() && p.address == feedAddress_ && IsFeedKey(feedKey_) && SameKey(key, feedKey_);
 }
 
 void WatchServer::Hellos(double now) {
@@ -200,7 +196,7 @@ void WatchServer::Hellos(double now) {
                 feedAllowance_ = static_cast<double>(limits_.feedBurstBytes);
                 feedLastRead_ = now;
                 if (!TakeFeed(std::string_view(p.got).substr(eol + 1))) DropFeed(feedRefused_);
-            } else if (feed && !HexKey(feedKey_) && inTime()) {
+            } else if (feed && !IsFeedKey(feedKey_) && inTime()) {
                 // The joiner learns that the battle has started from this
                 // host's answer, and may have its feed here before this host
                 // has heard its key over the battle connection: it waits.

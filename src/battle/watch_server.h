@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/protocol.h"
 #include "battle/watch_stream.h"
 #include "platform/socket.h"
 #include "relay/relay_dial.h"
@@ -32,8 +33,6 @@ int WatchPortFor(int battlePort);
 // battle connection (a message that a peer which does not watch ignores, as
 // it ignores every unknown one) and sends it in its feed hello; the host
 // takes a feed only with the key its battle peer said.
-inline constexpr const char* kFeedKeyWord = "watchkey";
-inline constexpr std::size_t kFeedKeyLength = 32;  // lower-case hex digits
 std::string NewFeedKey();  // from the system's random source
 // The battle message that says `key` (followed by the ";" of every message).
 std::string FeedKeyMessage(const std::string& key);

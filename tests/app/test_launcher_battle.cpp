@@ -45,7 +45,7 @@ TEST(Handshake, HostAndJoinerLaunchersConnectAndPressStart) {
     }
     EXPECT_EQ(host.st.frame.IsHost, 1);
     EXPECT_EQ(joiner.st.frame.IsHost, 0);
-    EXPECT_LT(joiner.session.JoinCountdown(), 0);
+    EXPECT_EQ(joiner.session.State(), SessionState::Started);
 
     // The link carries battle messages both ways.
     host.net.Send("dobegin;");
@@ -60,9 +60,12 @@ TEST(Handshake, HostAndJoinerLaunchersConnectAndPressStart) {
     EXPECT_EQ(atHost, "none;");
 }
 
+// The status says why when the connection could not be made at all.
 TEST(Handshake, AJoinThatGetsNoGreetingFailsAfterFortyPolls) {
     const int base = FreePortBase();
-    for (const char* name : {"127.0.0.1", "no-such-host.invalid"}) {
+    const std::pair<const char*, const char*> joins[] = {{"127.0.0.1", "Failed! Connection refused"},
+                                                         {"no-such-host.invalid", "Failed! cannot resolve no-such-host.invalid"}};
+    for (const auto& [name, status] : joins) {
         Launcher joiner(base);
         joiner.form.Edit1.Text = name;
         joiner.form.Button3Click();
@@ -73,7 +76,7 @@ TEST(Handshake, AJoinThatGetsNoGreetingFailsAfterFortyPolls) {
             Pause(1);
         }
         EXPECT_EQ(polls, 40) << name;
-        EXPECT_EQ(joiner.form.status.Caption, "Failed!");
+        EXPECT_TRUE(joiner.form.status.Caption.starts_with(status)) << joiner.form.status.Caption;
         EXPECT_TRUE(joiner.form.Enabled);
         EXPECT_EQ(joiner.st.frame.BattleActive, 0);
     }

@@ -41,11 +41,10 @@ struct Pair {
     Pair() {
         EXPECT_EQ(host.Listen(kPosition), "");
         joiner.Connect("127.0.0.1", kPosition);
-        int hc = 0, jc = 0;
         bool hostStarted = false, joinerStarted = false;
         started = PollUntil([&] {
-            hostStarted = hostStarted || host.Poll(hc).start;
-            joinerStarted = joinerStarted || joiner.Poll(jc).start;
+            hostStarted = hostStarted || host.Poll().start;
+            joinerStarted = joinerStarted || joiner.Poll().start;
             return hostStarted && joinerStarted;
         });
     }

@@ -28,7 +28,8 @@ TEST(AnnounceState, AWaitingHostAHostedBattleAndAWatchableGameAreToldAndNothingE
     for (const Case& c : cases) {
         // The handshake completes at the first poll, as host or joiner.
         test::ScriptedNet net;
-        net.answer = {"starting...", true, c.step != 3, false};
+        net.answer.start = true;
+        net.answer.isHost = c.step != 3;
         BattleSession session(&net);
         if (c.step == 1 || c.step == 2) {
             ASSERT_EQ(session.Host(21), "");

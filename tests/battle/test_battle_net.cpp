@@ -20,11 +20,10 @@ TEST(Handshake, OnlyTheFirstConnectionToAnswerIsKept) {
     RawPeer silent(base);  // connects first and never answers
     ASSERT_TRUE(silent.conn);
     joiner.Connect("127.0.0.1", kPosition);
-    int hc = 0, jc = 0;
     bool h = false, j = false;
     ASSERT_TRUE(PollUntil([&] {
-        h = h || host.Poll(hc).start;
-        j = j || joiner.Poll(jc).start;
+        h = h || host.Poll().start;
+        j = j || joiner.Poll().start;
         return h && j;
     }));
     EXPECT_TRUE(PollUntil([&] {
@@ -39,30 +38,28 @@ TEST(Handshake, AHostWhosePeerLeavesMidHandshakeWaitsForTheNext) {
     const int base = FreePortBase();
     BattleNet host(base);
     ASSERT_EQ(host.Listen(kPosition), "");
-    int hc = 0;
     {
         RawPeer leaver(base);
         ASSERT_TRUE(leaver.conn);
         std::string got;
         ASSERT_TRUE(PollUntil([&] {
-            EXPECT_FALSE(host.Poll(hc).start);
+            EXPECT_FALSE(host.Poll().start);
             got += leaver.conn->Receive(kReceiveLimit);
             return got.starts_with(kGreeting);
         }));
     }  // closes without answering
     for (int i = 0; i < 20; ++i) {
-        EXPECT_FALSE(host.Poll(hc).start);
+        EXPECT_FALSE(host.Poll().start);
         Pause(1);
     }
     EXPECT_TRUE(host.Listening());
 
     BattleNet joiner(base);
     joiner.Connect("127.0.0.1", kPosition);
-    int jc = 0;
     bool h = false, j = false;
     EXPECT_TRUE(PollUntil([&] {
-        h = h || host.Poll(hc).start;
-        j = j || joiner.Poll(jc).start;
+        h = h || host.Poll().start;
+        j = j || joiner.Poll().start;
         return h && j;
     }));
 }

@@ -6,6 +6,7 @@
 
 #include "battle/battle_session.h"
 #include "core/frame_state.h"
+#include "doubles/scripted_net.h"
 #include "net_fixture.h"
 
 namespace vx::test {
@@ -74,6 +75,44 @@ TEST(Session, WithoutANetworkAJoinFailsAtItsFortiethPollAndAHostWaits) {
     s.Stop();
     EXPECT_EQ(s.State(), SessionState::Idle);
     EXPECT_EQ(s.Mode(), SessionMode::None);
+}
+
+// A greeted join waits much longer, counted from the last greeting; a join
+// whose connection could not be made says why when it gives up.
+TEST(Session, AJoinTimesOutByItsStateAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int greetedAt;  // poll of a greeting, 0: none
+        int greetedAgainAt;
+        std::string failure;
+        int failsAt;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"silence", 0, 0, "", kJoinPolls + 1, "Failed!"},
+        {"unresolvable", 0, 0, "cannot resolve nowhere: unknown", kJoinPolls + 1, "Failed! cannot resolve nowhere: unknown"},
+        {"greeted", 5, 0, "", 5 + kInitializePolls, "Failed!"},
+        {"greeted twice", 5, 300, "", 300 + kInitializePolls, "Failed!"},
+    };
+    for (const Case& c : cases) {
+        ScriptedNet net;
+        BattleSession s(&net);
+        s.Join("nowhere", 12);
+        net.answer.failure = c.failure;
+        int polls = 0;
+        while (s.Active() && polls < 20000) {
+            ++polls;
+            net.answer.hostFound = polls == c.greetedAt || polls == c.greetedAgainAt;
+            s.Poll();
+            if (polls == c.greetedAt) {
+                EXPECT_EQ(s.State(), SessionState::HostFound) << c.name;
+            }
+        }
+        EXPECT_EQ(polls, c.failsAt) << c.name;
+        EXPECT_EQ(s.State(), SessionState::Failed) << c.name;
+        EXPECT_EQ(s.Status(), c.status) << c.name;
+        EXPECT_EQ(net.calls.back(), "disconnect") << c.name;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_net.h"
+#include "battle/battle_session.h"
 #include "net_fixture.h"
 
 namespace vx::test {
@@ -47,14 +48,13 @@ TEST(Handshake, TextsSplitAcrossReadsAreMatched) {
         ASSERT_EQ(host.Listen(kPosition), "");
         RawPeer peer(base);
         ASSERT_TRUE(peer.conn);
-        int hc = 0;
         std::string got;
         ASSERT_TRUE(PollUntil([&] {
-            host.Poll(hc);
+            host.Poll();
             got += peer.conn->Receive(kReceiveLimit);
             return !got.empty();
         }));
-        PieceByPiece(pieces, [&](const std::string& p) { peer.conn->Send(p); }, [&] { return host.Poll(hc).start; });
+        PieceByPiece(pieces, [&](const std::string& p) { peer.conn->Send(p); }, [&] { return host.Poll().start; });
         EXPECT_TRUE(PollUntil([&] { return (got += peer.conn->Receive(kReceiveLimit)).ends_with(kInitialize); }));
     }
     // The joiner puts the greeting together, then "Initialize".
@@ -63,20 +63,19 @@ TEST(Handshake, TextsSplitAcrossReadsAreMatched) {
             RawHost raw(base);
             BattleNet joiner(base);
             joiner.Connect("127.0.0.1", kPosition);
-            int jc = 0;
             ASSERT_TRUE(PollUntil([&] {
-                joiner.Poll(jc);
+                joiner.Poll();
                 return (raw.conn = raw.listener.Accept()) != nullptr;
             }));
-            joiner.Poll(jc);  // takes up the connection
+            joiner.Poll();  // takes up the connection
             if (!greeting) {
                 raw.conn->Send(kGreeting);
-                ASSERT_TRUE(PollUntil([&] { return joiner.Poll(jc).status == "Host found!!"; }));
+                ASSERT_TRUE(PollUntil([&] { return joiner.Poll().hostFound; }));
             }
             PieceByPiece(pieces, [&](const std::string& p) { raw.conn->Send(p); }, [&] {
-                const auto r = joiner.Poll(jc);
-                EXPECT_FALSE(r.failed);
-                return greeting ? r.status == "Host found!!" : r.start;
+                const auto r = joiner.Poll();
+                EXPECT_TRUE(r.failure.empty());
+                return greeting ? r.hostFound : r.start;
             });
             std::string answer;
             EXPECT_TRUE(PollUntil([&] { return (answer += raw.conn->Receive(kReceiveLimit)) == kAnswer; }))
@@ -129,12 +128,11 @@ TEST(Handshake, ARealJoinerGetsPastConnectionsThatNeverAnswer) {
             intruders[i].reads = int(i) < c.readers;
             intruders[i].returns = c.comeAndGo;
         }
-        int hc = 0;
         // They arrive a few at a time and settle in.
         for (int poll = 0; poll < 60; ++poll) {
             for (std::size_t i = 0; i < intruders.size() && i < std::size_t(poll + 1) * 5; ++i)
                 intruders[i].Step(base);
-            ASSERT_FALSE(host.Poll(hc).start) << c.name;
+            ASSERT_FALSE(host.Poll().start) << c.name;
             EXPECT_LE(host.Pending(), kMaxPending);
             Pause(1);
         }
@@ -150,14 +148,16 @@ TEST(Handshake, ARealJoinerGetsPastConnectionsThatNeverAnswer) {
 
         BattleNet joiner(base);
         joiner.Connect("127.0.0.1", kPosition);
-        int jc = 0;
-        bool h = false, j = false, failed = false;
+        // Greeted within the polls a join waits, or it would have failed.
+        bool h = false, j = false, found = false, failed = false;
+        int polls = 0;
         PollUntil([&] {
             for (Intruder& in : intruders) in.Step(base);
-            h = h || host.Poll(hc).start;
-            const auto r = joiner.Poll(jc);
+            h = h || host.Poll().start;
+            const auto r = joiner.Poll();
             j = j || r.start;
-            failed = failed || r.failed;
+            found = found || r.hostFound || r.start;
+            failed = !found && ++polls > kJoinPolls;
             return (h && j) || failed;
         }, 200);
         EXPECT_TRUE(h && j) << c.name;
@@ -185,15 +185,15 @@ TEST(Handshake, AConnectionThatDoesNotAnswerIsClosedInTime) {
         RawPeer peer(base);
         ASSERT_TRUE(peer.conn);
         if (!c.sends.empty()) peer.conn->Send(c.sends);
-        int hc = 0, polls = 0;
+        int polls = 0;
         while (host.Pending() == 0 && polls < 100) {
-            host.Poll(hc);
+            host.Poll();
             ++polls;
         }
         ASSERT_EQ(host.Pending(), 1u) << c.name;
         polls = 0;
         while (host.Pending() > 0 && polls < 100) {
-            host.Poll(hc);
+            host.Poll();
             if (c.reads) peer.conn->Receive(kReceiveLimit);
             ++polls;
         }

@@ -14,29 +14,29 @@ namespace {
 
 using WordAndLength = std::pair<std::string, std::string>;
 
-// The rows of PROTOCOL.md's catalogue: each word of the first column with
-// the row's length.
+// The rows of PROTOCOL.md's battle message tables (those headed
+// "| message | length |"): each word of the first column with the row's
+// length.
 std::vector<WordAndLength> DocumentedMessages() {
     std::ifstream in(std::string(VX_SOURCE_DIR) + "/PROTOCOL.md");
-    std::string line;
-    while (std::getline(in, line) && line != "### Catalogue") {}
     std::vector<WordAndLength> found;
     const std::regex word("`([^`]+)`");
     bool inTable = false;
-    while (std::getline(in, line)) {
-        if (line.starts_with("|")) {
-            inTable = true;
-            std::vector<std::string> cells;
-            std::stringstream row(line.substr(1));
-            for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
-            if (cells.size() < 2 || cells[0].find('`') == std::string::npos) continue;  // header, rule
-            std::string length = cells[1];
-            length.erase(std::remove(length.begin(), length.end(), ' '), length.end());
-            for (std::sregex_iterator m(cells[0].begin(), cells[0].end(), word), end; m != end; ++m)
-                found.push_back({(*m)[1], length});
-        } else if (inTable) {
-            break;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("|")) {
+            inTable = false;
+            continue;
         }
+        if (line.starts_with("| message | length |")) inTable = true;
+        if (!inTable) continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+        if (cells.size() < 2 || cells[0].find('`') == std::string::npos) continue;  // header, rule
+        std::string length = cells[1];
+        length.erase(std::remove(length.begin(), length.end(), ' '), length.end());
+        for (std::sregex_iterator m(cells[0].begin(), cells[0].end(), word), end; m != end; ++m)
+            found.push_back({(*m)[1], length});
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -66,7 +66,7 @@ TEST(Protocol, WhatIsWrittenReadsBackAsTheSameMessage) {
         PlainMessage(MessageKind::Modec),       ChatMessage(std::string(56, 'z')),
         AttackMessage(false, 3, 4),             AttackMessage(true, 6, 1),
         HeightsMessage(0, {10, 0, 9, 3}),       HeightsMessage(2, {20, 0, 0, 0}),
-        PlainMessage(MessageKind::Kaputt),
+        PlainMessage(MessageKind::Kaputt),      WatchKeyMessage("0123456789abcdef0123456789abcdef"),
     };
     for (const Message& m : written) {
         const std::string text = WriteMessage(m);
@@ -112,6 +112,7 @@ TEST(Protocol, ReadingSortsTextsByWordAndCheck) {
         {"opphigh21", MessageKind::ArmHeights, false},  // no well is that high; the first of the word's entries
         {"opphigh123", MessageKind::ArmHeights, false},
         {"kaputt!", MessageKind::Kaputt, false},
+        {"watchkey0123456789ABCDEF0123456789abcdef", MessageKind::WatchKey, false},
         {"", MessageKind::Unknown, false},
     };
     for (const Case& c : cases) {

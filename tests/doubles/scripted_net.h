@@ -26,7 +26,7 @@ public:
         calls.push_back("connect " + host + " " + std::to_string(position));
     }
     void Disconnect() override { calls.push_back("disconnect"); }
-    PollResult Poll(int&) override {
+    PollResult Poll() override {
         calls.push_back("poll");
         return answer;
     }

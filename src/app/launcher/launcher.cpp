@@ -116,7 +116,7 @@ void TForm2::TimerTimer() {
     if (!session_->Poll()) return;
     status.Caption = session_->Status();
     if (session_->State() == SessionState::Failed) {
-        JoinFailed();  // "Failed!" and the window usable again
+        JoinFailed();  // the window usable again
     } else if (session_->State() == SessionState::Started) {
         Timer.Enabled = false;
         if (Game) SetBattleFlags(*session_, Game->frame);
@@ -154,9 +154,9 @@ void TForm2::StopOpponent() {
 }
 
 void TForm2::JoinFailed() {
-    session_->Stop();
+    session_->GiveUp();
     Timer.Enabled = false;
-    status.Caption = "Failed!";
+    status.Caption = session_->Status();
     Enabled = true;
 }
 
