@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/protocol.h"
+
 namespace vx {
 
 // This side's readiness on the battle's options screen: Waiting once START
@@ -18,14 +20,14 @@ struct BattleState {
     uint8_t DobeginSeen = 0;
     uint8_t OpponentReady = 0;
     uint8_t MultistonesReceived = 0;
-    std::array<int8_t, 1001> PieceSequence{};  // 1..1000
+    std::array<int8_t, kSequenceLength + 1> PieceSequence{};  // 1..1000
     int32_t SequenceIndex = 1;
 
     // Messages.
     std::string OutSlot;
     std::string PendingChat;
     std::array<std::string, 21> MessageQueue{};  // 1..20
-    std::string CurrentMessage = "none";
+    std::string CurrentMessage{kNoMessage};
     std::string ChatLine = ">";
     std::string ReceivedChat;
     std::string LastSent;   // what the last exchange sent (for traces and the simulator)

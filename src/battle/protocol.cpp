@@ -74,7 +74,7 @@ bool ReadKey(std::string_view rest, Message& m) {
 }  // namespace
 
 const std::array<MessageSpec, 12> kMessageTable = {{
-    {MessageKind::None, "none", "4", ReadNothing, WriteNothing},
+    {MessageKind::None, kNoMessage, "4", ReadNothing, WriteNothing},
     {MessageKind::Dobegin, "dobegin", "7", ReadNothing, WriteNothing},
     {MessageKind::Multistones, "multistones", "1011", ReadSequence, WriteSequence},
     {MessageKind::Modea, "modea", "5", ReadNothing, WriteNothing},

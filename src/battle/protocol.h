@@ -86,6 +86,7 @@ bool IsFeedKey(std::string_view key);
 
 // "none": what an exchange sends when nothing else was written, and what a
 // receiver takes when nothing is queued.
+inline constexpr std::string_view kNoMessage = "none";
 std::string NoMessageText();
 
 // The garbage lines an attack text carries, 0 for any other text.

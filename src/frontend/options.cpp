@@ -90,7 +90,7 @@ bool Latch(MenuState& menu) {
     return true;
 }
 
-void HandleClick(State& st, Services& svc, bool b0, bool b1) {
+void HandleClick(State& st, Services& svc, GameHooks& hooks, bool b0, bool b1) {
     MenuState& menu = st.menu;
     GameState& g = st.game;
     const Item hovered = menu.HoveredItem;
@@ -197,7 +197,7 @@ void OptionsTick(State& st, Services& svc, GameHooks& hooks) {
     menu.OptionsPulse = menu.OptionsPulse >= kPulseTop ? 0 : menu.OptionsPulse + 1;
     menu.HoveredItem = ItemAt(st, menu.MouseX, menu.MouseY);
     hooks.BattleOptionsStep();
-    if (menu.OptionsActive && (b0 || b1)) HandleClick(st, svc, b0, b1);
+    if (menu.OptionsActive && (b0 || b1)) HandleClick(st, svc, hooks, b0, b1);
 }
 
 }  // namespace vx
