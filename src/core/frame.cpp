@@ -89,7 +89,7 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks, const TickInp
         snap.MouseMoveX = st.input.Snap.MouseMoveX;
         snap.MouseMoveY = st.input.Snap.MouseMoveY;
         st.input.Snap = std::move(snap);
-        if (fr.ScreenState == screen::Options) hooks.OptionsTick();
+        if (fr.ScreenState == screen::Options) hooks.ScreenTick(screen::Options);
         return;
     }
     fr.TickCount = fr.TickCount < 50 ? fr.TickCount + 1 : 1;
@@ -111,23 +111,15 @@ void PowerTimerProcess(State& st, Services& svc, GameHooks& hooks, const TickInp
     if (fr.BattleActive && !fr.IsHost) hooks.TakeMultistones();
 
     // Separate tests in a fixed order: a handler that switches to a screen
-    // tested later lets that screen run in the same tick.
+    // tested later lets that screen run in the same tick. The match is
+    // ticked here; every other screen belongs to the front end.
     fr.EndTickNow = false;
-    struct Handler {
-        Screen screen;
-        void (*run)(State&, Services&, GameHooks&);
-    };
-    static const Handler handlers[] = {
-        {screen::Maingame, [](State& s, Services& v, GameHooks& h) { MaingameTick(s, v, h); }},
-        {screen::Options, [](State&, Services&, GameHooks& h) { h.OptionsTick(); }},
-        {screen::Titel, [](State&, Services&, GameHooks& h) { h.TitelTick(); }},
-        {screen::Hiscore, [](State&, Services&, GameHooks& h) { h.HiscoreTick(); }},
-        {screen::Rocketlaunch, [](State&, Services&, GameHooks& h) { h.RocketlaunchTick(); }},
-        {screen::Modebend, [](State&, Services&, GameHooks& h) { h.ModebendTick(); }},
-    };
-    for (const Handler& h : handlers) {
-        if (fr.ScreenState != h.screen) continue;
-        h.run(st, svc, hooks);
+    static const Screen order[] = {screen::Maingame, screen::Options, screen::Titel,
+                                   screen::Hiscore, screen::Rocketlaunch, screen::Modebend};
+    for (Screen s : order) {
+        if (fr.ScreenState != s) continue;
+        if (s == screen::Maingame) MaingameTick(st, svc, hooks);
+        else hooks.ScreenTick(s);
         if (fr.EndTickNow) return;  // a game that ends into an ending skips the exchange
     }
 

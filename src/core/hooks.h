@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/names.h"
+
 namespace vx {
 
 // What the match tells the battle layer, which turns it into the message
@@ -60,13 +62,9 @@ public:
     virtual void ReadHiScores() {}
     virtual void SaveHiScores() {}
     virtual void Initoptions() {}
-    virtual void TitelTick() {}
-    virtual void OptionsTick() {}
-    virtual void HiscoreTick() {}
-
-    // --- endings
-    virtual void RocketlaunchTick() {}
-    virtual void ModebendTick() {}
+    // One tick of a screen of the front end: the title, the options, the
+    // name entry or an ending (the running match is the core's own).
+    virtual void ScreenTick(Screen /*screen*/) {}
 
     // --- battle
     // The joiner's pick-up of the host's piece sequence, early in every

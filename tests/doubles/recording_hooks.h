@@ -56,11 +56,12 @@ public:
     void ReadHiScores() override { Note("ReadHiScores"); }
     void SaveHiScores() override { Note("SaveHiScores"); }
     void Initoptions() override { Note("Initoptions"); }
-    void TitelTick() override { Note("TitelTick"); }
-    void OptionsTick() override { Note("OptionsTick"); }
-    void HiscoreTick() override { Note("HiscoreTick"); }
-    void RocketlaunchTick() override { Note("RocketlaunchTick"); }
-    void ModebendTick() override { Note("ModebendTick"); }
+    // Noted by the screen's handler name: "OptionsTick", "TitelTick" and so on.
+    void ScreenTick(Screen screen) override {
+        std::string name = Name(screen);
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        Note(name + "Tick");
+    }
     void TakeMultistones() override { Note("TakeMultistones"); }
     void BattleGameStep() override { Note("BattleGameStep"); }
     void BattleOptionsStep() override { Note("BattleOptionsStep"); }

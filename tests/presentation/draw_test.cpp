@@ -10,7 +10,7 @@
 #include "fixtures.h"
 #include "presentation/draw_game.h"
 #include "presentation/draw_menus.h"
-#include "presentation/draw_screen.h"
+#include "app/form/screens.h"
 
 namespace vx {
 namespace {

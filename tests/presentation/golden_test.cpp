@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "fixtures.h"
 #include "png_io.h"
-#include "presentation/draw_screen.h"
+#include "app/form/screens.h"
 
 namespace vx {
 namespace {

@@ -48,7 +48,8 @@ class GameForm : public TForm1 {
 public:
     explicit GameForm(InputDevice* in) : TForm1(nullptr, in, nullptr) {}
     bool startGame = false;
-    void OptionsTick() override {
+    void ScreenTick(vx::Screen screen) override {
+        if (screen != screen::Options) return TForm1::ScreenTick(screen);
         if (!startGame) return;
         startGame = false;
         st.frame.ScreenState = screen::None;

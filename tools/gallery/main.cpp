@@ -16,7 +16,7 @@
 #include "frontend/keyfiles.h"
 #include "gallery.h"
 #include "png_io.h"
-#include "presentation/draw_screen.h"
+#include "app/form/screens.h"
 #include "presentation/gfx_sets.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "frontend/options.h"
 #include "frontend/title.h"
 #include "frontend/typed_char.h"
-#include "presentation/draw_screen.h"
+#include "app/form/screens.h"
 #include "presentation/endings.h"
 #include "presentation/gfx_sets.h"
 #include "replay/keep.h"
@@ -138,14 +138,10 @@ void TForm1::CloseForm() { FormClose(); }
 void TForm1::ReadHiScores() { vx::ReadHiScores(st, st.frame.ProgramDir, UiOf(svc), st.frame.SaveDir); }
 void TForm1::SaveHiScores() { vx::savehiscores(st, SaveFolder(st.frame), UiOf(svc)); }
 void TForm1::Initoptions() { vx::Initoptions(st, svc, *this); }
-void TForm1::TitelTick() { vx::TitelTick(st, svc, *this); }
-void TForm1::OptionsTick() { vx::OptionsTick(st, svc, *this); }
-void TForm1::HiscoreTick() { vx::HiscoreTick(st, svc, *this); }
-
-// --------------------------------------------------------------- endings
-
-void TForm1::RocketlaunchTick() { vx::RocketlaunchTick(st, svc, *this); }
-void TForm1::ModebendTick() { vx::ModebendTick(st, svc, *this); }
+void TForm1::ScreenTick(vx::Screen screen) {
+    const ScreenEntry* e = FindScreen(screen);
+    if (e && e->tick) e->tick(st, svc, *this);
+}
 
 // ---------------------------------------------------------------- battle
 

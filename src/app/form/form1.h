@@ -73,12 +73,8 @@ public:
     void ReadHiScores() override;
     void SaveHiScores() override;
     void Initoptions() override;
-    void TitelTick() override;
-    void OptionsTick() override;
-    void HiscoreTick() override;
+    void ScreenTick(vx::Screen screen) override;  // the table of screens.h
 
-    void RocketlaunchTick() override;
-    void ModebendTick() override;
 
     void TakeMultistones() override;
     void BattleGameStep() override;
