@@ -35,4 +35,5 @@ add_link_options(-fexceptions)
 # them, or nothing to do in a page; vx_library leaves them out here.
 set(VX_DESKTOP_ONLY
   src/platform/child_process.cpp
+  src/platform/font_files.cpp
   src/platform/gl_probe.cpp)

@@ -1,5 +1,6 @@
 #include "app/launcher_view.h"
 
+#include "app/launcher_fonts.h"
 #include "app/launcher_games_view.h"
 #include "app/launcher_replays.h"
 #include "app/launcher_style.h"
@@ -21,8 +22,6 @@
 namespace vx {
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-
 struct Fonts {
     ImFont* normal = nullptr;  // the dialog's 8 pt
     ImFont* bold10 = nullptr;  // START, "Game"
@@ -30,24 +29,23 @@ struct Fonts {
     ImFont* small = nullptr;   // "Let others watch", which must stay clear of "Game"
 };
 
-ImFont* AddFont(const char* file, float px) {
-    std::string path = std::string(kFontDir) + file;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
+ImFont* AddFont(const std::string& path, float px) {
+    if (path.empty()) return nullptr;
     return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), px);
 }
 
 Fonts LoadFonts() {
+    const std::string regular = LauncherFontFile(false), bold = LauncherFontFile(true);
     Fonts f;
-    f.normal = AddFont("DejaVuSans.ttf", 11.0f);
+    f.normal = AddFont(regular, 11.0f);
     if (!f.normal) f.normal = ImGui::GetIO().Fonts->AddFontDefault();
-    f.bold10 = AddFont("DejaVuSans-Bold.ttf", 13.0f);
-    f.bold12 = AddFont("DejaVuSans-Bold.ttf", 16.0f);
+    f.bold10 = AddFont(bold, 13.0f);
+    f.bold12 = AddFont(bold, 16.0f);
     if (!f.bold10) f.bold10 = f.normal;
     if (!f.bold12) f.bold12 = f.normal;
     // Rasterised at its own size: a scaled-down 11 px font loses the tops
     // of its letters.
-    f.small = AddFont("DejaVuSans.ttf", 10.0f);
+    f.small = AddFont(regular, 10.0f);
     if (!f.small) f.small = f.normal;
     return f;
 }
