@@ -57,11 +57,31 @@ e2e_new_ports() {
     e2e_log "port base $VENDRIX_PORT_BASE"
 }
 
+# e2e_shipped_copy GAME_DIR DIR: what the build ships (the programs, gfx,
+# sound, music, keys.dat) into DIR, and nothing a player saved beside it
+# while playing (`make run` keeps keys.cfg, hiscores.dat, hostname.dat and
+# the replays in the build's game folder): every test starts from the same
+# data, and whatever it saves stays out of the build. The programs are linked
+# where the file system allows (never written in place); the data is copied,
+# as tests spoil it on purpose.
+e2e_shipped_copy() {
+    local from=$1 to=$2 f
+    mkdir -p "$to"
+    for f in "$from"/*; do
+        [ -f "$f" ] && [ -x "$f" ] && { ln "$f" "$to/" 2>/dev/null || cp -p "$f" "$to/"; }
+    done
+    for f in gfx sound music keys.dat; do
+        [ -e "$from/$f" ] && cp -r "$from/$f" "$to/"
+    done
+    return 0
+}
+
 e2e_init_headless() {
-    E2E_GAME_DIR=$(cd "$1" && pwd)
-    E2E_SOURCE_GAME_DIR=$E2E_GAME_DIR
     E2E_BUILD_DIR=$(cd "$2" && pwd)
     E2E_TMP=$(mktemp -d)
+    e2e_shipped_copy "$1" "$E2E_TMP/game"
+    E2E_GAME_DIR=$E2E_TMP/game
+    E2E_SOURCE_GAME_DIR=$E2E_GAME_DIR
     E2E_SHOTS="$E2E_BUILD_DIR/e2e-shots/$E2E_NAME"
     mkdir -p "$E2E_SHOTS"
     trap e2e_cleanup EXIT
