@@ -24,8 +24,11 @@ void SetHiScoreDefaults(HiScoreState& hi);
 // once a run; it never stops a game from being set up.
 void ReadHiScores(State& st, const std::string& programDir, Ui& ui, const std::string& saveDir = {});
 
-// Replaces the file in `saveDir` whole, making the folder on the first save;
-// a failure is reported and play goes on.
+// Saves the tables into `saveDir`, making the folder on the first save.
+// Another copy of the game may have saved there since this one read the
+// file: under the folder's lock the file is read again and what this copy
+// added goes into it, so both copies' entries stay; the tables in memory
+// become what was saved. A failure is reported and play goes on.
 void savehiscores(State& st, const std::string& saveDir, Ui& ui, const ChunkWriter& writer = {});
 
 // The 126 bytes of the file, and the parse of (a prefix of) them; the parse
