@@ -22,6 +22,10 @@ make -C "$(dirname "$0")/../.." install BUILD="$E2E_BUILD_DIR" PREFIX="$E2E_TMP/
 ! grep -qE "install-deps|apt-get|Building CXX|Linking" "$E2E_TMP/install.log" ||
     e2e_fail "make install ran the package installer or built: $(cat "$E2E_TMP/install.log")"
 
+# The manual page names the data folder of the prefix installed into, not
+# the one the build was configured with.
+zcat "$E2E_TMP/stage/usr/share/man/man6/vendrix.6.gz" | grep -qx "\.I $E2E_TMP/stage/usr/share/vendrix" ||
+    e2e_fail "vendrix(6) does not name $E2E_TMP/stage/usr/share/vendrix: $(zcat "$E2E_TMP/stage/usr/share/man/man6/vendrix.6.gz" | grep -A1 '^\.TP' | grep share)"
 for prog in vendrix vendrix-bot; do
     ! readelf -S "$E2E_TMP/stage/usr/bin/$prog" | grep -qE '\.symtab|\.debug_info' || e2e_fail "bin/$prog is not stripped"
 done
