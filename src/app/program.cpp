@@ -140,43 +140,38 @@ LoopWindow* Program::Next() {
     return nullptr;
 }
 
+LoopWindow* Program::Open(Stage stage, std::unique_ptr<LoopWindow> window) {
+    stage_ = stage;
+    window_ = std::move(window);
+    return window_.get();
+}
+
 LoopWindow* Program::First() {
-    if (!cl_.WatchHost.empty()) {
-        stage_ = Stage::Watch;
-        window_ = std::make_unique<WatchWindow>(cl_.WatchHost, cl_.WatchPosition, programDir_, saveDir_, ui_);
-        return window_.get();
-    }
-    if (!cl_.ReplayFile.empty()) {
-        stage_ = Stage::Replay;
-        window_ = std::make_unique<ReplayWindow>(cl_.ReplayFile, programDir_, saveDir_, ui_);
-        return window_.get();
-    }
+    if (!cl_.WatchHost.empty())
+        return Open(Stage::Watch,
+                    std::make_unique<WatchWindow>(cl_.WatchHost, cl_.WatchPosition, programDir_, saveDir_, ui_));
+    if (!cl_.ReplayFile.empty())
+        return Open(Stage::Replay, std::make_unique<ReplayWindow>(cl_.ReplayFile, programDir_, saveDir_, ui_));
     play_ = std::make_unique<Play>(programDir_, saveDir_, ui_);
     return Launcher();
 }
 
 LoopWindow* Program::Launcher() {
-    stage_ = Stage::Launcher;
     Play& p = *play_;
-    window_ = std::make_unique<LauncherWindow>(p.launcher, ui_, programDir_, [&p] { p.Tick(); }, &p.games);
-    return window_.get();
+    return Open(Stage::Launcher,
+                std::make_unique<LauncherWindow>(p.launcher, ui_, programDir_, [&p] { p.Tick(); }, &p.games));
 }
 
 LoopWindow* Program::AfterLauncher() {
     const LauncherOutcome outcome = static_cast<LauncherWindow&>(*window_).Outcome();
     window_.reset();
     Play& p = *play_;
-    if (outcome == LauncherOutcome::Watch) {
-        stage_ = Stage::Watch;
-        window_ = std::make_unique<WatchWindow>(p.launcher.WatchHost, p.launcher.WatchPosition, programDir_,
-                                                saveDir_, ui_);
-        return window_.get();
-    }
-    if (outcome == LauncherOutcome::Replay) {
-        stage_ = Stage::Replay;
-        window_ = std::make_unique<ReplayWindow>(p.launcher.ReplayToWatch, programDir_, saveDir_, ui_);
-        return window_.get();
-    }
+    if (outcome == LauncherOutcome::Watch)
+        return Open(Stage::Watch, std::make_unique<WatchWindow>(p.launcher.WatchHost, p.launcher.WatchPosition,
+                                                                programDir_, saveDir_, ui_));
+    if (outcome == LauncherOutcome::Replay)
+        return Open(Stage::Replay,
+                    std::make_unique<ReplayWindow>(p.launcher.ReplayToWatch, programDir_, saveDir_, ui_));
     p.games.CloseList();
     if (outcome == LauncherOutcome::Started) return Game();
     p.launcher.FormClose();
@@ -205,9 +200,7 @@ LoopWindow* Program::Game() {
     }
     p.input.AttachWindow(p.graph.Window());
     ui_.SetParent(p.graph.Window());
-    stage_ = Stage::Game;
-    window_ = std::make_unique<GameWindow>(p.form, p.graph, &p.battle, [&p] { p.Tick(); });
-    return window_.get();
+    return Open(Stage::Game, std::make_unique<GameWindow>(p.form, p.graph, &p.battle, [&p] { p.Tick(); }));
 }
 
 void Program::AfterGame() {

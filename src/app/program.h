@@ -28,6 +28,8 @@ public:
 
 private:
     struct Play;
+    enum class Stage { Begin, Launcher, Replay, Watch, Game, Over };
+    LoopWindow* Open(Stage stage, std::unique_ptr<LoopWindow> window);
     LoopWindow* First();
     LoopWindow* Launcher();
     LoopWindow* AfterLauncher();
@@ -41,7 +43,7 @@ private:
     // launcher: a replay or a watch from the command line needs none of it.
     std::unique_ptr<Play> play_;
     std::unique_ptr<LoopWindow> window_;
-    enum class Stage { Begin, Launcher, Replay, Watch, Game, Over } stage_ = Stage::Begin;
+    Stage stage_ = Stage::Begin;
     int status_ = 0;
 };
 
