@@ -1,4 +1,5 @@
 #include "battle/trace.h"
+#include "core/rules.h"
 #include "core/state.h"
 
 #include <cstdlib>
@@ -7,9 +8,6 @@
 
 namespace vx {
 
-namespace {
-constexpr int32_t kLastUsedIndex = 996;  // piece supply wraps after this entry
-}
 
 std::unique_ptr<BattleTrace> BattleTrace::FromEnvironment() {
     const char* path = std::getenv("VENDRIX_TRACE");
@@ -53,10 +51,10 @@ void BattleTrace::AfterTick(const State& st) {
     // Pieces are taken only by a running game (its set-up included); the
     // options screen setting the index back to 1 takes none.
     const int32_t index = bt.SequenceIndex;
-    const auto inRange = [](int32_t i) { return i >= 1 && i <= kLastUsedIndex; };
+    const auto inRange = [](int32_t i) { return i >= 1 && i <= kLastSequenceIndex; };
     if (st.frame.ScreenState == screen::Maingame && inRange(lastIndex_) && inRange(index) &&
         index != lastIndex_) {
-        for (int32_t i = lastIndex_; i != index; i = i == kLastUsedIndex ? 1 : i + 1)
+        for (int32_t i = lastIndex_; i != index; i = i == kLastSequenceIndex ? 1 : i + 1)
             Line("piece " + std::to_string(i) + " " + std::to_string(bt.PieceSequence[i]));
     }
     lastIndex_ = index;

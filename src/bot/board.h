@@ -76,7 +76,4 @@ struct ClearResult {
 // line is left in place: the game takes a random cell of it away later).
 ClearResult LockAndClear(Board& b, const Cells& cells, int direction, int mode);
 
-// The direction of the piece after one of `direction` in `mode`.
-inline int NextDirection(int direction, int mode) { return mode >= 2 ? 1 : direction >= 4 ? 1 : direction + 1; }
-
 }  // namespace vx::bot

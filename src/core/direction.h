@@ -22,6 +22,10 @@ inline Step TravelStep(int direction) {
     }
 }
 
+// The direction of the piece after one of `direction` in `mode`: the four in
+// turn, in mode C always from the top.
+inline int NextDirection(int direction, int mode) { return mode >= 2 ? 1 : direction >= 4 ? 1 : direction + 1; }
+
 inline bool InField(int x, int y) { return x >= 0 && x <= 31 && y >= 0 && y <= 31; }
 
 // The corridor a piece of `direction` may occupy: closed on three sides, open at its entry.

@@ -15,6 +15,8 @@ namespace vx {
 int DrawPieceKind(GameState& g, Rng& rng);
 // A battle's next kind from the shared sequence, for the first pieces as for every later one.
 int SequenceKind(BattleState& b);
+// The last entry of the shared sequence that is dealt: the index wraps to 1 after it.
+inline constexpr int32_t kLastSequenceIndex = 996;
 // Makes the coming piece the active one and brings in the one after it.
 void next(State& st, Services& svc);
 

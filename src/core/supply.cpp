@@ -1,3 +1,4 @@
+#include "core/direction.h"
 #include "core/pieces.h"
 #include "core/rules.h"
 #include "core/service_access.h"
@@ -8,8 +9,6 @@
 namespace vx {
 
 namespace {
-
-int FollowingDirection(int direction) { return direction >= 4 ? 1 : direction + 1; }
 
 void Place(PieceRecord& p, const Layout& cells, bool preview) {
     for (int i = 0; i < 4; ++i) {
@@ -26,7 +25,7 @@ int SequenceKind(BattleState& b) {
     if (b.SequenceIndex < 1 || b.SequenceIndex > 1000) b.SequenceIndex = 1;
     const int kind = b.PieceSequence[b.SequenceIndex];
     b.SequenceIndex += 1;
-    if (b.SequenceIndex > 996) b.SequenceIndex = 1;
+    if (b.SequenceIndex > kLastSequenceIndex) b.SequenceIndex = 1;
     return kind;
 }
 
@@ -44,8 +43,7 @@ void next(State& st, Services& svc) {
     SetLatch(st.input, keys.KeyRight);
     SetLatch(st.input, keys.KeyLeft);
 
-    const bool singleDirection = g.Mode >= 2;
-    g.Direction = static_cast<int8_t>(singleDirection ? 1 : FollowingDirection(g.Direction));
+    g.Direction = static_cast<int8_t>(NextDirection(g.Direction, g.Mode));
     g.SpawnFlash = 200;
     g.ActivePiece = g.NextPiece;
 
@@ -67,7 +65,7 @@ void next(State& st, Services& svc) {
     g.Queue2 = g.Queue3;
     g.Queue3 = st.frame.BattleActive ? SequenceKind(st.battle) : DrawPieceKind(g, RngOf(svc));
 
-    const int nd = singleDirection ? 1 : FollowingDirection(g.Direction);
+    const int nd = NextDirection(g.Direction, g.Mode);
     g.NextPiece.Orientation = static_cast<int8_t>(nd);
     Place(g.NextPiece, EntryLayout(g.NextPiece.Kind, 1), true);
     Place(g.NextPiece, EntryLayout(g.NextPiece.Kind, nd), false);
