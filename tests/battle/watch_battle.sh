@@ -10,10 +10,19 @@ set -euo pipefail
 BOT=$1
 SIM=$2
 OUT=$(mktemp -d)
+# Whether PID is still a child of this script: an ended child's number is
+# free at once (bash reaps it unasked) and may belong to anyone's process.
+ours() {
+    local s
+    s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    s=${s##*) }
+    set -- $s
+    [ "$2" = "$$" ]
+}
 PIDS=()
 cleanup() {
     local pid
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do if ours "$pid"; then kill "$pid" 2>/dev/null || true; fi; done
     rm -rf "$OUT"
 }
 trap cleanup EXIT

@@ -33,13 +33,42 @@ e2e_untrack() {
     for pid; do E2E_PIDS=$(echo " $E2E_PIDS " | sed "s/ $pid / /g"); done
 }
 
-# Only what this script started and has not yet waited for (so its id
-# cannot have been reused); the X servers last, once nothing draws on them.
+# e2e_own PID: whether PID is still a process this script started (a
+# child of this shell or of a shell it runs in). Bash reaps an ended child
+# at once, waited for or not, and the system may then give its number to
+# any new process, such as another test's X server: a number alone says
+# nothing about whose process it is.
+e2e_parent() {
+    local s
+    s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    s=${s##*) }  # past the name, which may hold spaces
+    set -- $s
+    echo "$2"
+}
+e2e_own() {
+    local parent me=$BASHPID
+    parent=$(e2e_parent "$1") || return 1
+    while [ "$parent" != "$me" ]; do
+        { [ "$me" = "$$" ] || [ "$me" -le 1 ]; } && return 1
+        me=$(e2e_parent "$me") || return 1
+    done
+}
+# e2e_kill [-SIGNAL] PID...: signals those of the PIDs that are still ours.
+e2e_kill() {
+    local sig=-TERM pid
+    case ${1:-} in -*) sig=$1; shift ;; esac
+    for pid; do
+        if e2e_own "$pid"; then kill "$sig" "$pid" 2>/dev/null || true; fi
+    done
+}
+
+# What this script started and still runs; the X servers last, once
+# nothing draws on them.
 e2e_cleanup() {
     local pid
-    for pid in $E2E_GAME_PID $E2E_PIDS; do kill "$pid" 2>/dev/null || true; done
+    e2e_kill $E2E_GAME_PID $E2E_PIDS
     for pid in $E2E_GAME_PID $E2E_PIDS; do wait "$pid" 2>/dev/null || true; done
-    for pid in $E2E_XVFB_PIDS; do kill "$pid" 2>/dev/null || true; done
+    e2e_kill $E2E_XVFB_PIDS
     for pid in $E2E_XVFB_PIDS; do wait "$pid" 2>/dev/null || true; done
     [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
@@ -194,7 +223,7 @@ e2e_start_game() {
 e2e_wait_exit() {
     local timeout=${1:-10} i
     for ((i = 0; i < timeout * 10; i++)); do
-        if ! kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+        if ! e2e_own "$E2E_GAME_PID"; then
             E2E_RC=0
             wait "$E2E_GAME_PID" || E2E_RC=$?
             E2E_GAME_PID=""
@@ -210,7 +239,7 @@ e2e_wait_exit() {
 e2e_wait_window() {
     local want_w=$1 want_h=$2 timeout=${3:-20} pid=${4:-$E2E_GAME_PID} i id
     for ((i = 0; i < timeout * 10; i++)); do
-        kill -0 "$pid" 2>/dev/null || e2e_fail "vendrix ended early: $(cat "$E2E_TMP"/*.log | grep -v ALSA)"
+        e2e_own "$pid" || e2e_fail "vendrix ended early: $(cat "$E2E_TMP"/*.log | grep -v ALSA)"
         for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
             local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
             eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"

@@ -88,7 +88,7 @@ e1p_poll() {
     shift 4
     end=$((SECONDS + timeout))
     while :; do
-        kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "vendrix ended while waiting for $name: $(grep -v ALSA "$E2E_TMP/vendrix.log")"
+        e2e_own "$E2E_GAME_PID" || e2e_fail "vendrix ended while waiting for $name: $(grep -v ALSA "$E2E_TMP/vendrix.log")"
         file=$(e1p_shot "$id" "$name")
         "$check" "$file" "$@" && return 0
         [ "$SECONDS" -lt "$end" ] || return 1

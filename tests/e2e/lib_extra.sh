@@ -33,7 +33,7 @@ ex_wait_output() {
 }
 
 # True while the program runs.
-ex_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+ex_running() { e2e_own "$E2E_GAME_PID"; }
 
 # From a fresh start to the title: "Window Full" and START on the launcher;
 # prints the game window's id. (Fullscreen, the default, cannot take the

@@ -140,7 +140,7 @@ only=${FAILURE_CASES:-}  # a space-separated list to run only some
 
 run_case() {
     # The subshell's own programs end with it; Xvfb belongs to the whole run.
-    trap 'for p in ${E2E_PIDS:-} ${E2E_GAME_PID:-}; do kill -KILL "$p" 2>/dev/null; done; true' EXIT
+    trap 'e2e_kill -KILL ${E2E_PIDS:-} ${E2E_GAME_PID:-}; true' EXIT
     ex_fresh_folder "$CASE"
     EX_ARGS=()
     pushd "$E2E_GAME_DIR" >/dev/null

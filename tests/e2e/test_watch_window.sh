@@ -14,7 +14,7 @@ ex_fresh_folder watch
 BOTS=()
 watch_cleanup() {
     local pid
-    for pid in "${BOTS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    e2e_kill "${BOTS[@]}"
     for pid in "${BOTS[@]}"; do wait "$pid" 2>/dev/null || true; done
     e2e_cleanup
 }
