@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "presentation/draw_util.h"
+#include "presentation/field_layout.h"
 
 namespace vx {
 
@@ -39,8 +40,8 @@ struct GameFrame {
         if (f < 0 || f > 16) return nullptr;
         return &a.TileImages[k][f];
     }
-    int CellX(int x) const { return 131 + 18 * (x - 1) + sx; }
-    int CellY(int y) const { return 31 + 18 * (y - 1) + sy; }
+    int CellX(int x) const { return CellScreenX(x) + sx; }
+    int CellY(int y) const { return CellScreenY(y) + sy; }
 };
 
 void ShakeAndFlash(GameFrame& f, Rng& rng) {

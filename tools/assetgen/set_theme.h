@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "font_raster.h"
+#include "presentation/field_layout.h"
 
 namespace vx::assetgen {
 
@@ -50,11 +51,8 @@ Canvas MakePiecePreview(const SetTheme& theme, int kind);
 // Writes the set folder `<gfxDir>/<theme.folder>` with its config.txt.
 void WriteGraphicsSet(const std::string& gfxDir, const SetTheme& theme);
 
-// Where the game draws: cell (x, y) of the cross (x, y 1..30) on screen.
-inline int CellScreenX(int x) { return 131 + 18 * (x - 1); }
-inline int CellScreenY(int y) { return 31 + 18 * (y - 1); }
-
-// The piece shapes as they enter from the top (cell offsets), kind 1..7.
+// The piece shapes as they enter from the top (cell offsets from the
+// pivot, taken from the rules' own entry layouts), kind 1..7.
 struct PieceShape {
     int dx[4], dy[4];
 };

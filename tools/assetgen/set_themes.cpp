@@ -1,17 +1,23 @@
 #include "set_theme.h"
 
+#include <array>
+
+#include "core/pieces.h"
+
 namespace vx::assetgen {
 
 const PieceShape& ShapeOf(int kind) {
-    static const PieceShape kShapes[7] = {
-        {{0, -1, 1, 2}, {0, 0, 0, 0}},  // four in a row
-        {{0, -1, 0, 1}, {0, 0, 1, 1}},  // two on top, two below to the right
-        {{0, -1, 1, 1}, {0, 0, 0, 1}},  // three, one below the right end
-        {{0, 1, 0, 1}, {0, 0, 1, 1}},   // square
-        {{0, -1, 1, -1}, {0, 0, 0, 1}}, // three, one below the left end
-        {{0, -1, 1, 0}, {0, 0, 0, 1}},  // three, one below the middle
-        {{0, -1, 1, 0}, {0, 1, 0, 1}},  // two on top, two below to the left
-    };
+    static const auto kShapes = [] {
+        std::array<PieceShape, 7> shapes{};
+        for (int k = 1; k <= 7; ++k) {
+            const Layout& cells = EntryLayout(k, 1);
+            for (int i = 0; i < 4; ++i) {
+                shapes[k - 1].dx[i] = cells[i].x - cells[0].x;
+                shapes[k - 1].dy[i] = cells[i].y - cells[0].y;
+            }
+        }
+        return shapes;
+    }();
     return kShapes[(kind - 1) % 7];
 }
 
