@@ -9,6 +9,11 @@
 
 namespace vx {
 
+// The ScreenStep of a title, options, high-score or ending screen that is
+// fading out to leave it: the screen's tick counts the fade down, its
+// drawing darkens by it.
+inline constexpr uint8_t kLeavingStep = 99;
+
 struct FrameState {
     Screen ScreenState = screen::Nothing;
     int32_t TickCount = 0;
@@ -20,7 +25,7 @@ struct FrameState {
     uint8_t IsHost = 0;
 
     // Shared by the title, options, high-score and ending screens.
-    uint8_t ScreenStep = 0;   // compared as signed: 255 reads as -1
+    uint8_t ScreenStep = 0;   // compared as signed: 255 reads as -1 (kLeavingStep: fading out)
     int32_t FadeLevel = 0;
 
     // Platform flags the rules read or switch (PowerGraph.FullScreen,

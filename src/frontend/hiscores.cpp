@@ -239,11 +239,11 @@ void HiscoreTick(State& st, Services& svc, GameHooks& hooks) {
         step = step == 3 ? 98 : step + 1;
     }
     if (step == 98) {
-        step = 99;
+        step = kLeavingStep;
         fr.FadeLevel = 255;
         savehiscores(st, SaveFolder(fr), UiOf(svc));
     }
-    if (step == 99) {
+    if (step == kLeavingStep) {
         fr.FadeLevel -= 5;
         if (fr.FadeLevel <= 0) {
             step = 0;

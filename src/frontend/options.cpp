@@ -15,7 +15,7 @@ namespace vx {
 namespace {
 
 constexpr int kOptionsFadeStep = 5;
-constexpr int kQuitStep = 99;
+constexpr int kQuitStep = kLeavingStep;
 constexpr int kPulseTop = 107;
 
 bool Testable(const State& st, ItemSide side) {

@@ -167,7 +167,7 @@ void DrawOptionsScreen(const State& st, const Assets& a, Surface& s) {
         else if (fade < 255) draw::Fade(s, Grey(fade));
     }
     // Quitting with the menu still active darkens the picture a second time.
-    if ((!m.OptionsActive || st.frame.ScreenStep == 99) && fade < 255) draw::Fade(s, Grey(fade));
+    if ((!m.OptionsActive || st.frame.ScreenStep == kLeavingStep) && fade < 255) draw::Fade(s, Grey(fade));
     s.EndFrame();
 }
 
@@ -188,11 +188,11 @@ void DrawHiscoreScreen(const State& st, const Assets& a, Surface& s) {
         font.DrawText(s, draw::Upper(st.hi.HiNames[mode][n]), 210, y, c);
         font.DrawText(s, draw::ScoreText(st.hi.HiScores[mode][n]), 346, y, c);
     }
-    if (step < 99) a.optionsFont.At(200).DrawText(s, "ENTER-YOUR-NAME", 270, 480, kPrompt);
+    if (step < kLeavingStep) a.optionsFont.At(200).DrawText(s, "ENTER-YOUR-NAME", 270, 480, kPrompt);
     if (step < 1) {
         if (fade < 0) draw::Fade(s, Grey(0));
         else if (fade < 255) draw::Fade(s, Grey(fade));
-    } else if (step == 99 && fade < 255) {
+    } else if (step == kLeavingStep && fade < 255) {
         draw::Fade(s, Grey(fade));
     }
     s.EndFrame();

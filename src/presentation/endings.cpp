@@ -12,7 +12,7 @@ namespace vx {
 namespace {
 
 constexpr uint8_t kWaiting = 98;
-constexpr uint8_t kFadeOut = 99;
+constexpr uint8_t kFadeOut = kLeavingStep;
 
 void Play(State& st, Services& svc, sfx::Slot slot, int volume = -1) {
     AudioOf(svc).SamplePlayEx(st.sound.SoundEffects[slot], -1, volume);
