@@ -15,7 +15,9 @@ struct ModeChoice {
     const char* mode;
     const char* caption;
 };
-constexpr ModeChoice kModes[] = {{"modea", "A"}, {"modeb", "B"}, {"modec", "C"},
+constexpr ModeChoice kModes[] = {{replay::kModeNames[0], "A"},
+                                 {replay::kModeNames[1], "B"},
+                                 {replay::kModeNames[2], "C"},
                                  {"battle-modea", "battle A"}, {"battle-modec", "battle C"}};
 
 std::string Clock(double seconds) {

@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* ModeName(uint8_t mode) {
-    static const char* names[] = {"modea", "modeb", "modec"};
-    return names[mode <= 2 ? mode : 0];
-}
-
 bool AllDigits(const std::string& s, size_t from, size_t n) {
     if (from + n > s.size()) return false;
     for (size_t i = from; i < from + n; ++i)

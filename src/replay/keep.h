@@ -14,6 +14,11 @@ namespace vx::replay {
 inline constexpr int kKeepNewest = 100;
 inline constexpr const char* kExtension = ".vxr";
 
+// The game's modes as replay names, the statistics and the launcher call
+// them ("battle-" goes in front of a battle's).
+inline constexpr const char* kModeNames[] = {"modea", "modeb", "modec"};
+inline const char* ModeName(uint8_t mode) { return kModeNames[mode <= 2 ? mode : 0]; }
+
 // What a replay's file name tells.
 struct Entry {
     std::string name;   // "20261218-193012-modea-0012345.vxr", maybe "...-0012345-2.vxr"

@@ -5,6 +5,7 @@
 #include "battle/battle_rules.h"
 #include "battle/protocol.h"
 #include "replay/headless.h"
+#include "replay/keep.h"
 
 namespace vx::replay {
 
@@ -31,8 +32,7 @@ int CountPresses(const Replay& rep) {
 
 bool ComputeStats(const Replay& rep, GameStats& s, std::string& error, int64_t maxTicks) {
     s = GameStats{};
-    static const char* const kModes[] = {"modea", "modeb", "modec"};
-    s.mode = kModes[std::min<int>(rep.start.Mode, 2)];
+    s.mode = ModeName(rep.start.Mode);
     s.battle = rep.start.BattleActive != 0;
     s.finished = rep.end.LeftGame != 0;
     s.keyPresses = CountPresses(rep);
