@@ -43,6 +43,22 @@ bool ListGfxSets(FrameState& fr) {
 
 // The random generator is seeded by the caller (from the clock in the
 // program, from the scenario in tests), so nothing here reads the time.
+// What FormCreate leaves when the data and key files read well and bind the
+// default keys, set at once (FormCreate sets them in its own order, around
+// the files it reads, and keeps the rest when one of them fails).
+void FormDefaults(State& st) {
+    st.frame.BattleActive = 0;
+    for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = 1;
+    st.game.Fading = 1;
+    st.game.Borderline = 1;
+    st.input.Keys = KeyBindings{};  // the defaults: arrows, right Alt, right Ctrl, P, N
+    st.game.Mode = 0;
+    st.game.StartLevel = 0;
+    st.game.High = 0;
+    st.game.GfxSetChoice = 0;
+    st.input.EscapeCode = 1;
+}
+
 void FormCreate(State& st, Services& svc, GameHooks& hooks, const std::string& programDir) {
     st.frame.BattleActive = 0;
     for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = 1;

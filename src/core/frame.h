@@ -9,6 +9,11 @@
 
 namespace vx {
 
+// The options, bindings and shared sequence a new game form starts with,
+// without reading a file: every headless form (the simulator, a replay
+// check) starts from them.
+void FormDefaults(State& st);
+
 // One-time set-up of the game form; `programDir` is the current folder.
 void FormCreate(State& st, Services& svc, GameHooks& hooks, const std::string& programDir);
 

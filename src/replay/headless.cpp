@@ -3,6 +3,7 @@
 #include "battle/battle_options.h"
 #include "battle/battle_rules.h"
 #include "battle/messages.h"
+#include "core/frame.h"
 #include "frontend/hiscores.h"
 
 namespace vx::replay {
@@ -20,7 +21,7 @@ Outcome PlayHeadless(const Replay& rep, State& st, int64_t maxTicks, const TickW
     Runner runner(rep);
     Services svc{&rng, &audio, nullptr, &ui};
     HeadlessHooks hooks(st, svc);
-    for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = 1;
+    FormDefaults(st);
     st.frame.ProgramDir = ".";
     st.frame.GfxSetCount = 1;
     st.frame.GfxSetNames[1] = rep.start.GfxSetName;

@@ -171,15 +171,11 @@ ojson DumpLine(int tick, const State& st, const std::optional<std::string>& sent
 namespace {
 
 // The game form's set-up defaults, without reading any file.
-void FormDefaults(State& st) {
-    for (int i = 1; i <= 1000; ++i) st.battle.PieceSequence[i] = 1;
+void SimForm(State& st) {
+    vx::FormDefaults(st);
     st.frame.ProgramDir = ".";
     st.frame.GfxSetCount = 1;
     st.frame.GfxSetNames[1] = "sim";
-    st.game.Fading = 1;
-    st.game.Borderline = 1;
-    st.input.Keys = KeyBindings{};
-    st.input.EscapeCode = 1;
 }
 
 }  // namespace
@@ -194,7 +190,7 @@ void RunScenario(const Scenario& sc, std::ostream& out) {
     hooks.svc = &svc;
     hooks.receive = sc.receive;
 
-    FormDefaults(st);
+    SimForm(st);
     GameState& g = st.game;
     g.Mode = static_cast<uint8_t>(sc.mode);
     g.StartLevel = sc.level;

@@ -2,14 +2,11 @@
 
 #include "battle/battle_rules.h"
 #include "battle/messages.h"
+#include "frontend/hiscores.h"
 
 namespace vx::sim {
 
-void SimHooks::ReadHiScores() {
-    static const int defaults[6] = {0, 20000, 15000, 10000, 5000, 2500};
-    for (auto& table : st_.hi.HiScores)
-        for (int rank = 1; rank <= 5; ++rank) table[rank] = defaults[rank];
-}
+void SimHooks::ReadHiScores() { SetHiScoreDefaults(st_.hi); }
 
 void SimHooks::BattleGameStep() {
     if (svc) vx::BattleGameStep(st_, *svc);
