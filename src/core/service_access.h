@@ -1,5 +1,6 @@
 // Access to the services with a silent stand-in for any that a caller left
-// out, so that a partly wired form or a test never dereferences null.
+// out (the services' own), so that a partly wired form or a test never
+// dereferences null.
 #pragma once
 
 #include "core/services.h"
@@ -7,23 +8,19 @@
 namespace vx {
 
 inline AudioOps& AudioOf(Services& svc) {
-    static AudioOps silent;
-    return svc.audio ? *svc.audio : silent;
+    return svc.audio ? *svc.audio : svc.standIn.audio;
 }
 
 inline InputDevice& InputOf(Services& svc) {
-    static InputDevice idle;
-    return svc.input ? *svc.input : idle;
+    return svc.input ? *svc.input : svc.standIn.input;
 }
 
 inline Ui& UiOf(Services& svc) {
-    static Ui quiet;
-    return svc.ui ? *svc.ui : quiet;
+    return svc.ui ? *svc.ui : svc.standIn.ui;
 }
 
 inline Rng& RngOf(Services& svc) {
-    static Rng fallback;
-    return svc.rng ? *svc.rng : fallback;
+    return svc.rng ? *svc.rng : svc.standIn.rng;
 }
 
 }  // namespace vx

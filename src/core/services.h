@@ -54,10 +54,22 @@ public:
 
 // Everything a game form hands to the rules.
 struct Services {
+    Services(Rng* r = nullptr, AudioOps* a = nullptr, InputDevice* in = nullptr, Ui* u = nullptr)
+        : rng(r), audio(a), input(in), ui(u) {}
+
     Rng* rng = nullptr;
     AudioOps* audio = nullptr;
     InputDevice* input = nullptr;
     Ui* ui = nullptr;
+
+    // What stands in for a service left out (service_access.h): each set of
+    // services has its own, so that two forms never draw from one generator.
+    struct StandIns {
+        Rng rng;
+        AudioOps audio;
+        InputDevice input;
+        Ui ui;
+    } standIn;
 };
 
 }  // namespace vx
