@@ -71,7 +71,7 @@ struct Page {
     vx::BassAudio audio;
     vx::SdlPowerInput input;
     PageInput pageInput{input};
-    vx::SdlPowerGraph graph{kProgramDir};
+    vx::SdlPowerGraph graph{kProgramDir, vx::PresentPath::Auto};
     vx::TForm1 form{&audio, &pageInput, &ui, &graph, &net};
     // The desktop's game window and main loop; the browser calls the passes.
     std::unique_ptr<vx::GameWindow> window;

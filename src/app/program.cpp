@@ -28,7 +28,7 @@ namespace vx {
 
 struct Program::Play {
     Play(const std::string& programDir, const std::string& saveDir, SdlUi& ui)
-        : graph(programDir),
+        : graph(programDir, PresentPathFromEnvironment()),
           form(&audio, &input, &ui, &graph, &net),
           launcher(&battle, &ui),
           opponent(programDir),

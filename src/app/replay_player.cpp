@@ -18,7 +18,7 @@ constexpr int kFastFactor = 4;
 
 struct ReplayWindow::Parts {
     explicit Parts(const std::string& programDir, SdlUi& ui)
-        : graph(programDir), form(&audio, nullptr, &ui, &graph, nullptr) {}
+        : graph(programDir, PresentPathFromEnvironment()), form(&audio, nullptr, &ui, &graph, nullptr) {}
     BassAudio audio;
     SdlPowerGraph graph;
     TForm1 form;

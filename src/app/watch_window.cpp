@@ -118,7 +118,7 @@ WatchWindow::WatchWindow(const std::string& host, int position, const std::strin
         f.Initoptions();
         side.live = std::make_unique<LiveSide>(f);
     }
-    p_->graph = std::make_unique<SdlPowerGraph>(programDir);
+    p_->graph = std::make_unique<SdlPowerGraph>(programDir, PresentPathFromEnvironment());
     if (!p_->graph->StartDevice(DisplayMode::WindowFull) || !p_->graph->Window()) {
         ui.ShowMessage(p_->graph->Error());
         status_ = 1;

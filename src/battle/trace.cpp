@@ -2,7 +2,9 @@
 #include "core/rules.h"
 #include "core/state.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "battle/protocol.h"
 
@@ -12,12 +14,18 @@ namespace vx {
 std::unique_ptr<BattleTrace> BattleTrace::FromEnvironment() {
     const char* path = std::getenv("VENDRIX_TRACE");
     if (!path || !*path) return nullptr;
-    return Open(path);
+    std::string problem;
+    auto trace = Open(path, &problem);
+    if (!trace) std::fprintf(stderr, "vendrix: %s (named by VENDRIX_TRACE); no trace is kept\n", problem.c_str());
+    return trace;
 }
 
-std::unique_ptr<BattleTrace> BattleTrace::Open(const std::string& path) {
+std::unique_ptr<BattleTrace> BattleTrace::Open(const std::string& path, std::string* problem) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return nullptr;
+    if (!f) {
+        if (problem) *problem = "Cannot write the trace file \"" + path + "\": " + std::strerror(errno);
+        return nullptr;
+    }
     return std::unique_ptr<BattleTrace>(new BattleTrace(f));
 }
 

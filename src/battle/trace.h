@@ -17,10 +17,10 @@ namespace vx {
 class BattleTrace {
 public:
     // The trace named by VENDRIX_TRACE, or nullptr when it is not set or
-    // the file cannot be created.
+    // the file cannot be created, which is then said on stderr.
     static std::unique_ptr<BattleTrace> FromEnvironment();
-    // nullptr when the file cannot be created.
-    static std::unique_ptr<BattleTrace> Open(const std::string& path);
+    // nullptr when the file cannot be created; `problem` (when given) says why.
+    static std::unique_ptr<BattleTrace> Open(const std::string& path, std::string* problem = nullptr);
     ~BattleTrace();
     BattleTrace(const BattleTrace&) = delete;
     BattleTrace& operator=(const BattleTrace&) = delete;

@@ -35,7 +35,8 @@ bool WindowSystemSize(SDL_Window* window, int& w, int& h);
 
 class SdlPowerGraph : public GraphDevice {
 public:
-    explicit SdlPowerGraph(std::string programDir = ".", PresentPath path = PresentPathFromEnvironment())
+    // `path` is the caller's to choose (PresentPathFromEnvironment for the program's windows).
+    SdlPowerGraph(std::string programDir, PresentPath path)
         : programDir_(std::move(programDir)), path_(path) {}
     ~SdlPowerGraph() override { StopDevice(); }
 

@@ -11,6 +11,21 @@
 namespace vx::test {
 namespace {
 
+TEST(Trace, AFileThatCannotBeWrittenSaysWhy) {
+    std::string problem;
+    EXPECT_FALSE(BattleTrace::Open("/nonexistent-folder/trace.txt", &problem));
+    EXPECT_NE(problem.find("\"/nonexistent-folder/trace.txt\": No such file or directory"), std::string::npos)
+        << problem;
+    ::setenv("VENDRIX_TRACE", "/nonexistent-folder/trace.txt", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(BattleTrace::FromEnvironment());
+    ::unsetenv("VENDRIX_TRACE");
+    EXPECT_FALSE(BattleTrace::FromEnvironment());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("/nonexistent-folder/trace.txt"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, and none when no trace is asked for: " << said;
+}
+
 TEST(Trace, RecordsScreensThePointerMessagesAndThePiecesTaken) {
     const std::string path = "/tmp/vendrix-trace-" + std::to_string(::getpid()) + ".txt";
     {
