@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -37,19 +38,26 @@ int ClampVolume(int value, int current) {
 
 }  // namespace
 
-std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path) {
+std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path, std::string* why) {
+    const auto fail = [why](std::string reason) -> std::unique_ptr<openmpt::module> {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
     std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
+    if (!file) return fail("it cannot be opened");
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || file.bad()) return nullptr;
+    if (file.bad()) return fail("it cannot be read");
+    if (bytes.empty()) return fail("it is empty");
     try {
         // libopenmpt reads within the bytes it is given: a file cut inside
         // its patterns or sample data loads with the missing part silent.
         auto tune = std::make_unique<openmpt::module>(bytes, SilentLog());
         tune->set_repeat_count(-1);
         return tune;
+    } catch (const std::exception& e) {
+        return fail(std::string("it is not a tune libopenmpt can play: ") + e.what());
     } catch (...) {
-        return nullptr;
+        return fail("it is not a tune libopenmpt can play");
     }
 }
 

@@ -30,8 +30,8 @@ struct SampleData {
 
 // Reads a tracker module of any format libopenmpt knows, set to repeat for
 // ever. Null when the file is missing, unreadable, not a module or too short
-// to hold a module's header.
-std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path);
+// to hold a module's header; `why` then says which (as libopenmpt put it).
+std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path, std::string* why = nullptr);
 
 class Mixer {
 public:

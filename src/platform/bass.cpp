@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -73,7 +74,13 @@ void BASS_Start() {
 
 uint32_t BASS_MusicLoad(const std::string& path) {
     Mixer* mixer = ActiveMixer();
-    return mixer ? mixer->AddMusic(LoadModuleFile(path)) : 0;
+    if (!mixer) return 0;
+    // The game never checks a load: a tune that does not load is silent, and
+    // this line is all that says why.
+    std::string why;
+    auto tune = LoadModuleFile(path, &why);
+    if (!tune) std::fprintf(stderr, "vendrix: the tune \"%s\" does not play: %s\n", path.c_str(), why.c_str());
+    return mixer->AddMusic(std::move(tune));
 }
 
 void BASS_MusicPlay(uint32_t music) {

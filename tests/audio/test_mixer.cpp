@@ -211,13 +211,21 @@ TEST(WavFile, DecodesToStereoFloatAtItsOwnRate) {
 TEST(BadSoundFiles, GiveNothingAndNeverCrash) {
     TempFolder folder;
     EXPECT_FALSE(LoadWavFile(folder.PathOf("missing.wav")));
-    EXPECT_EQ(LoadModuleFile(folder.PathOf("missing.dat")), nullptr);
-
     const Bytes garbage(3000, 0xA7);
     EXPECT_FALSE(LoadWavFile(folder.Write("garbage.wav", garbage)));
-    EXPECT_EQ(LoadModuleFile(folder.Write("garbage.dat", garbage)), nullptr);
     EXPECT_FALSE(LoadWavFile(folder.Write("empty.wav", {})));
-    EXPECT_EQ(LoadModuleFile(folder.Write("empty.dat", {})), nullptr);
+    // A tune that does not load says why.
+    const struct {
+        std::string path;
+        const char* why;
+    } tunes[] = {{folder.PathOf("missing.dat"), "cannot be opened"},
+                 {folder.Write("garbage.dat", garbage), "not a tune libopenmpt can play"},
+                 {folder.Write("empty.dat", {}), "is empty"}};
+    for (const auto& t : tunes) {
+        std::string why;
+        EXPECT_EQ(LoadModuleFile(t.path, &why), nullptr) << t.path;
+        EXPECT_NE(why.find(t.why), std::string::npos) << t.path << ": " << why;
+    }
     EXPECT_FALSE(LoadWavFile(folder.Write("silence.wav", MakeWav(44100, 1, {}))));
 
     const Bytes wav = MakeWav(44100, 2, std::vector<int16_t>(64, 1000));
