@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "presentation/gfx_sets.h"
 #include "render/image_codec.h"
 #include "render/surface.h"
 
@@ -10,16 +11,6 @@ namespace vx {
 namespace fs = std::filesystem;
 
 namespace {
-
-// What LoadTitlePictures and LoadOptionsPictures read from gfx/, and the
-// fonts' own files.
-const char* const kSharedFiles[] = {
-    "torveklogo.tga", "titel.tga",    "torveksez.tga",  "00.tga",          "01.tga",        "02.tga",
-    "03.tga",         "04.tga",       "congrats.tga",   "001.tga",         "002.tga",       "rocketplace.tga",
-    "rocketpart.tga", "rocket1.tga",  "rocket2.tga",    "flame1.bmp",      "flame2.bmp",    "flame3.bmp",
-    "mouse.tga",      "optionsback.tga", "hiscores.tga", "optscreen.tga",  "optfont.fnt",   "opttext.fnt",
-    "launchtext.fnt",
-};
 
 const char* const kWhatToDo =
     " Install the game's data again, or name a folder with the game's files with --data.";
@@ -65,11 +56,12 @@ std::string CheckDataFolder(const std::string& dataDir) {
     const fs::path gfx = dir / "gfx";
     if (!fs::is_directory(gfx, ec))
         return "\"" + dataDir + "\" holds no game data: \"" + gfx.string() + "\" is missing." + kWhatToDo;
-    for (const char* name : kSharedFiles)
+    const std::vector<std::string> shared = SharedFiles();
+    for (const std::string& name : shared)
         if (!IsFile(gfx / name))
             return "The game data in \"" + dataDir + "\" is incomplete: \"" + (gfx / name).string() +
                    "\" is missing." + kWhatToDo;
-    for (const char* name : kSharedFiles)
+    for (const std::string& name : shared)
         if (std::string why = LoadProblem(gfx / name); !why.empty())
             return "The game data in \"" + dataDir + "\" is damaged: " + why + "." + kWhatToDo;
     if (!HasGraphicsSet(gfx))

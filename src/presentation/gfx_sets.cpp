@@ -197,48 +197,85 @@ bool LoadGfxSet(State& st, Assets& a, int number, std::string& error) {
 
 namespace {
 
-bool LoadShared(const std::string& gfx, Picture& slot, const std::string& file, int pw, int ph, int tw,
-                int th, bool keyed, std::string& error) {
-    return LoadInto(slot, gfx + "/" + file, pw, ph, tw, th, keyed, error);
+// A picture of gfx itself: its file, pattern and texture sizes, whether it
+// has a colour key, and its slot.
+struct SharedPicture {
+    const char* file;
+    int pw, ph, tw, th;
+    bool keyed;
+    Picture& (*slot)(Assets&);
+};
+#define VX_SLOT(expr) [](Assets& a) -> Picture& { return a.expr; }
+
+// The title and ending pictures, read once per run.
+const SharedPicture kTitlePictures[] = {
+    {"torveklogo.tga", 800, 600, 1024, 1024, false, VX_SLOT(LogoImage)},
+    {"titel.tga", 800, 600, 1024, 1024, false, VX_SLOT(TitleImage)},
+    {"torveksez.tga", 800, 600, 1024, 1024, false, VX_SLOT(SezImage)},
+    {"00.tga", 400, 300, 512, 512, false, VX_SLOT(HeightPictures[0])},
+    {"01.tga", 400, 300, 512, 512, false, VX_SLOT(HeightPictures[1])},
+    {"02.tga", 400, 300, 512, 512, false, VX_SLOT(HeightPictures[2])},
+    {"03.tga", 400, 300, 512, 512, false, VX_SLOT(HeightPictures[3])},
+    {"04.tga", 400, 300, 512, 512, false, VX_SLOT(HeightPictures[4])},
+    {"congrats.tga", 800, 600, 1024, 1024, false, VX_SLOT(CongratsImage)},
+    {"001.tga", 490, 365, 512, 512, false, VX_SLOT(TopPictures[1])},
+    {"002.tga", 490, 365, 512, 512, false, VX_SLOT(TopPictures[2])},
+    {"rocketplace.tga", 800, 600, 1024, 1024, false, VX_SLOT(RocketPlaceImage)},
+    {"rocketpart.tga", 80, 82, 128, 128, false, VX_SLOT(RocketPartImage)},
+    {"rocket1.tga", 50, 170, 64, 256, true, VX_SLOT(SmallRocketImage)},
+    {"rocket2.tga", 50, 595, 64, 1024, true, VX_SLOT(BigRocketImage)},
+    {"flame1.bmp", 37, 28, 64, 32, false, VX_SLOT(FlameImages[1])},
+    {"flame2.bmp", 37, 28, 64, 32, false, VX_SLOT(FlameImages[2])},
+    {"flame3.bmp", 37, 28, 64, 32, false, VX_SLOT(FlameImages[3])},
+};
+
+// The options screen's pictures, read on its first visit.
+const SharedPicture kOptionsPictures[] = {
+    {"mouse.tga", 40, 40, 64, 64, false, VX_SLOT(MouseImage)},
+    {"optionsback.tga", 108, 108, 128, 128, true, VX_SLOT(OptionsBackImage)},
+    {"hiscores.tga", 800, 600, 1024, 1024, true, VX_SLOT(HiscoresImage)},
+    {"optscreen.tga", 800, 600, 1024, 1024, true, VX_SLOT(OptScreenImage)},
+};
+#undef VX_SLOT
+
+// The options screen's fonts, read on its first visit too.
+struct SharedFont {
+    const char* file;
+    PowerFont& (*font)(Assets&);
+};
+const SharedFont kOptionsFonts[] = {
+    {"optfont.fnt", [](Assets& a) -> PowerFont& { return a.optionsFont; }},
+    {"opttext.fnt", [](Assets& a) -> PowerFont& { return a.Powertext; }},
+    {"launchtext.fnt", [](Assets& a) -> PowerFont& { return a.rocketfont; }},
+};
+
+bool LoadShared(const std::string& gfx, Assets& a, const SharedPicture& p, std::string& error) {
+    return LoadInto(p.slot(a), gfx + "/" + p.file, p.pw, p.ph, p.tw, p.th, p.keyed, error);
 }
 
 }  // namespace
 
+std::vector<std::string> SharedFiles() {
+    std::vector<std::string> files;
+    for (const SharedPicture& p : kTitlePictures) files.push_back(p.file);
+    for (const SharedPicture& p : kOptionsPictures) files.push_back(p.file);
+    for (const SharedFont& f : kOptionsFonts) files.push_back(f.file);
+    return files;
+}
+
 bool LoadTitlePictures(const State& st, Assets& a, std::string& error) {
     const std::string gfx = GfxDir(st);
-    auto load = [&](Picture& slot, const std::string& file, int pw, int ph, int tw, int th, bool keyed) {
-        return LoadShared(gfx, slot, file, pw, ph, tw, th, keyed, error);
-    };
-    if (!load(a.LogoImage, "torveklogo.tga", 800, 600, 1024, 1024, false)) return false;
-    if (!load(a.TitleImage, "titel.tga", 800, 600, 1024, 1024, false)) return false;
-    if (!load(a.SezImage, "torveksez.tga", 800, 600, 1024, 1024, false)) return false;
-    for (int h = 0; h <= 4; ++h)
-        if (!load(a.HeightPictures[h], "0" + std::to_string(h) + ".tga", 400, 300, 512, 512, false))
-            return false;
-    if (!load(a.CongratsImage, "congrats.tga", 800, 600, 1024, 1024, false)) return false;
-    if (!load(a.TopPictures[1], "001.tga", 490, 365, 512, 512, false)) return false;
-    if (!load(a.TopPictures[2], "002.tga", 490, 365, 512, 512, false)) return false;
-    if (!load(a.RocketPlaceImage, "rocketplace.tga", 800, 600, 1024, 1024, false)) return false;
-    if (!load(a.RocketPartImage, "rocketpart.tga", 80, 82, 128, 128, false)) return false;
-    if (!load(a.SmallRocketImage, "rocket1.tga", 50, 170, 64, 256, true)) return false;
-    if (!load(a.BigRocketImage, "rocket2.tga", 50, 595, 64, 1024, true)) return false;
-    for (int f = 1; f <= 3; ++f)
-        if (!load(a.FlameImages[f], "flame" + std::to_string(f) + ".bmp", 37, 28, 64, 32, false)) return false;
+    for (const SharedPicture& p : kTitlePictures)
+        if (!LoadShared(gfx, a, p, error)) return false;
     return true;
 }
 
 bool LoadOptionsPictures(const State& st, Assets& a, std::string& error) {
     const std::string gfx = GfxDir(st);
-    auto load = [&](Picture& slot, const std::string& file, int pw, int ph, int tw, int th, bool keyed) {
-        return !slot.Empty() || LoadShared(gfx, slot, file, pw, ph, tw, th, keyed, error);
-    };
-    if (!load(a.MouseImage, "mouse.tga", 40, 40, 64, 64, false)) return false;
-    if (!load(a.OptionsBackImage, "optionsback.tga", 108, 108, 128, 128, true)) return false;
-    if (!load(a.HiscoresImage, "hiscores.tga", 800, 600, 1024, 1024, true)) return false;
-    if (!load(a.OptScreenImage, "optscreen.tga", 800, 600, 1024, 1024, true)) return false;
-    for (auto [font, file] : {std::pair{&a.optionsFont, "optfont.fnt"}, std::pair{&a.Powertext, "opttext.fnt"},
-                              std::pair{&a.rocketfont, "launchtext.fnt"}})
-        if (!font->Loaded()) font->LoadFont(gfx + "/" + file);
+    for (const SharedPicture& p : kOptionsPictures)
+        if (p.slot(a).Empty() && !LoadShared(gfx, a, p, error)) return false;
+    for (const SharedFont& f : kOptionsFonts)
+        if (PowerFont& font = f.font(a); !font.Loaded()) font.LoadFont(gfx + "/" + f.file);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/state_fwd.h"
 #include "presentation/assets.h"
@@ -21,6 +22,10 @@ bool LoadTitlePictures(const State& st, Assets& assets, std::string& error);
 // The options-time pictures and fonts; a slot that already holds something is
 // left as it is, so only the first visit of the options screen reads files.
 bool LoadOptionsPictures(const State& st, Assets& assets, std::string& error);
+
+// The files of gfx itself that the two above read (pictures and fonts), for
+// the data folder's first check.
+std::vector<std::string> SharedFiles();
 
 // One tick of the tile animation (every "maingame" tick).
 void TileAnimationStep(State& st);
