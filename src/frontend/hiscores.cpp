@@ -138,8 +138,10 @@ HiScoreState Merge(const HiScoreState& mine, const HiScoreState& known, const Hi
             auto seen = std::find(before.begin(), before.end(), entry);
             if (seen != before.end())
                 before.erase(seen);  // in the table when this copy read it: not new
-            else
+            else if (entry.first >= out.HiScores[m][kPlaces])
                 InsertIntoTable(out, m, entry.first, entry.second);
+            // else: below everything another copy saved meanwhile; entered,
+            // it would have pushed out place 5.
         }
     }
     return out;

@@ -183,6 +183,24 @@ TEST_F(TwoCopies, BothNamesStayWhicheverSavesLast) {
     EXPECT_EQ(FileNow().hi.LineRecords[2], 44);
 }
 
+// A copy whose entry no longer makes the table (five better ones were saved
+// by others since it read the file) leaves the table as they saved it.
+TEST_F(TwoCopies, AnEntryOutscoredMeanwhileTakesNobodysPlace) {
+    Rig late;
+    ReadHiScores(late.st, dir, late.ui);
+    for (int i = 1; i <= 5; ++i) {
+        Rig other;
+        ReadHiScores(other.st, dir, other.ui);
+        EnterName(other, 30000 + i, ("P" + std::to_string(i) + "X").c_str());
+    }
+    EnterName(late, 30000, "LAT");
+    const State now = FileNow();
+    for (int p = 1; p <= 5; ++p) {
+        EXPECT_EQ(now.hi.HiScores[0][p], 30006 - p) << p;
+        EXPECT_EQ(now.hi.HiNames[0][p], "P" + std::to_string(6 - p) + "X") << p;
+    }
+}
+
 // Copies saving at the same moment: the folder's lock makes them take turns,
 // so no read-merge-write of one lands between another's read and write.
 TEST_F(TwoCopies, CopiesSavingAtOnceKeepEveryName) {
