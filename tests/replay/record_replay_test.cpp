@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/form/replay_watch.h"
+#include "frontend/hiscores.h"
 #include "frontend/temp_dir.h"
 #include "recorded_games.h"
 #include "replay/headless.h"
@@ -45,7 +46,14 @@ TEST_P(RecordedGame, ReplaysToTheSameEndHeadlessAndOnAForm) {
     EXPECT_EQ(EndState(again), EndState(played));
     EXPECT_EQ(again.frame.ScreenState, played.frame.ScreenState);
 
-    // The window's way: another form, its own generators, its own options.
+    // The window's way: another form, its own generators, its own options,
+    // over a player's file that has none of the watched game's lines.
+    HiScoreState fresh;
+    SetHiScoreDefaults(fresh);
+    const std::string hiscores = dir + "/" + kHiScoresDat;
+    ASSERT_TRUE(WriteFileAtomically(hiscores, EncodeHiScores(fresh)).empty());
+    std::string before, after;
+    ASSERT_TRUE(ReadWholeFile(hiscores, before));
     InputDevice unused;
     GameForm viewer(&unused);
     viewer.st.frame.SaveDir = dir;  // never the shipped data folder
@@ -58,6 +66,8 @@ TEST_P(RecordedGame, ReplaysToTheSameEndHeadlessAndOnAForm) {
     EXPECT_FALSE(watch.First().found) << "tick " << watch.First().tick << ": " << watch.First().what;
     EXPECT_EQ(EndState(viewer.st), EndState(played));
     EXPECT_EQ(replay::ListReplays(dir).size(), 1u) << "watching a replay recorded another";
+    ASSERT_TRUE(ReadWholeFile(hiscores, after));
+    EXPECT_EQ(after, before) << "watching a replay wrote the player's high scores";
 }
 
 // The hasty player tops out soon; the computer player clears lines, reaches

@@ -136,7 +136,12 @@ void TForm1::CloseForm() { FormClose(); }
 // ------------------------------------------------------------- front end
 
 void TForm1::ReadHiScores() { vx::ReadHiScores(st, st.frame.ProgramDir, UiOf(svc), st.frame.SaveDir); }
-void TForm1::SaveHiScores() { vx::savehiscores(st, SaveFolder(st.frame), UiOf(svc)); }
+// A watched game (a replay, a side of a watched battle) is someone else's:
+// its lines are shown against the player's record but never written into it.
+void TForm1::SaveHiScores() {
+    if (Replaying) return;
+    vx::savehiscores(st, SaveFolder(st.frame), UiOf(svc));
+}
 void TForm1::Initoptions() { vx::Initoptions(st, svc, *this); }
 void TForm1::ScreenTick(vx::Screen screen) {
     const ScreenEntry* e = FindScreen(screen);

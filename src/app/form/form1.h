@@ -87,7 +87,7 @@ public:
     // that do not ask for it).
     std::string ReplayDir;
     // While a replay is watched its ticks are given their recorded input:
-    // nothing is sent or recorded.
+    // nothing is sent, recorded or saved into the player's files.
     bool Replaying = false;
     // The program ends without its close steps (a lost connection) during a
     // game: keep what was played.
