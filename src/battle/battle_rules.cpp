@@ -151,7 +151,7 @@ void BattleGameStep(State& st, Services& svc) {
     std::string& msg = bt.CurrentMessage;
     // A malformed attack is dropped before it can take the waiting place of
     // a good one.
-    if (const Message got = ReadMessage(msg); got.IsAttack() && !got.wellFormed) msg = NoMessageText();
+    if (const Message got = ReadMessage(msg); got.IsAttack() && !got.wellFormed) msg = kNoMessage;
 
     for (;;) {
         bt.DisplacedMessage.clear();
@@ -163,7 +163,7 @@ void BattleGameStep(State& st, Services& svc) {
         }
         if (IsAttack(ReadMessage(msg)) && !free) {
             bt.DeferredAttack = msg;  // one waits; a second replaces it
-            msg = NoMessageText();
+            msg = kNoMessage;
         }
         if (const Message got = ReadMessage(msg); IsAttack(got)) ApplyAttack(st, svc, got);
         if (bt.DisplacedMessage.empty()) break;

@@ -24,7 +24,7 @@ void SplitMessages(BattleState& bt, std::string_view text) {
 }
 
 std::string PopMessage(BattleState& bt) {
-    std::string first = bt.MessageQueue[1].empty() ? NoMessageText() : std::move(bt.MessageQueue[1]);
+    std::string first = bt.MessageQueue[1].empty() ? std::string(kNoMessage) : std::move(bt.MessageQueue[1]);
     for (int i = 1; i < kQueueSlots; ++i) bt.MessageQueue[i] = std::move(bt.MessageQueue[i + 1]);
     bt.MessageQueue[kQueueSlots].clear();
     return first;
@@ -90,7 +90,7 @@ void WriteMatchEvent(State& st, const MatchEvent& event) {
     BattleState& bt = st.battle;
     switch (event.what) {
     case MatchEvent::SendPeriodStarts:
-        bt.OutSlot = NoMessageText();
+        bt.OutSlot = kNoMessage;
         break;
     case MatchEvent::LinesCleared: {
         if (event.value < 0 || event.value >= 8) break;

@@ -158,8 +158,6 @@ bool IsFeedKey(std::string_view key) {
     return true;
 }
 
-std::string NoMessageText() { return WriteMessage(PlainMessage(MessageKind::None)); }
-
 int AttackLinesOf(std::string_view text) {
     const Message m = ReadMessage(text);
     return m.wellFormed && m.IsAttack() ? m.lines : 0;

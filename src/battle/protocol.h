@@ -29,6 +29,10 @@ enum class MessageKind : uint8_t {
     WatchKey,  // the joiner's watch feed key; taken out before the queue
 };
 
+// "none": what an exchange sends when nothing else was written, and what a
+// receiver takes when nothing is queued.
+inline constexpr std::string_view kNoMessage = "none";
+
 inline constexpr int kSequenceLength = 1000;
 inline constexpr std::size_t kFeedKeyLength = 32;  // lower-case hex digits
 // A received chat text is shown up to this long; a peer may send more.
@@ -83,11 +87,6 @@ Message WatchKeyMessage(std::string_view key);
 
 // A watch feed key as the joiner draws it.
 bool IsFeedKey(std::string_view key);
-
-// "none": what an exchange sends when nothing else was written, and what a
-// receiver takes when nothing is queued.
-inline constexpr std::string_view kNoMessage = "none";
-std::string NoMessageText();
 
 // The garbage lines an attack text carries, 0 for any other text.
 int AttackLinesOf(std::string_view text);

@@ -54,7 +54,7 @@ void BattleTrace::AfterTick(const State& st) {
         Line("pointer " + std::to_string(lastMouseX_) + " " + std::to_string(lastMouseY_));
     }
     if (bt.SentThisTick) Line("sent " + bt.LastSent);
-    if (bt.CurrentMessage != NoMessageText()) Line("recv " + bt.CurrentMessage);
+    if (bt.CurrentMessage != kNoMessage) Line("recv " + bt.CurrentMessage);
 
     // Pieces are taken only by a running game (its set-up included); the
     // options screen setting the index back to 1 takes none.
