@@ -10,6 +10,7 @@
 #include "replay_check.h"
 #include "scenario.h"
 #include "stats_report.h"
+#include "list_online.h"
 #include "watch.h"
 
 namespace {
@@ -40,7 +41,7 @@ int RunScenarioFile(const std::string& path) {
 int main(int argc, char** argv) {
     std::string replay;
     std::vector<std::string> files;
-    bool discover = false, stats = false;
+    bool discover = false, stats = false, listOnline = false;
     std::string watchHost, watchFiles, rerecord, watchCode, relay;
     int position = 47;
     double seconds = 2;
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
                        {"vendrix-sim SCENARIO.json", "vendrix-sim --replay FILE [--stats]", "vendrix-sim --replay FILE --rerecord OUT",
                         "vendrix-sim --stats FILE|FOLDER...",
                         "vendrix-sim --discover [--seconds S]", "vendrix-sim --watch NAME [--position N]",
-                        "vendrix-sim --watch-code CODE --relay HOST[:PORT]"},
+                        "vendrix-sim --watch-code CODE --relay HOST[:PORT]", "vendrix-sim --list-online --relay HOST[:PORT]"},
                        "Plays a scripted game headless, checks a recorded one, or lists the games on the network.");
     o.Text("--replay", replay, "FILE", "play a recorded game again and compare it with its record")
         .Text("--rerecord", rerecord, "OUT", "--replay: record its game anew from its input, by this program, into OUT")
@@ -57,12 +58,19 @@ int main(int argc, char** argv) {
         .Text("--watch", watchHost, "NAME", "follow the battle hosted on NAME, a JSON line per side and game")
         .Int("--position", position, 1, 99, "N", "--watch: the battle's port position (47)")
         .Text("--watch-code", watchCode, "CODE", "follow the battle with this invite code, through --relay")
-        .Text("--relay", relay, "HOST[:PORT]", "--watch-code: the relay the battle is played through")
+        .Flag("--list-online", listOnline, "list the public games of --relay, a JSON line each")
+        .Text("--relay", relay, "HOST[:PORT]", "--watch-code, --list-online: the relay")
         .Text("--watch-files", watchFiles, "DIR", "--watch: also write each watched game's replay into DIR")
         .Real("--seconds", seconds, 0.001, 3600, "S", "--discover: listen this long (2)")
         .Operands(files, "SCENARIO.json", 0, 1000000);
     if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
 
+    if (listOnline) {
+        if (relay.empty()) return o.Refuse("--list-online needs --relay", std::cerr);
+        if (o.Given("--watch-code") || o.Given("--watch") || discover || stats || !replay.empty() || !files.empty())
+            return o.Refuse("--list-online goes alone", std::cerr);
+        return vx::sim::ListOnline(relay, std::cout, std::cerr);
+    }
     if (o.Given("--watch-code") != o.Given("--relay")) return o.Refuse("--watch-code and --relay go together", std::cerr);
     if (o.Given("--watch-code")) {
         if (o.Given("--watch") || discover || stats || !replay.empty() || !files.empty())
