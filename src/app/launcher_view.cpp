@@ -2,6 +2,7 @@
 
 #include "app/launcher_fonts.h"
 #include "app/launcher_games_view.h"
+#include "app/launcher_online_view.h"
 #include "app/launcher_replays.h"
 #include "app/launcher_style.h"
 #include "app/startup_timing.h"
@@ -122,6 +123,11 @@ public:
             ImGui::End();
             return;
         }
+        if (f_.OnlineOpen) {
+            DrawOnlinePage(f_, fonts_.bold10, later);
+            ImGui::End();
+            return;
+        }
         if (games_ && games_->ListOpen()) {
             DrawGamesList(*games_, fonts_.bold10, later);
             ImGui::End();
@@ -162,6 +168,14 @@ public:
         if (ImGui::Button((f_.ButtonReplays.Caption + "##ButtonReplays").c_str(), ImVec2(48, 24)))
             f_.ButtonReplaysClick();
         ImGui::EndDisabled();
+        // Beside the logo: the page for games through a relay.
+        ImGui::SetCursorPos(ImVec2(280, 62));
+        ImGui::PushFont(fonts_.small);
+        ImGui::BeginDisabled(!f_.ButtonInternet.Enabled);
+        if (ImGui::Button((f_.ButtonInternet.Caption + "##ButtonInternet").c_str(), ImVec2(48, 24)))
+            f_.ButtonInternetClick();
+        ImGui::EndDisabled();
+        ImGui::PopFont();
         TwoPlayerBox(keyReleased, later);
 
         ImGui::EndDisabled();

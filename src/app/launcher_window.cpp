@@ -88,6 +88,7 @@ void LauncherWindow::BeginPass(double elapsedSeconds, PowerTimer& timer) {
     if (Done()) return;
     timer.MayProcess = MayTick();
     if (games_) games_->Poll(SteadySeconds());
+    if (form_.PollOnline()) framesToDraw_ = kFramesAfterInput;
 }
 
 void LauncherWindow::Draw() {

@@ -17,12 +17,15 @@
 #include "battle/battle_net.h"
 #include "battle/battle_session.h"
 #include "battle/discovery.h"
+#include "battle/discovery_packet.h"
 #include "battle/trace.h"
 #include "platform/bass_audio.h"
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
 #include "platform/udp_discovery.h"
+#include "relay/code.h"
 #include "replay/keep.h"
+#include "vendrix_version.h"
 
 namespace vx {
 
@@ -38,6 +41,18 @@ struct Program::Play {
         launcher.OnStart = [this](const std::string& choice) { displayChoice = choice; };
         launcher.FormCreate(programDir, saveDir);
         launcher.Opponent = &opponent;
+        launcher.RouteThroughRelay = [this](const std::string& relayAddress, bool listed) {
+            relay::RoomInfo room;
+            room.isPublic = listed;
+            room.version = VENDRIX_VERSION;
+            room.name = discovery::PrintableText(net::ComputerName(), relay::kMaxRoomName);
+            if (room.name.empty()) room.name = "Vendrix";
+            net.UseRelay(relayAddress, room);
+        };
+        launcher.HostedCode = [this] {
+            const relay::RelayHost* room = net.RelayRoom();
+            return room && !room->Code().empty() ? relay::DisplayCode(room->Code()) : std::string();
+        };
         // The launcher's "Replays": a chosen game is watched in its own
         // window, then the launcher comes back.
         launcher.ListReplays = [this] {
@@ -129,6 +144,7 @@ LoopWindow* Program::Next() {
         if (!play_) break;  // from the command line: that was the run
         play_->launcher.ReplayToWatch.clear();
         play_->launcher.WatchHost.clear();
+        play_->launcher.WatchRelay.clear();
         return Launcher();
     case Stage::Game:
         AfterGame();
@@ -168,7 +184,7 @@ LoopWindow* Program::AfterLauncher() {
     Play& p = *play_;
     if (outcome == LauncherOutcome::Watch)
         return Open(Stage::Watch, std::make_unique<WatchWindow>(p.launcher.WatchHost, p.launcher.WatchPosition,
-                                                                programDir_, saveDir_, ui_));
+                                                                programDir_, saveDir_, ui_, p.launcher.WatchRelay));
     if (outcome == LauncherOutcome::Replay)
         return Open(Stage::Replay,
                     std::make_unique<ReplayWindow>(p.launcher.ReplayToWatch, programDir_, saveDir_, ui_));

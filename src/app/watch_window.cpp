@@ -99,10 +99,11 @@ struct WatchWindow::Parts {
 };
 
 WatchWindow::WatchWindow(const std::string& host, int position, const std::string& programDir,
-                         const std::string& saveDir, SdlUi& ui)
+                         const std::string& saveDir, SdlUi& ui, const std::string& relay)
     : p_(std::make_unique<Parts>()), host_(host), ui_(ui) {
     const int port = watch::WatchPortFor(TcpPortFor(position, PortBaseFromEnvironment()));
-    p_->client.Start(host, static_cast<uint16_t>(port));
+    if (relay.empty()) p_->client.Start(host, static_cast<uint16_t>(port));
+    else p_->client.StartRelay(relay, host);
 
     for (int i = 0; i < 2; ++i) {
         WatchSide& side = p_->sides[i];

@@ -14,8 +14,9 @@ namespace vx {
 class WatchWindow : public LoopWindow {
 public:
     // Connects and opens the window, or says why not (then it is Done at once).
+    // With `relay`, `host` is the battle's invite code on that relay.
     WatchWindow(const std::string& host, int position, const std::string& programDir, const std::string& saveDir,
-                SdlUi& ui);
+                SdlUi& ui, const std::string& relay = {});
     ~WatchWindow() override;
 
     bool Event(const SDL_Event& e) override;

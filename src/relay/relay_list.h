@@ -22,6 +22,12 @@ public:
     enum class Status { Idle, Asking, Done, Failed };
     void Start(const std::string& relay);
     Status Poll();
+    // Back to Idle, the answer taken.
+    void Reset() {
+        connector_.Cancel();
+        conn_.reset();
+        status_ = Status::Idle;
+    }
     const std::vector<ListedGame>& Games() const { return games_; }
     const std::string& Failure() const { return failure_; }
 

@@ -20,6 +20,7 @@ void TForm2::FormCreate(const std::string& programDir, const std::string& saveDi
     programDir_ = programDir;
     saveDir_ = saveDir.empty() ? programDir : saveDir;
     StartPressed = 0;
+    RelayAddress = ReadSavedLine(kRelayFile);
     std::string path = SavedFileToRead(programDir_, saveDir_, kHostnameFile);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
@@ -116,6 +117,7 @@ void TForm2::TimerTimer() {
     if (!session_->Poll()) return;
     status.Caption = session_->Status();
     if (session_->State() == SessionState::Failed) {
+        if (onlineBusy_) return OnlineEnded(session_->Status());  // the relay's reason, in words
         JoinFailed();  // the window usable again
     } else if (session_->State() == SessionState::Started) {
         Timer.Enabled = false;

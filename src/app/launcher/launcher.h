@@ -13,6 +13,7 @@
 #include "battle/battle_session.h"
 #include "core/services.h"
 #include "core/state_fwd.h"
+#include "relay/relay_list.h"
 
 namespace vx {
 
@@ -112,6 +113,24 @@ public:
     // check of one file ("" when it can be played, else why not).
     std::function<std::vector<ReplayItem>()> ListReplays;
     std::function<std::string(const std::string& path)> CheckReplay;
+    // "Internet": games through a relay by invite code, on a page of their own.
+    LauncherControl ButtonInternet{true, "Internet"};
+    bool OnlineOpen = false;
+    static constexpr const char* kRelayFile = "relay.dat";
+    static constexpr const char* kOnlineGamesTitle = "Games on the internet";
+    std::string RelayAddress;  // host[:port]; empty until the player sets one
+    bool OnlinePublic = false;  // a hosted room is listed on the relay
+    std::string OnlineCode;     // typed, or the hosted room's once it has one
+    LauncherControl ButtonHostOnline{true, "Host online"};
+    LauncherControl ButtonJoinCode{true, "Join code"};
+    LauncherControl ButtonWatchCode{true, "Watch code"};
+    std::vector<relay::ListedGame> OnlineGames;
+    int OnlineGameIndex = -1;
+    std::string WatchRelay;  // with WatchHost: the invite code's relay
+    // Plugged in by the program: hosting and joining through this relay
+    // from now on ("" for direct), and the hosted room's code once it has one.
+    std::function<void(const std::string& relay, bool listed)> RouteThroughRelay;
+    std::function<std::string()> HostedCode;
     struct {
         bool Enabled = false;
     } Timer;
@@ -146,6 +165,18 @@ public:
     void ButtonWatchClick();
     void ButtonReplaysClick();  // opens the list, read afresh
     void ReplayWatchClick();    // the chosen replay, if it can be played
+    // The "Internet" page (launcher_online.cpp).
+    void ButtonInternetClick();
+    void RelayAddressChanged();  // saves it
+    void HostOnlineClick();      // "Host online", or "Stop" while hosting online
+    void JoinCodeClick();
+    void WatchCodeClick();
+    void RefreshOnlineGames();
+    void OnlineGameChosen();     // the chosen list row's code into the code box
+    // Every pass of the launcher: the list's answer, the hosted room's code;
+    // true when the page changed.
+    bool PollOnline();
+    bool OnlineBusy() const { return onlineBusy_; }
 
     const BattleSession& Session() const { return *session_; }
     std::string DisplayChoice() const { return kDisplayItems[RadioGroup1.ItemIndex]; }
@@ -161,6 +192,11 @@ private:
     void StopOpponent();
     bool Hosting() const { return session_->Mode() == SessionMode::Host && session_->Active(); }
 
+    void OnlineEnded(const std::string& why);
+    // The first line of a small file of the save folder ("" when there is none).
+    std::string ReadSavedLine(const char* file) const;
+    bool onlineBusy_ = false;  // hosting or joining through the relay
+    relay::RelayList onlineList_;
     BattleSession offline_;
     BattleSession* session_;
     Ui* ui_;

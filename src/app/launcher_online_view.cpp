@@ -1,0 +1,100 @@
+#include "app/launcher_online_view.h"
+
+#include <SDL.h>
+#include <imgui_stdlib.h>
+
+#include <string>
+
+#include "relay/code.h"
+
+namespace vx {
+
+namespace {
+
+std::string GameRow(const relay::ListedGame& g) {
+    return relay::DisplayCode(g.code) + "  " + (g.room.mode == relay::Mode::A ? "A" : "C") + "  " +
+           (g.room.state == relay::RoomState::Waiting ? "waiting" : "playing") + "  " + g.room.name + "  (" +
+           g.room.version + ")";
+}
+
+}  // namespace
+
+void DrawOnlinePage(TForm2& f, ImFont* titleFont, std::vector<std::function<void()>>& later) {
+    const bool busy = f.OnlineBusy();
+    ImGui::SetCursorPos(ImVec2(8, 6));
+    ImGui::PushFont(titleFont);
+    ImGui::TextUnformatted("Play over the internet");
+    ImGui::PopFont();
+
+    ImGui::SetCursorPos(ImVec2(8, 28));
+    ImGui::TextUnformatted("Relay:");
+    ImGui::SetCursorPos(ImVec2(58, 25));
+    ImGui::SetNextItemWidth(266);
+    ImGui::BeginDisabled(busy);
+    ImGui::InputTextWithHint("##relay", "relay.example.org:47800", &f.RelayAddress);
+    if (ImGui::IsItemDeactivatedAfterEdit()) later.push_back([&f] { f.RelayAddressChanged(); });
+    ImGui::EndDisabled();
+
+    ImGui::SetCursorPos(ImVec2(8, 54));
+    ImGui::TextUnformatted("Code:");
+    ImGui::SetCursorPos(ImVec2(58, 51));
+    ImGui::SetNextItemWidth(100);
+    ImGui::BeginDisabled(busy);
+    ImGui::InputTextWithHint("##code", "XXXX-XXXX", &f.OnlineCode);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(f.OnlineCode.empty());
+    if (ImGui::Button("Copy##code")) SDL_SetClipboardText(f.OnlineCode.c_str());
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::BeginDisabled(busy);
+    ImGui::Checkbox("Public", &f.OnlinePublic);
+    ImGui::EndDisabled();
+
+    ImGui::SetCursorPos(ImVec2(8, 78));
+    if (ImGui::Button((f.ButtonHostOnline.Caption + "##hostonline").c_str(), ImVec2(100, 24)))
+        later.push_back([&f] { f.HostOnlineClick(); });
+    ImGui::SameLine();
+    ImGui::BeginDisabled(busy || !f.ButtonJoinCode.Enabled);
+    if (ImGui::Button("Join code", ImVec2(100, 24))) later.push_back([&f] { f.JoinCodeClick(); });
+    ImGui::SameLine();
+    if (ImGui::Button("Watch code", ImVec2(100, 24))) later.push_back([&f] { f.WatchCodeClick(); });
+    ImGui::EndDisabled();
+
+    ImGui::SetCursorPos(ImVec2(8, 108));
+    ImGui::TextUnformatted(TForm2::kOnlineGamesTitle);
+    ImGui::SetCursorPos(ImVec2(8, 124));
+    if (ImGui::BeginListBox("##onlinegames", ImVec2(316, 68))) {
+        if (f.OnlineGames.empty()) ImGui::TextDisabled("(none listed)");
+        for (int i = 0; i < static_cast<int>(f.OnlineGames.size()); ++i) {
+            ImGui::PushID(i);
+            // The row's text is drawn as it is: nothing in a name is markup.
+            const float left = ImGui::GetCursorPosX();
+            if (ImGui::Selectable("##row", f.OnlineGameIndex == i, 0, ImVec2(0, ImGui::GetTextLineHeight()))) {
+                f.OnlineGameIndex = i;
+                f.OnlineGameChosen();
+            }
+            ImGui::SameLine();
+            ImGui::SetCursorPosX(left);
+            ImGui::TextUnformatted(GameRow(f.OnlineGames[i]).c_str());
+            ImGui::PopID();
+        }
+        ImGui::EndListBox();
+    }
+
+    ImGui::SetCursorPos(ImVec2(8, 198));
+    ImGui::PushTextWrapPos(324);
+    ImGui::TextUnformatted(f.status.Caption.c_str());
+    ImGui::PopTextWrapPos();
+
+    ImGui::SetCursorPos(ImVec2(8, 226));
+    ImGui::BeginDisabled(busy);
+    if (ImGui::Button("Refresh", ImVec2(75, 25))) later.push_back([&f] { f.RefreshOnlineGames(); });
+    ImGui::EndDisabled();
+    ImGui::SetCursorPos(ImVec2(249, 226));
+    ImGui::BeginDisabled(busy);
+    if (ImGui::Button("Close##online", ImVec2(75, 25))) f.OnlineOpen = false;
+    ImGui::EndDisabled();
+}
+
+}  // namespace vx
