@@ -36,7 +36,21 @@ public:
             done(error_code());
     }
     void ReadSome(char* into, std::size_t size, Done done) override {
-        s_.async_read_some(asio::buffer(into, size), std::move(done));
+        if constexpr (kTls) {
+            s_.async_read_some(asio::buffer(into, size), std::move(done));
+        } else {
+            // Waits first, then reads what is there: a read tried at once
+            // finds nothing nearly always (a battle sends twice a second),
+            // and that wasted call was a good part of a busy relay's time.
+            s_.non_blocking(true);
+            s_.async_wait(tcp::socket::wait_read, [this, into, size, done = std::move(done)](const error_code& ec) {
+                if (ec) return done(ec, 0);
+                error_code rec;
+                const std::size_t n = s_.read_some(asio::buffer(into, size), rec);
+                if (rec == asio::error::would_block) return ReadSome(into, size, std::move(done));
+                done(rec, n);
+            });
+        }
     }
     void Write(const std::string& bytes, Done done) override {
         asio::async_write(s_, asio::buffer(bytes), std::move(done));
