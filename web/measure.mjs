@@ -40,8 +40,8 @@ try {
 
   // Passes of a running game: one tick and one drawing each, timed inside
   // the page so that the DevTools round trip does not count.
-  const at = await openStepped(b, server.url);
-  await toOptions(b, at);
+  await openStepped(b, server.url);
+  const at = await toOptions(b);
   await startGame(b, at);
   const times = [];
   const keys = ['Left', 'Right', 'Down', 'Up'];

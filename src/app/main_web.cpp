@@ -1,22 +1,24 @@
-// The program as a web page: the same game form, devices and rules as on
-// the desktop, with the browser owning the loop. emscripten calls one pass
-// per display frame; a pass never waits, so no ASYNCIFY is needed.
+// The program as a web page: the same launcher, game form, devices and
+// rules as on the desktop, with the browser owning the loop. emscripten
+// calls one pass of the main loop per display frame; a pass never waits,
+// so no ASYNCIFY is needed.
 //
 // The data is packaged into the page at /game; the saves live in /saves,
 // which the page keeps in IndexedDB (web/shell.html).
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "app/form/form1.h"
-#include "app/form/replay_watch.h"
 #include "app/game_window.h"
+#include "app/launcher/launcher.h"
+#include "app/launcher_window.h"
 #include "app/main_loop.h"
+#include "app/page_input_web.h"
+#include "app/replay_player.h"
 #include "battle/battle_net.h"
 #include "battle/battle_session.h"
 #include "core/names.h"
@@ -26,13 +28,15 @@
 #include "platform/sdl_ui.h"
 #include "replay/keep.h"
 
+namespace vx {
 namespace {
 
 constexpr const char* kProgramDir = "/game";
 constexpr const char* kSaveDir = "/saves";
 
-// The page's address may carry ?seed=N (a test's fixed game) and ?step (the
-// test advances the ticks itself, one call at a time).
+// The page's address may carry ?seed=N (a test's fixed game), ?step (the
+// test advances the ticks itself, one call at a time) and ?bridge=URL (the
+// WebSocket bridge a join goes through; web/shell.html reads that one).
 EM_JS(double, PageNumberParameter, (const char* name, double otherwise), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
     return v === null || v.length == 0 || isNaN(Number(v)) ? otherwise : Number(v);
@@ -40,173 +44,227 @@ EM_JS(double, PageNumberParameter, (const char* name, double otherwise), {
 EM_JS(int, PageHasParameter, (const char* name), {
     return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
 });
+EM_JS(void, PageSays, (const char* text), { document.getElementById('status').textContent = UTF8ToString(text); });
 
-// The device's input, and once the page is hidden in a running game the
-// player's pause key for one tick: a hidden page gets no frames, so the game
-// is paused as the player would pause it (and its replay says so).
-class PageInput : public vx::InputDevice {
+// What a page cannot do is not offered: full-screen mode switching (the game
+// draws 800x600 in the page), hosting (a page cannot listen), letting others
+// watch (that needs a listening port too) and watching over TCP. Applied
+// before every drawing, after the dialog's handlers have set their controls.
+void KeepToThePage(TForm2& f) {
+    f.RadioGroup1.ItemIndex = 1;  // "Window Full"
+    f.RadioGroup1.Enabled = false;
+    f.Button2.Enabled = false;
+    f.ButtonWatch.Enabled = false;
+    f.CheckWatch.Checked = false;
+    f.CheckWatch.Enabled = false;
+}
+
+class PageLauncherWindow : public LauncherWindow {
 public:
-    explicit PageInput(vx::SdlPowerInput& device) : device_(device) {}
-    vx::InputSnapshot UpdateInput() override {
-        vx::InputSnapshot snap = device_.UpdateInput();
-        if (pauseKey) snap.Keys[pauseKey] = 1;
-        pauseKey = 0;
-        return snap;
+    PageLauncherWindow(TForm2& form, SdlUi& ui, const std::string& programDir, std::function<void()> tick)
+        : LauncherWindow(form, ui, programDir, std::move(tick)), form_(form) {}
+    void BeginPass(double elapsedSeconds, PowerTimer& timer) override {
+        LauncherWindow::BeginPass(elapsedSeconds, timer);
+        KeepToThePage(form_);
     }
-    void StartInput() override { device_.StartInput(); }
-    void StopInput() override { device_.StopInput(); }
-    void SetDoMouse(bool on) override { device_.SetDoMouse(on); }
-    void ShowCursor(bool visible) override { device_.ShowCursor(visible); }
-
-    uint16_t pauseKey = 0;
 
 private:
-    vx::SdlPowerInput& device_;
+    TForm2& form_;
 };
 
-struct Page {
-    vx::SdlUi ui;
-    vx::BattleNet net;
-    vx::BattleSession battle{&net};
-    vx::BassAudio audio;
-    vx::SdlPowerInput input;
+// The run as the windows that follow one another: the launcher, from it a
+// replay (then the launcher again) or, on START, the game. When the game
+// form closes (Quit on the options screen) the page says so and stops.
+class PageProgram {
+public:
+    PageProgram(uint64_t seed) {
+        launcher.Game = &form.st;
+        launcher.OnStart = [this](const std::string& choice) { displayChoice = choice; };
+        launcher.FormCreate(kProgramDir, kSaveDir);
+        launcher.ListReplays = [this] {
+            std::vector<TForm2::ReplayItem> items;
+            for (const replay::Entry& e : replay::ListReplays(form.ReplayDir))
+                items.push_back({form.ReplayDir + "/" + e.name, replay::Label(e), e.best});
+            return items;
+        };
+        launcher.CheckReplay = [](const std::string& path) {
+            replay::Replay r;
+            std::string error;
+            return replay::ReadReplayFile(path, r, error) ? std::string() : error;
+        };
+        KeepToThePage(launcher);
+        form.st.frame.SaveDir = kSaveDir;
+        form.ReplayDir = replay::ReplayFolder(kSaveDir);
+        form.FormCreate(kProgramDir, seed);
+        form.OnRecorded = [this](const replay::Recorder& rec, bool ended) {
+            if (ended) gameStart = -1;
+            else if (rec.Recording() && gameStart < 0) gameStart = ticks;
+        };
+    }
+
+    LoopWindow* Next() {
+        const Stage was = stage;
+        std::unique_ptr<LoopWindow> done = std::move(window);
+        if (was == Stage::Launcher) {
+            const LauncherOutcome outcome = static_cast<LauncherWindow&>(*done).Outcome();
+            done.reset();
+            if (outcome == LauncherOutcome::Replay) return Replay(launcher.ReplayToWatch);
+            if (outcome == LauncherOutcome::Started) return Game();
+            return Over("The launcher was closed: reload the page to play.");
+        }
+        done.reset();
+        if (was == Stage::Replay) {
+            launcher.ReplayToWatch.clear();
+            return Launcher();
+        }
+        if (was == Stage::Game) return Over("The game has ended: reload the page to play again.");
+        if (was == Stage::Begin) return Launcher();
+        return nullptr;
+    }
+
+    // A .vxr the player opened: watched from the launcher, as one of the kept.
+    std::string OpenReplay(const std::string& path) {
+        if (stage != Stage::Launcher) return "a replay can be opened from the launcher";
+        replay::Replay r;
+        std::string error;
+        if (!replay::ReadReplayFile(path, r, error)) return error;
+        launcher.ReplayToWatch = path;
+        return "";
+    }
+
+    void Tick() {
+        form.PowerTimerProcess();
+        ++ticks;
+    }
+
+    enum class Stage { Begin, Launcher, Replay, Game, Over } stage = Stage::Begin;
+    SdlUi ui;
+    BattleNet net;
+    BattleSession battle{&net};
+    BassAudio audio;
+    SdlPowerInput input;
     PageInput pageInput{input};
-    vx::SdlPowerGraph graph{kProgramDir, vx::PresentPath::Auto};
-    vx::TForm1 form{&audio, &pageInput, &ui, &graph, &net};
-    // The desktop's game window and main loop; the browser calls the passes.
-    std::unique_ptr<vx::GameWindow> window;
-    std::unique_ptr<vx::MainLoop> loop;
-    double lastPass = 0;
-    bool stepped = false;
+    SdlPowerGraph graph{kProgramDir, PresentPath::Auto};
+    TForm1 form{&audio, &pageInput, &ui, &graph, &net};
+    TForm2 launcher{&battle, &ui};
+    std::string displayChoice;
+    std::unique_ptr<LoopWindow> window;
     int64_t ticks = 0;
     // The page's tick that set the running game up (its replay's tick 0).
     int64_t gameStart = -1;
-    // A .vxr opened from the computer, watched in place of the game.
-    std::unique_ptr<vx::ReplayWatch> watching;
-    bool watchOver = false;
+
+private:
+    LoopWindow* Launcher() {
+        stage = Stage::Launcher;
+        window = std::make_unique<PageLauncherWindow>(launcher, ui, kProgramDir, [this] { Tick(); });
+        return window.get();
+    }
+
+    LoopWindow* Replay(const std::string& file) {
+        stage = Stage::Replay;
+        window = std::make_unique<ReplayWindow>(file, kProgramDir, kSaveDir, ui);
+        return window.get();
+    }
+
+    LoopWindow* Game() {
+        form.StartSequence(displayChoice);
+        if (!graph.Window()) {
+            ui.ShowMessage(graph.Error());
+            form.FormClose();
+            return Over(graph.Error());
+        }
+        input.AttachWindow(graph.Window());
+        ui.SetParent(graph.Window());
+        stage = Stage::Game;
+        window = std::make_unique<GameWindow>(form, graph, &battle, [this] { Tick(); });
+        return window.get();
+    }
+
+    LoopWindow* Over(const std::string& why) {
+        stage = Stage::Over;
+        PageSays(why.c_str());
+        return nullptr;
+    }
 };
 
-Page* page = nullptr;
-
-void Tick(Page& p) {
-    if (p.watching) {
-        if (!p.watchOver) p.watchOver = !p.watching->Step();
-    } else {
-        p.form.PowerTimerProcess();
-    }
-    ++p.ticks;
-}
-
-void Draw(Page& p) {
-    p.form.PowerTimerRender(p.form.Screen);
-    p.graph.PresentFrame(p.form.Screen);
-}
-
-// A stepped page takes its events as they come; the ticks are the test's.
-void TakeEvents(Page& p) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) p.window->Event(e);
-}
+PageProgram* program = nullptr;
+MainLoop* loop = nullptr;
+bool stepped = false;
+double lastPass = 0;
 
 void Pass() {
-    Page& p = *page;
     const double now = emscripten_get_now() / 1000.0;
-    const double elapsed = p.lastPass > 0 ? now - p.lastPass : 0;
-    p.lastPass = now;
-    if (p.stepped) {
-        TakeEvents(p);
-        return;
-    }
-    if (!p.loop->Pass(elapsed)) emscripten_cancel_main_loop();
+    const double elapsed = lastPass > 0 ? now - lastPass : 0;
+    lastPass = now;
+    if (stepped) return;
+    if (!loop->Pass(elapsed)) emscripten_cancel_main_loop();
 }
 
 }  // namespace
+}  // namespace vx
 
 extern "C" {
 
-// What the tests read of the game: its screen, phase, numbers and the
-// ticks run, as JSON.
+// What the tests read of the game: its window, screen, phase, numbers and
+// the ticks run, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
+    using namespace vx;
     static std::string json;
-    if (!page) return "{}";
-    const vx::State& st = page->form.st;
-    json = std::string("{\"screen\":\"") + vx::Name(st.frame.ScreenState) + "\",\"phase\":\"" +
-           vx::Name(st.game.GamePhase) + "\",\"score\":" + std::to_string(st.game.Score) +
-           ",\"lines\":" + std::to_string(st.game.Lines) + ",\"level\":" + std::to_string(st.game.Level) +
-           ",\"mode\":" + std::to_string(st.game.Mode) + ",\"ticks\":" + std::to_string(page->ticks) +
-           ",\"gameTicks\":" + std::to_string(page->gameStart < 0 ? -1 : page->ticks - page->gameStart) +
-           ",\"mouse\":[" + std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "]" +
-           ",\"watching\":" + (page->watching ? (page->watchOver ? "\"over\"" : "\"playing\"") : "false") + "}";
+    if (!program) return "{}";
+    static constexpr const char* kStages[] = {"begin", "launcher", "replay", "game", "over"};
+    const State& st = program->form.st;
+    json = std::string("{\"window\":\"") + kStages[static_cast<int>(program->stage)] + "\",\"screen\":\"" +
+           Name(st.frame.ScreenState) + "\",\"phase\":\"" + Name(st.game.GamePhase) +
+           "\",\"score\":" + std::to_string(st.game.Score) + ",\"lines\":" + std::to_string(st.game.Lines) +
+           ",\"level\":" + std::to_string(st.game.Level) + ",\"mode\":" + std::to_string(st.game.Mode) +
+           ",\"ticks\":" + std::to_string(program->ticks) + ",\"gameTicks\":" +
+           std::to_string(program->gameStart < 0 ? -1 : program->ticks - program->gameStart) + ",\"mouse\":[" +
+           std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "],\"battle\":" +
+           (st.frame.BattleActive ? "true" : "false") + ",\"status\":\"" + program->launcher.status.Caption + "\"}";
     return json.c_str();
 }
 
-// In a test's stepped page: `n` ticks, each drawn, so that a picture
-// depends on the ticks alone and not on how often the browser called.
+// In a test's stepped page: `n` passes of one tick each, each drawn, so
+// that a picture depends on the ticks alone and not on how often the
+// browser called.
 EMSCRIPTEN_KEEPALIVE void vx_web_step(int n) {
-    if (!page) return;
-    TakeEvents(*page);
-    for (int i = 0; i < n && page->form.st.frame.MayProcess; ++i) {
-        Tick(*page);
-        Draw(*page);
-    }
+    for (int i = 0; i < n && vx::loop; ++i)
+        if (!vx::loop->Pass(1.0 / 50)) break;
 }
 
 // The page has been hidden: a running one-player game pauses at once, in a
 // tick of its own (no frame comes while the page is hidden).
 EMSCRIPTEN_KEEPALIVE void vx_web_hidden() {
-    if (!page) return;
-    const vx::State& st = page->form.st;
-    if (page->watching || st.frame.ScreenState != vx::screen::Maingame || st.frame.BattleActive ||
-        st.game.GamePhase != vx::phase::Move || !st.frame.MayProcess)
+    using namespace vx;
+    if (!program || program->stage != PageProgram::Stage::Game) return;
+    const State& st = program->form.st;
+    if (st.frame.ScreenState != screen::Maingame || st.frame.BattleActive || st.game.GamePhase != phase::Move ||
+        !st.frame.MayProcess)
         return;
-    page->pageInput.pauseKey = st.input.Keys.KeyPause;
-    Tick(*page);
-    Draw(*page);
+    program->pageInput.pauseKey = st.input.Keys.KeyPause;
+    program->Tick();
+    program->window->Draw();
 }
 
 // A replay file written into the page's file system is watched; "" or why not.
 EMSCRIPTEN_KEEPALIVE const char* vx_web_open_replay(const char* path) {
     static std::string error;
-    error.clear();
-    vx::replay::Replay rep;
-    if (!page || !vx::replay::ReadReplayFile(path, rep, error)) return error.c_str();
-    page->watching = std::make_unique<vx::ReplayWatch>(page->form, std::move(rep));
-    page->watchOver = false;
-    if (!page->watching->Begin()) {
-        page->watching.reset();
-        return (error = "the replay's game cannot be set up here").c_str();
-    }
-    return "";
+    error = vx::program ? vx::program->OpenReplay(path) : "the page has not started";
+    return error.c_str();
 }
 
 }  // extern "C"
 
 int main() {
+    using namespace vx;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vendrix: cannot start the display: %s\n", SDL_GetError());
         return 1;
     }
-    page = new Page;
-    Page& p = *page;
-    p.form.st.frame.SaveDir = kSaveDir;
-    p.form.ReplayDir = vx::replay::ReplayFolder(kSaveDir);
     const double seed = PageNumberParameter("seed", emscripten_get_now() + emscripten_random() * 1e9);
-    p.form.FormCreate(kProgramDir, static_cast<uint64_t>(seed));
-    p.stepped = PageHasParameter("step");
-    p.form.OnRecorded = [](const vx::replay::Recorder& rec, bool ended) {
-        if (ended) page->gameStart = -1;
-        else if (rec.Recording() && page->gameStart < 0) page->gameStart = page->ticks;
-    };
-    p.form.StartSequence("Window Full");
-    if (!p.graph.Window()) {
-        p.ui.ShowMessage(p.graph.Error());
-        return 1;
-    }
-    p.input.AttachWindow(p.graph.Window());
-    p.window = std::make_unique<vx::GameWindow>(p.form, p.graph, nullptr, [] { Tick(*page); });
-    p.loop = std::make_unique<vx::MainLoop>([w = p.window.get(), first = true]() mutable -> vx::LoopWindow* {
-        return std::exchange(first, false) ? w : nullptr;
-    });
+    program = new PageProgram(static_cast<uint64_t>(seed));
+    loop = new MainLoop([] { return program->Next(); });
+    stepped = PageHasParameter("step");
     emscripten_set_main_loop(Pass, 0, false);
     return 0;
 }

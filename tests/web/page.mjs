@@ -55,10 +55,16 @@ export async function savesWritten(b) {
   await sleep(100);
 }
 
-// Opens the stepped page with a fixed seed; the canvas's page position.
-export async function openStepped(b, url, seed = 4242) {
-  await b.open(`${url}?seed=${seed}&step`);
+// Opens the stepped page with a fixed seed, at its launcher.
+export async function openStepped(b, url, seed = 4242, extra = '') {
+  await b.open(`${url}?seed=${seed}&step${extra}`);
   await b.waitFor('typeof Module !== "undefined" && Module.calledRun', 'the page to start', 30000);
+  await stepUntil(b, (s) => s.window === 'launcher', 'the launcher', 50);
+}
+
+// Page coordinates of the canvas as it is now (the launcher's dialog, or
+// the game's 800x600).
+export async function canvasAt(b) {
   const box = await b.canvasBox();
   return (x, y) => [box.x + x, box.y + y];
 }
@@ -68,20 +74,28 @@ export function clickAt(b, at, x, y) {
   return hold(b, () => b.mouseDown(...at(x, y)), () => b.mouseUp(...at(x, y)));
 }
 
-// From the start: the click that lets sound play, then Space on each title
-// page (each takes its key only once it is lit) until the options screen.
-// The options pointer starts at (10, 10) and moves with the mouse: the
-// mouse is put there first, so that the two go together.
-export async function toOptions(b, at) {
+export const LAUNCHER_START = [145, 26];  // the dialog's START, its middle
+
+// From the launcher's START to the options screen: Space on each title page
+// (each takes its key only once it is lit) until the options screen. The
+// options pointer starts at (10, 10) and moves with the mouse: the mouse is
+// put there first, so that the two go together. The game canvas's `at`.
+export async function toOptions(b) {
+  // ImGui sees a button pressed only once the pointer has been over it for a frame.
+  await b.move(...(await canvasAt(b))(...LAUNCHER_START));
+  await step(b, 10);
+  await clickAt(b, await canvasAt(b), ...LAUNCHER_START);
+  await stepUntil(b, (s) => s.window === 'game' && s.screen === 'titel', 'the title');
+  const at = await canvasAt(b);
   await b.move(...at(10, 10));
-  await clickAt(b, at, 10, 10);
-  await stepUntil(b, (s) => s.screen === 'titel', 'the title');
+  await step(b, 2);
   for (let tries = 0; (await pageState(b)).screen !== 'options'; ++tries) {
     if (tries === 20) throw new Error('Space does not lead from the title pages to the options screen');
     await step(b, 100);
     await holdKey(b, 'Space');
   }
   await step(b, 150);
+  return at;
 }
 
 // Points the options pointer at canvas pixel (x, y) and clicks there.

@@ -17,8 +17,8 @@ fs.mkdirSync(out, { recursive: true });
 const server = await serve(webDir);
 const b = await Browser.launch();
 try {
-  const at = await openStepped(b, server.url);
-  await toOptions(b, at);
+  await openStepped(b, server.url);
+  const at = await toOptions(b);
   await startGame(b, at);
 
   const shots = [];

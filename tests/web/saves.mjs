@@ -25,9 +25,9 @@ const [webDir] = process.argv.slice(2);
 const server = await serve(webDir);
 const b = await Browser.launch();
 try {
-  const at = await openStepped(b, server.url);
+  await openStepped(b, server.url);
   await b.eval(`FS.writeFile('/saves/hiscores.dat', new Uint8Array(${JSON.stringify(hiscores('dru'))}))`);
-  await toOptions(b, at);
+  const at = await toOptions(b);
   await startGame(b, at);
   await quitGame(b);
   await stepUntil(b, (s) => s.screen === 'hiscore', 'the name entry', 1500);

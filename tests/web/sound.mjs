@@ -1,10 +1,10 @@
 // Sound in the page: the browser lets none play before the player's first
-// click, so the audio context waits until then; after the click it runs,
-// and during the title tune what reaches the speakers is not silence. An
+// click (the launcher's START); after it the audio context runs, and during
+// the title tune what reaches the speakers is not silence. An
 // analyser is put beside the speakers before the page's own script runs.
 //   node sound.mjs WEB_DIR
 import { Browser, serve, sleep } from '../../web/driver.mjs';
-import { pageState, step, clickAt, openStepped } from './page.mjs';
+import { pageState, step, clickAt, canvasAt, openStepped, LAUNCHER_START } from './page.mjs';
 
 const TAP = `(() => {
   window.__vxContexts = [];
@@ -40,13 +40,14 @@ const server = await serve(webDir);
 const b = await Browser.launch();
 try {
   await b.page('Page.addScriptToEvaluateOnNewDocument', { source: TAP });
-  const at = await openStepped(b, server.url);
+  await openStepped(b, server.url);
   await step(b, 50);
   await sleep(300);
   const before = await b.eval(STATES);
   if (before.includes('running')) throw new Error(`sound runs before any click: ${before}`);
 
-  await clickAt(b, at, 400, 300);
+  // The launcher's START is the first click; the title tune follows.
+  await clickAt(b, await canvasAt(b), ...LAUNCHER_START);
   // The title tune plays from the title's start; the audio runs on the
   // browser's clock, the ticks on the test's.
   let peak = 0;
@@ -59,7 +60,7 @@ try {
   const s = await pageState(b);
   if (!after.split(',').includes('running')) throw new Error(`the audio context does not run after the click: ${after}`);
   if (!(peak >= 0.01)) throw new Error(`silence during the title tune (peak ${peak}, screen ${s.screen})`);
-  console.log(`ok: before the click ${before}; after it ${after}, peak ${Number(peak).toFixed(3)} on the ${s.screen} screen`);
+  console.log(`ok: before the click [${before}]; after it ${after}, peak ${Number(peak).toFixed(3)} on the ${s.screen} screen`);
 } catch (e) {
   console.log(b.console.slice(-20).join('\n'));
   throw e;
