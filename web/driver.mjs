@@ -198,6 +198,7 @@ export const KEYS = {
 for (const c of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
   KEYS[c] = { ...k(c.toLowerCase(), 'Key' + c, c.charCodeAt(0)), text: c.toLowerCase() };
 for (const c of '0123456789') KEYS[c] = { ...k(c, 'Digit' + c, c.charCodeAt(0)), text: c };
+KEYS['.'] = { ...k('.', 'Period', 190), text: '.' };
 
 // Starts `node web/serve.mjs FOLDER 0`; resolves to { url, stop }.
 export async function serve(folder, root = path.resolve(path.dirname(new URL(import.meta.url).pathname))) {
