@@ -36,7 +36,11 @@ export class Browser {
     ];
     // Chromium refuses to start as root without it; nobody else needs it.
     if (process.getuid?.() === 0) args.unshift('--no-sandbox');
-    const proc = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // A process group of its own: Debian's chromium is a script that starts
+    // the browser as its child, and all of it goes when the test does.
+    const proc = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+    const killAll = () => { try { process.kill(-proc.pid, 'SIGKILL'); } catch {} };
+    process.on('exit', killAll);
     const wsUrl = await new Promise((resolve, reject) => {
       let err = '';
       const timer = setTimeout(() => reject(new Error('chromium did not start: ' + err.slice(-500))), 30000);
@@ -47,13 +51,14 @@ export class Browser {
       });
       proc.on('exit', (code) => reject(new Error(`chromium ended (${code}): ${err.slice(-500)}`)));
     });
-    const b = new Browser(proc, profile);
+    const b = new Browser(proc, profile, killAll);
     await b.connect(wsUrl);
     return b;
   }
 
-  constructor(proc, profile) {
+  constructor(proc, profile, killAll) {
     this.proc = proc;
+    this.killAll = killAll;
     this.profile = profile;
     this.nextId = 1;
     this.pending = new Map();
@@ -180,9 +185,10 @@ export class Browser {
   }
 
   async close() {
-    try { await this.send('Browser.close'); } catch {}
-    await new Promise((r) => { if (this.proc.exitCode !== null) r(); else this.proc.on('exit', r); setTimeout(r, 3000); });
-    try { this.proc.kill('SIGKILL'); } catch {}
+    const ended = new Promise((r) => { if (this.proc.exitCode !== null) r(); else this.proc.on('exit', r); setTimeout(r, 3000); });
+    this.send('Browser.close').catch(() => {});
+    await ended;
+    this.killAll();
     fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }
@@ -203,6 +209,7 @@ KEYS['.'] = { ...k('.', 'Period', 190), text: '.' };
 // Starts `node web/serve.mjs FOLDER 0`; resolves to { url, stop }.
 export async function serve(folder, root = path.resolve(path.dirname(new URL(import.meta.url).pathname))) {
   const proc = spawn(process.execPath, [path.join(root, 'serve.mjs'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  process.on('exit', () => proc.kill('SIGTERM'));
   const url = await new Promise((resolve, reject) => {
     let out = '';
     proc.stdout.on('data', (d) => {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/computer_opponent_web.h"
 #include "app/form/form1.h"
 #include "app/game_window.h"
 #include "app/launcher/launcher.h"
@@ -47,8 +48,9 @@ EM_JS(int, PageHasParameter, (const char* name), {
 EM_JS(void, PageSays, (const char* text), { document.getElementById('status').textContent = UTF8ToString(text); });
 
 // What a page cannot do is not offered: full-screen mode switching (the game
-// draws 800x600 in the page), hosting (a page cannot listen), letting others
-// watch (that needs a listening port too) and watching over TCP. Applied
+// draws 800x600 in the page), hosting for others (a page cannot listen; vs
+// Computer hosts inside the page), letting others watch (that needs a
+// listening port too) and watching over TCP. Applied
 // before every drawing, after the dialog's handlers have set their controls.
 void KeepToThePage(TForm2& f) {
     f.RadioGroup1.ItemIndex = 1;  // "Window Full"
@@ -81,6 +83,7 @@ public:
         launcher.Game = &form.st;
         launcher.OnStart = [this](const std::string& choice) { displayChoice = choice; };
         launcher.FormCreate(kProgramDir, kSaveDir);
+        launcher.Opponent = &opponent;
         launcher.ListReplays = [this] {
             std::vector<TForm2::ReplayItem> items;
             for (const replay::Entry& e : replay::ListReplays(form.ReplayDir))
@@ -134,12 +137,13 @@ public:
 
     void Tick() {
         form.PowerTimerProcess();
+        opponent.Tick();
         ++ticks;
     }
 
     enum class Stage { Begin, Launcher, Replay, Game, Over } stage = Stage::Begin;
     SdlUi ui;
-    BattleNet net;
+    PageNet net;
     BattleSession battle{&net};
     BassAudio audio;
     SdlPowerInput input;
@@ -147,6 +151,7 @@ public:
     SdlPowerGraph graph{kProgramDir, PresentPath::Auto};
     TForm1 form{&audio, &pageInput, &ui, &graph, &net};
     TForm2 launcher{&battle, &ui};
+    InPageOpponent opponent{kProgramDir, net};
     std::string displayChoice;
     std::unique_ptr<LoopWindow> window;
     int64_t ticks = 0;
@@ -220,7 +225,8 @@ EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
            ",\"ticks\":" + std::to_string(program->ticks) + ",\"gameTicks\":" +
            std::to_string(program->gameStart < 0 ? -1 : program->ticks - program->gameStart) + ",\"mouse\":[" +
            std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "],\"battle\":" +
-           (st.frame.BattleActive ? "true" : "false") + ",\"status\":\"" + program->launcher.status.Caption + "\"}";
+           (st.frame.BattleActive ? "true" : "false") +
+           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength()) + ",\"status\":\"" + program->launcher.status.Caption + "\"}";
     return json.c_str();
 }
 
