@@ -26,9 +26,10 @@ vx_web_library(nlohmann_json::nlohmann_json)
 vx_web_library(PkgConfig::X11)
 vx_web_library(Threads::Threads)
 
-# Exceptions are off in emscripten unless asked for at compile and at link
-# (libopenmpt reports a module it cannot read by throwing).
-add_compile_options(-fexceptions)
+# Exceptions are off in emscripten unless asked for at compile and at link.
+# libopenmpt reports a module it cannot read by throwing, and the mixer (the
+# game's one catch) takes it; compiled into everything else they would cost
+# a fifth more wasm (web_page.cmake turns them on for the mixer).
 add_link_options(-fexceptions)
 
 # The desktop's own platform files that have a web form (*_web.cpp) beside

@@ -12,6 +12,8 @@ foreach(d gfx sound music keys.dat)
   endif()
 endforeach()
 
+target_compile_options(vendrix_audio PRIVATE -fexceptions)
+
 set(IMGUI_WEB_BACKENDS ${VENDRIX_WEB_DEPS}/share/imgui/backends)
 file(GLOB web_app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 # The desktop's start and what a page cannot do: start programs, watch over TCP.
@@ -42,7 +44,10 @@ foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
   list(APPEND web_data "SHELL:--preload-file ${VENDRIX_WEB_FONTS}/${f}@/usr/share/fonts/truetype/dejavu/${f}")
 endforeach()
 
+# The whole program, libraries included, optimised for size once more at
+# link: what a first visit downloads (the passes stay well inside a frame).
 target_link_options(vendrix PRIVATE
+  -Oz
   @${CMAKE_BINARY_DIR}/sdl-audio.rsp
   ${web_data}
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html

@@ -21,7 +21,6 @@ public:
     void StopInput() override { device_.StopInput(); }
     void SetDoMouse(bool on) override { device_.SetDoMouse(on); }
     void ShowCursor(bool visible) override { device_.ShowCursor(visible); }
-    void ServiceWindow() override { device_.ServiceWindow(); }
 
     // The key pressed for the next snapshot (0: none).
     uint16_t pauseKey = 0;

@@ -8,18 +8,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Browser, serve, sleep } from '../../web/driver.mjs';
-import { pageState, canvasAt, replaysInPage, START } from './page.mjs';
+import { canvasAt, replaysInPage, waitState, readyForBattle, dropUntilTheEnd } from './page.mjs';
 
 const [webDir, strength, out, only] = process.argv.slice(2);
 fs.mkdirSync(out, { recursive: true });
-
-async function waitState(b, cond, what, seconds) {
-  for (const until = Date.now() + seconds * 1000; Date.now() < until; await sleep(100)) {
-    const s = await pageState(b);
-    if (cond(s)) return s;
-  }
-  throw new Error(`no ${what} within ${seconds} s: ${JSON.stringify(await pageState(b))}`);
-}
 
 const server = await serve(webDir);
 const b = await Browser.launch();
@@ -27,7 +19,7 @@ try {
   await b.open(server.url);
   await b.waitFor('typeof Module !== "undefined" && Module.calledRun', 'the page to start', 30000);
   await waitState(b, (s) => s.window === 'launcher', 'the launcher', 10);
-  let at = await canvasAt(b);
+  const at = await canvasAt(b);
   await sleep(300);
   await b.click(...at(209, 39));                       // "2 Player"
   await sleep(300);
@@ -39,35 +31,17 @@ try {
   await b.click(...at(4 + 165 + 55, 92 + 94 + 12));    // vs Computer
   await waitState(b, (s) => s.window === 'game' && s.battle, 'the battle to start', 30);
 
-  at = await canvasAt(b);
-  await b.move(...at(10, 10));
-  for (let tries = 0; (await pageState(b)).screen !== 'options'; ++tries) {
-    if (tries === 30) throw new Error('Space does not lead from the title pages to the options screen');
-    await sleep(1000);
-    await b.key('Space');
-  }
-  await sleep(2500);
-  await b.move(...at(...START));
-  await sleep(300);
-  await b.click(...at(...START));                      // ready
-  const game = await waitState(b, (s) => s.screen === 'maingame', 'the battle game', 60);
+  const game = await readyForBattle(b);
   if (game.opponentStrength !== Number(strength))
     throw new Error(`the computer plays at strength ${game.opponentStrength}, not ${strength}`);
   if (only === 'start') {
     console.log(`ok: a battle against strength ${strength} runs in the page`);
   } else {
-  let end;
-  for (const until = Date.now() + 240000; Date.now() < until;) {
-    await b.key('Down', 700);
-    await sleep(60);
-    end = await pageState(b);
-    if (end.screen !== 'maingame') break;
-  }
-  if (end.screen === 'maingame') throw new Error('the battle game did not end within 240 s: ' + JSON.stringify(end));
-  const replays = (await replaysInPage(b)).filter((r) => r.name.includes('battle'));
-  if (replays.length !== 1) throw new Error(`the page kept ${replays.length} battle replays, not 1`);
-  fs.writeFileSync(path.join(out, 'page.vxr'), Buffer.from(replays[0].base64, 'base64'));
-  console.log(`ok: a battle against strength ${strength} in the page ended (${end.screen}), kept as ${replays[0].name}`);
+    const end = await dropUntilTheEnd(b);
+    const replays = (await replaysInPage(b)).filter((r) => r.name.includes('battle'));
+    if (replays.length !== 1) throw new Error(`the page kept ${replays.length} battle replays, not 1`);
+    fs.writeFileSync(path.join(out, 'page.vxr'), Buffer.from(replays[0].base64, 'base64'));
+    console.log(`ok: a battle against strength ${strength} in the page ended (${end.screen}), kept as ${replays[0].name}`);
   }
 } catch (e) {
   console.log(b.console.slice(-30).join('\n'));

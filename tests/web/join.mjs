@@ -8,18 +8,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { Browser, serve, sleep } from '../../web/driver.mjs';
-import { pageState, canvasAt, replaysInPage, START } from './page.mjs';
+import { canvasAt, replaysInPage, waitState, readyForBattle, dropUntilTheEnd } from './page.mjs';
 
 const [webDir, bridge, out] = process.argv.slice(2);
 fs.mkdirSync(out, { recursive: true });
-
-async function waitState(b, cond, what, seconds) {
-  for (const until = Date.now() + seconds * 1000; Date.now() < until; await sleep(100)) {
-    const s = await pageState(b);
-    if (cond(s)) return s;
-  }
-  throw new Error(`no ${what} within ${seconds} s: ${JSON.stringify(await pageState(b))}`);
-}
 
 const server = await serve(webDir);
 const b = await Browser.launch();
@@ -27,7 +19,7 @@ try {
   await b.open(`${server.url}?bridge=${encodeURIComponent(bridge)}`);
   await b.waitFor('typeof Module !== "undefined" && Module.calledRun', 'the page to start', 30000);
   await waitState(b, (s) => s.window === 'launcher', 'the launcher', 10);
-  let at = await canvasAt(b);
+  const at = await canvasAt(b);
   await sleep(300);
   await b.click(...at(209, 39));       // "2 Player"
   await sleep(300);
@@ -38,29 +30,8 @@ try {
   await b.click(...at(65, 198));       // Join
   await waitState(b, (s) => s.window === 'game' && s.battle, 'the battle to start', 30);
 
-  at = await canvasAt(b);
-  await b.move(...at(10, 10));
-  for (let tries = 0; (await pageState(b)).screen !== 'options'; ++tries) {
-    if (tries === 30) throw new Error('Space does not lead from the title pages to the options screen');
-    await sleep(1000);
-    await b.key('Space');
-  }
-  await sleep(2500);
-  await b.move(...at(...START));
-  await sleep(300);
-  await b.click(...at(...START));      // ready
-  await waitState(b, (s) => s.screen === 'maingame', 'the battle game', 60);
-  // Every piece straight down: the field fills and one side loses. A soft
-  // drop held over from the last piece keeps the next one waiting, so the
-  // key is let go now and then.
-  let end;
-  for (const until = Date.now() + 240000; Date.now() < until;) {
-    await b.key('Down', 700);
-    await sleep(60);
-    end = await pageState(b);
-    if (end.screen !== 'maingame') break;
-  }
-  if (end.screen === 'maingame') throw new Error('the battle game did not end within 240 s: ' + JSON.stringify(end));
+  await readyForBattle(b);
+  const end = await dropUntilTheEnd(b);
   // The host sees its side of the game out, then leaves: the page's
   // battle is over once the connection has gone.
   await waitState(b, (s) => s.window === 'over', 'the host leaving after the game', 60);

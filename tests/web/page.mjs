@@ -121,3 +121,44 @@ export async function quitGame(b) {
   await step(b, 20);
   await holdKey(b, 'Escape');
 }
+
+// --- real time, for the battles (the other side keeps its own clock)
+
+// Polls the page's state until `cond(state)`; fails after `seconds`.
+export async function waitState(b, cond, what, seconds) {
+  for (const until = Date.now() + seconds * 1000; Date.now() < until; await sleep(100)) {
+    const s = await pageState(b);
+    if (cond(s)) return s;
+  }
+  throw new Error(`no ${what} within ${seconds} s: ${JSON.stringify(await pageState(b))}`);
+}
+
+// A battle has begun in the game window: the title pages skipped, START
+// (ready) on the options screen, until the battle game runs. Its state.
+export async function readyForBattle(b) {
+  const at = await canvasAt(b);
+  await b.move(...at(10, 10));
+  for (let tries = 0; (await pageState(b)).screen !== 'options'; ++tries) {
+    if (tries === 30) throw new Error('Space does not lead from the title pages to the options screen');
+    await sleep(1000);
+    await b.key('Space');
+  }
+  await sleep(2500);
+  await b.move(...at(...START));
+  await sleep(300);
+  await b.click(...at(...START));
+  return waitState(b, (s) => s.screen === 'maingame', 'the battle game', 60);
+}
+
+// Every piece straight down until the game is over: the field fills and one
+// side loses. A soft drop held over from the last piece keeps the next one
+// waiting, so the key is let go now and then. The state after.
+export async function dropUntilTheEnd(b, seconds = 240) {
+  for (const until = Date.now() + seconds * 1000; Date.now() < until;) {
+    await b.key('Down', 700);
+    await sleep(60);
+    const s = await pageState(b);
+    if (s.screen !== 'maingame') return s;
+  }
+  throw new Error(`the battle game did not end within ${seconds} s: ${JSON.stringify(await pageState(b))}`);
+}
