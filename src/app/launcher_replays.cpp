@@ -67,6 +67,20 @@ std::vector<float> Series(const replay::GameStats& s, Get get) {
 
 }  // namespace
 
+void OfferKeptReplays(TForm2& launcher, const std::string& replayDir) {
+    launcher.ListReplays = [&replayDir] {
+        std::vector<TForm2::ReplayItem> items;
+        for (const replay::Entry& e : replay::ListReplays(replayDir))
+            items.push_back({replayDir + "/" + e.name, replay::Label(e), e.best});
+        return items;
+    };
+    launcher.CheckReplay = [](const std::string& path) {
+        replay::Replay r;
+        std::string error;
+        return replay::ReadReplayFile(path, r, error) ? std::string() : error;
+    };
+}
+
 ReplayStatsCache::Result ReplayStatsCache::Compute(const std::string& path) {
     Result r;
     replay::Replay rep;

@@ -48,6 +48,11 @@ private:
     std::thread worker_;
 };
 
+// Plugs the launcher's "Replays" into the kept games of `replayDir` (read
+// afresh at every listing, so it may be set after this call) and into the
+// check of a chosen file.
+void OfferKeptReplays(TForm2& launcher, const std::string& replayDir);
+
 class ReplaysPanel {
 public:
     void Draw(TForm2& f, ImFont* titleFont, std::vector<std::function<void()>>& later);

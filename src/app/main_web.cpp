@@ -16,6 +16,7 @@
 #include "app/form/form1.h"
 #include "app/game_window.h"
 #include "app/launcher/launcher.h"
+#include "app/launcher_replays.h"
 #include "app/launcher_window.h"
 #include "app/main_loop.h"
 #include "app/page_input_web.h"
@@ -84,17 +85,7 @@ public:
         launcher.OnStart = [this](const std::string& choice) { displayChoice = choice; };
         launcher.FormCreate(kProgramDir, kSaveDir);
         launcher.Opponent = &opponent;
-        launcher.ListReplays = [this] {
-            std::vector<TForm2::ReplayItem> items;
-            for (const replay::Entry& e : replay::ListReplays(form.ReplayDir))
-                items.push_back({form.ReplayDir + "/" + e.name, replay::Label(e), e.best});
-            return items;
-        };
-        launcher.CheckReplay = [](const std::string& path) {
-            replay::Replay r;
-            std::string error;
-            return replay::ReadReplayFile(path, r, error) ? std::string() : error;
-        };
+        OfferKeptReplays(launcher, form.ReplayDir);
         KeepToThePage(launcher);
         form.st.frame.SaveDir = kSaveDir;
         form.ReplayDir = replay::ReplayFolder(kSaveDir);

@@ -9,6 +9,7 @@
 #include "app/launcher/launcher.h"
 #include "app/launcher/live_watch.h"
 #include "app/launcher_games.h"
+#include "app/launcher_replays.h"
 #include "app/launcher_window.h"
 #include "app/replay_player.h"
 #include "app/startup_timing.h"
@@ -55,17 +56,7 @@ struct Program::Play {
         };
         // The launcher's "Replays": a chosen game is watched in its own
         // window, then the launcher comes back.
-        launcher.ListReplays = [this] {
-            std::vector<TForm2::ReplayItem> items;
-            for (const replay::Entry& e : replay::ListReplays(form.ReplayDir))
-                items.push_back({form.ReplayDir + "/" + e.name, replay::Label(e), e.best});
-            return items;
-        };
-        launcher.CheckReplay = [](const std::string& path) {
-            replay::Replay r;
-            std::string error;
-            return replay::ReadReplayFile(path, r, error) ? std::string() : error;
-        };
+        OfferKeptReplays(launcher, form.ReplayDir);
 
         const auto seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
         form.st.frame.SaveDir = saveDir;

@@ -5,22 +5,13 @@
 // replay of the battle is written to OUT/page.vxr. With "start" after OUT
 // it stops once the battle game runs against the strength asked for.
 //   node computer.mjs WEB_DIR STRENGTH OUT [start]
-import fs from 'node:fs';
-import path from 'node:path';
-import { Browser, serve, sleep } from '../../web/driver.mjs';
-import { canvasAt, replaysInPage, waitState, readyForBattle, dropUntilTheEnd } from './page.mjs';
+import { sleep } from '../../web/driver.mjs';
+import { openTwoPlayer, waitState, readyForBattle, dropUntilTheEnd, withPage, keepBattleReplay } from './page.mjs';
 
 const [webDir, strength, out, only] = process.argv.slice(2);
-fs.mkdirSync(out, { recursive: true });
 
-const server = await serve(webDir);
-const b = await Browser.launch();
-try {
-  await b.open(server.url);
-  await b.waitFor('typeof Module !== "undefined" && Module.calledRun', 'the page to start', 30000);
-  await waitState(b, (s) => s.window === 'launcher', 'the launcher', 10);
-  const at = await canvasAt(b);
-  await sleep(300);
+await withPage(webDir, out, async (b, url) => {
+  const at = await openTwoPlayer(b, url);
   await b.click(...at(209, 39));                       // "2 Player"
   await sleep(300);
   await b.click(...at(4 + 278 + 20, 92 + 94 + 12));    // the strength list
@@ -38,16 +29,7 @@ try {
     console.log(`ok: a battle against strength ${strength} runs in the page`);
   } else {
     const end = await dropUntilTheEnd(b);
-    const replays = (await replaysInPage(b)).filter((r) => r.name.includes('battle'));
-    if (replays.length !== 1) throw new Error(`the page kept ${replays.length} battle replays, not 1`);
-    fs.writeFileSync(path.join(out, 'page.vxr'), Buffer.from(replays[0].base64, 'base64'));
-    console.log(`ok: a battle against strength ${strength} in the page ended (${end.screen}), kept as ${replays[0].name}`);
+    const name = await keepBattleReplay(b, out);
+    console.log(`ok: a battle against strength ${strength} in the page ended (${end.screen}), kept as ${name}`);
   }
-} catch (e) {
-  console.log(b.console.slice(-30).join('\n'));
-  fs.writeFileSync(path.join(out, 'failed.png'), await b.screenshot().catch(() => Buffer.alloc(0)));
-  throw e;
-} finally {
-  await b.close();
-  server.stop();
-}
+});

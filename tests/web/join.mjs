@@ -5,22 +5,13 @@
 // then every piece dropped at once until one side has lost, and the host
 // leaves. Writes the page's replay of the battle to OUT/page.vxr.
 //   node join.mjs WEB_DIR BRIDGE_URL OUT
-import fs from 'node:fs';
-import path from 'node:path';
-import { Browser, serve, sleep } from '../../web/driver.mjs';
-import { canvasAt, replaysInPage, waitState, readyForBattle, dropUntilTheEnd } from './page.mjs';
+import { sleep } from '../../web/driver.mjs';
+import { openTwoPlayer, waitState, readyForBattle, dropUntilTheEnd, withPage, keepBattleReplay } from './page.mjs';
 
 const [webDir, bridge, out] = process.argv.slice(2);
-fs.mkdirSync(out, { recursive: true });
 
-const server = await serve(webDir);
-const b = await Browser.launch();
-try {
-  await b.open(`${server.url}?bridge=${encodeURIComponent(bridge)}`);
-  await b.waitFor('typeof Module !== "undefined" && Module.calledRun', 'the page to start', 30000);
-  await waitState(b, (s) => s.window === 'launcher', 'the launcher', 10);
-  const at = await canvasAt(b);
-  await sleep(300);
+await withPage(webDir, out, async (b, url) => {
+  const at = await openTwoPlayer(b, `${url}?bridge=${encodeURIComponent(bridge)}`);
   await b.click(...at(209, 39));       // "2 Player"
   await sleep(300);
   await b.click(...at(78, 168));       // the name box
@@ -35,15 +26,5 @@ try {
   // The host sees its side of the game out, then leaves: the page's
   // battle is over once the connection has gone.
   await waitState(b, (s) => s.window === 'over', 'the host leaving after the game', 60);
-  const replays = (await replaysInPage(b)).filter((r) => r.name.includes('battle'));
-  if (replays.length !== 1) throw new Error(`the page kept ${replays.length} battle replays, not 1`);
-  fs.writeFileSync(path.join(out, 'page.vxr'), Buffer.from(replays[0].base64, 'base64'));
-  console.log(`ok: the battle ended (${end.screen}), the page kept ${replays[0].name}`);
-} catch (e) {
-  console.log(b.console.slice(-30).join('\n'));
-  fs.writeFileSync(path.join(out, 'failed.png'), await b.screenshot().catch(() => Buffer.alloc(0)));
-  throw e;
-} finally {
-  await b.close();
-  server.stop();
-}
+  console.log(`ok: the battle ended (${end.screen}), the page kept ${await keepBattleReplay(b, out)}`);
+});

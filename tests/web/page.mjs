@@ -1,7 +1,9 @@
 // What the web tests ask of the page beyond the browser: the game's state
 // (vx_web_state), the ticks of a stepped page (vx_web_step), and the files
 // the page keeps.
-import { sleep } from '../../web/driver.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import { Browser, serve, sleep } from '../../web/driver.mjs';
 
 export async function pageState(b) {
   return JSON.parse(await b.eval('UTF8ToString(Module._vx_web_state())'));
@@ -161,4 +163,43 @@ export async function dropUntilTheEnd(b, seconds = 240) {
     if (s.screen !== 'maingame') return s;
   }
   throw new Error(`the battle game did not end within ${seconds} s: ${JSON.stringify(await pageState(b))}`);
+}
+
+// `body(b, url)` against the served page in a fresh browser; on a failure
+// the page's last console lines and its canvas (OUT/failed.png) are kept.
+export async function withPage(webDir, out, body) {
+  fs.mkdirSync(out, { recursive: true });
+  const server = await serve(webDir);
+  const b = await Browser.launch();
+  try {
+    await body(b, server.url);
+  } catch (e) {
+    console.log(b.console.slice(-30).join('\n'));
+    fs.writeFileSync(path.join(out, 'failed.png'), await b.screenshot().catch(() => Buffer.alloc(0)));
+    throw e;
+  } finally {
+    await b.close();
+    server.stop();
+  }
+}
+
+// The one battle replay the page kept, written to OUT/page.vxr; its name.
+export async function keepBattleReplay(b, out) {
+  const replays = (await replaysInPage(b)).filter((r) => r.name.includes('battle'));
+  if (replays.length !== 1) throw new Error(`the page kept ${replays.length} battle replays, not 1`);
+  fs.writeFileSync(path.join(out, 'page.vxr'), Buffer.from(replays[0].base64, 'base64'));
+  return replays[0].name;
+}
+
+// The page in real time at its launcher with "2 Player" chosen; the
+// launcher canvas's `at`.
+export async function openTwoPlayer(b, url) {
+  await b.open(url);
+  await b.waitFor('typeof Module !== "undefined" && Module.calledRun', 'the page to start', 30000);
+  await waitState(b, (s) => s.window === 'launcher', 'the launcher', 10);
+  const at = await canvasAt(b);
+  await sleep(300);
+  await b.click(...at(209, 39));
+  await sleep(300);
+  return at;
 }
