@@ -32,26 +32,8 @@ MADE=()
 PIDS=()
 OUT=$(mktemp -d)
 
-cleanup() {
-    local pid ns i
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for ns in "${MADE[@]}"; do
-        for pid in $(ip netns pids "$ns" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
-    done
-    for ((i = 0; i < 50; i++)); do
-        pid=""
-        for ns in "${MADE[@]}"; do pid+=$(ip netns pids "$ns" 2>/dev/null); done
-        [ -z "$pid" ] && break
-        sleep 0.1
-    done
-    for ns in "${MADE[@]}"; do
-        for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -9 "$pid" 2>/dev/null || true; done
-    done
-    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    for ns in "${MADE[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
-    rm -rf "$OUT"
-}
-trap cleanup EXIT
+# shellcheck source=../netns_cleanup.sh
+source "$(dirname "$0")/../netns_cleanup.sh"
 
 fail() {
     echo "FAIL: $*" >&2
