@@ -143,7 +143,7 @@ std::string GfxDir(const State& st) { return st.frame.ProgramDir + "/gfx"; }
 
 }  // namespace
 
-bool LoadGfxSet(State& st, Assets& a, int number, std::string& error) {
+bool LoadGfxSet(State& st, Assets& a, int number, std::string& error, std::vector<std::string>* fontProblems) {
     if (number < 1 || number >= static_cast<int>(st.frame.GfxSetNames.size())) {
         error = "There is no graphics set number " + std::to_string(number);
         return false;
@@ -169,10 +169,11 @@ bool LoadGfxSet(State& st, Assets& a, int number, std::string& error) {
     if (!cfg.Skip(error)) return false;
     a.PowerFont.UnloadFont();
     a.PowerFont2.UnloadFont();
-    if (!cfg.Line(fontName, error)) return false;
-    a.PowerFont.LoadFont(dir + "/" + PortablePath(Trimmed(fontName)));
-    if (!cfg.Line(fontName, error)) return false;
-    a.PowerFont2.LoadFont(dir + "/" + PortablePath(Trimmed(fontName)));
+    for (PowerFont* font : {&a.PowerFont, &a.PowerFont2}) {
+        if (!cfg.Line(fontName, error)) return false;
+        if (!font->LoadFont(dir + "/" + PortablePath(Trimmed(fontName))) && fontProblems)
+            fontProblems->push_back(font->LoadMessage());
+    }
     if (!cfg.Skip(error)) return false;
 
     if (!LoadTileBlocks(st, a, cfg, dir, error)) return false;

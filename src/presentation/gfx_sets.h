@@ -14,8 +14,11 @@ namespace vx {
 // Loads graphics set `number` from ProgramDir/gfx/<name>; an empty name (set 1
 // when gfx has no sub-folder) reads gfx itself. On failure returns
 // false with `error` naming the file and the line; the slots loaded before the
-// failure keep their new contents, the rest keep their old ones.
-bool LoadGfxSet(State& st, Assets& assets, int number, std::string& error);
+// failure keep their new contents, the rest keep their old ones. A font that
+// does not load is no failure (it draws nothing); `fontProblems`, when
+// given, gets a line for each saying why.
+bool LoadGfxSet(State& st, Assets& assets, int number, std::string& error,
+                std::vector<std::string>* fontProblems = nullptr);
 
 // The shared pictures of the title and the endings, read from gfx (once per run).
 bool LoadTitlePictures(const State& st, Assets& assets, std::string& error);

@@ -3,7 +3,8 @@
 # Source after lib.sh and lib_1p.sh.
 
 # inst_start_as_player PLAYER_HOME COMMAND...: starts COMMAND as user 65534
-# (HOME=PLAYER_HOME, no XDG_DATA_HOME) from $E2E_TMP/elsewhere; output in
+# (HOME=PLAYER_HOME, no XDG_DATA_HOME, no trace: the test's folder is not the
+# player's to write) from $E2E_TMP/elsewhere; output in
 # $E2E_TMP/vendrix.log, the process in E2E_GAME_PID.
 inst_start_as_player() {
     local home=$1
@@ -12,7 +13,7 @@ inst_start_as_player() {
     chown 65534:65534 "$home"
     chmod 755 "$E2E_TMP/elsewhere"
     (cd "$E2E_TMP/elsewhere" && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env -u XDG_DATA_HOME HOME="$home" VENDRIX_NO_MESSAGEBOX=1 "$@") >"$E2E_TMP/vendrix.log" 2>&1 &
+        env -u XDG_DATA_HOME -u VENDRIX_TRACE HOME="$home" VENDRIX_NO_MESSAGEBOX=1 "$@") >"$E2E_TMP/vendrix.log" 2>&1 &
     E2E_GAME_PID=$!
     e2e_log "started as user 65534 ($E2E_GAME_PID): $*"
 }

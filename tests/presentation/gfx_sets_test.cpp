@@ -118,11 +118,14 @@ TEST_F(GfxSetLoading, GoodSetFillsEverySlot) {
     WriteConfig("classic", s);
     Register(1, "classic");
     std::string error;
-    ASSERT_TRUE(LoadGfxSet(st, a, 1, error)) << error;
+    std::vector<std::string> fontProblems;
+    ASSERT_TRUE(LoadGfxSet(st, a, 1, error, &fontProblems)) << error;
 
     EXPECT_EQ(st.gfx.TextColour, (std::array<uint8_t, 3>{44, 17, 7}));
     EXPECT_TRUE(a.PowerFont.Loaded());
     EXPECT_FALSE(a.PowerFont2.Loaded());
+    ASSERT_EQ(fontProblems.size(), 1u) << "the missing second font is said, once";
+    EXPECT_NE(fontProblems[0].find("missing-font.fnt"), std::string::npos) << fontProblems[0];
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ(st.gfx.TileFrameCount[k], kFrames[k]);
         EXPECT_EQ(st.gfx.TileFrameDelay[k], k + 1);

@@ -1,5 +1,7 @@
 #include "app/form/form1.h"
 
+#include <cstdio>
+
 #include "battle/battle_net.h"
 #include "battle/battle_options.h"
 #include "battle/battle_rules.h"
@@ -114,7 +116,10 @@ void TForm1::GameStarts(int number) {
 
 bool TForm1::LoadGfxSet(int number) {
     std::string error;
-    bool ok = vx::LoadGfxSet(st, assets, number, error);
+    std::vector<std::string> fonts;
+    bool ok = vx::LoadGfxSet(st, assets, number, error, &fonts);
+    // The set plays on with that text undrawn; this line is all that says why.
+    for (const std::string& why : fonts) std::fprintf(stderr, "vendrix: a font of the graphics set does not load: %s\n", why.c_str());
     if (!ok) Report(error);
     return ok;
 }
