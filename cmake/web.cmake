@@ -22,8 +22,10 @@ target_link_libraries(ZLIB::ZLIB INTERFACE ${VENDRIX_WEB_DEPS}/lib/libz.a)
 vx_web_library(PkgConfig::IMGUI ${VENDRIX_WEB_DEPS}/include/imgui)
 target_link_libraries(PkgConfig::IMGUI INTERFACE ${VENDRIX_WEB_DEPS}/lib/libimgui.a)
 vx_web_library(nlohmann_json::nlohmann_json)
-# A page has no X server and no threads; these stand empty.
+# A page has no X server, no threads and no font configuration (the
+# launcher's fonts are packaged); these stand empty.
 vx_web_library(PkgConfig::X11)
+vx_web_library(PkgConfig::FONTCONFIG)
 vx_web_library(Threads::Threads)
 
 # Exceptions are off in emscripten unless asked for at compile and at link.

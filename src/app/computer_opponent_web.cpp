@@ -41,7 +41,7 @@ void PageNet::Disconnect() {
     BattleNet::Disconnect();
 }
 
-SessionNet::PollResult PageNet::Poll(int& joinCountdown) {
+SessionNet::PollResult PageNet::Poll() {
     PollResult r;
     if (joining_ && inPageHost_ && inPageHost_->hosting_) {
         // Both sides of the page's link start in the same poll of each.
@@ -59,7 +59,7 @@ SessionNet::PollResult PageNet::Poll(int& joinCountdown) {
         return r;
     }
     if (hosting_ || joining_) return r;
-    return BattleNet::Poll(joinCountdown);
+    return BattleNet::Poll();
 }
 
 void PageNet::Send(const std::string& text) {

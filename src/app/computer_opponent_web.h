@@ -25,7 +25,7 @@ public:
     void StopListening() override;
     void Connect(const std::string& host, int position) override;
     void Disconnect() override;
-    PollResult Poll(int& joinCountdown) override;
+    PollResult Poll() override;
     void Send(const std::string& text) override;
     std::string Receive() override;
     bool ConnectionLost(std::string& reason) override;
