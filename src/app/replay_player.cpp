@@ -6,6 +6,7 @@
 #include "app/form/replay_watch.h"
 #include "platform/bass_audio.h"
 #include "platform/sdl_graph.h"
+#include "presentation/playback_plate.h"
 #include "replay/keep.h"
 
 namespace vx {
@@ -13,6 +14,9 @@ namespace vx {
 namespace {
 
 constexpr int kFastFactor = 4;
+// A skip to the end leaves this much of the game to be seen, so the viewer
+// still sees how it ended.
+constexpr int64_t kSkipLeavesTicks = 150;
 
 }  // namespace
 
@@ -59,14 +63,20 @@ ReplayWindow::ReplayWindow(const std::string& file, const std::string& programDi
 
 ReplayWindow::~ReplayWindow() = default;
 
-// Space and Escape act on their key-down; the right arrow is read as held.
+// The keys act on their key-down; the right arrow is read as held.
 bool ReplayWindow::Event(const SDL_Event& e) {
     if (e.type == SDL_QUIT) quit_ = true;
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) quit_ = true;
-        if (e.key.keysym.scancode == SDL_SCANCODE_SPACE) {
-            paused_ = !paused_;
-            paused_ ? p_->audio.Stop() : p_->audio.Start();
+        switch (e.key.keysym.scancode) {
+            case SDL_SCANCODE_ESCAPE: quit_ = true; break;
+            case SDL_SCANCODE_SPACE:
+                paused_ = !paused_;
+                paused_ ? p_->audio.Stop() : p_->audio.Start();
+                break;
+            case SDL_SCANCODE_UP: speed_.Faster(); break;
+            case SDL_SCANCODE_DOWN: speed_.Slower(); break;
+            case SDL_SCANCODE_END: skip_ = true; break;
+            default: break;
         }
     }
     if (quit_) Finish();
@@ -74,18 +84,32 @@ bool ReplayWindow::Event(const SDL_Event& e) {
 }
 
 void ReplayWindow::BeginPass(double, PowerTimer& timer) {
-    timer.MayProcess = !paused_;
-    timer.FPS = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] ? 50 * kFastFactor : 50;
+    held_ = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;
+    // A skip runs even while paused: the viewer asked to see the end.
+    timer.MayProcess = !paused_ || skip_;
+    timer.FPS = speed_.TicksPerSecond() * (held_ ? kFastFactor : 1);
 }
 
 void ReplayWindow::Tick() {
+    if (skip_ && !over_) {
+        skip_ = false;
+        const int64_t until = p_->watch->Live().end.Ticks - kSkipLeavesTicks;
+        while (!over_ && p_->watch->Tick() < until) over_ = !p_->watch->Step();
+    }
     if (!over_) over_ = !p_->watch->Step();
     if (over_) Finish();
 }
 
 void ReplayWindow::Draw() {
-    p_->form.PowerTimerRender(p_->form.Screen);
-    p_->graph.PresentFrame(p_->form.Screen);
+    Surface& screen = p_->form.Screen;
+    p_->form.PowerTimerRender(screen);
+    PlaybackView view;
+    view.speed = speed_.Text() + (held_ ? " >>" : "");
+    view.paused = paused_;
+    view.tick = p_->watch->Tick();
+    view.total = p_->watch->Live().end.Ticks;
+    DrawPlaybackPlate(screen, p_->form.assets.PowerFont, view);
+    p_->graph.PresentFrame(screen);
 }
 
 double ReplayWindow::ShortestPassSeconds() const {

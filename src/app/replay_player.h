@@ -1,7 +1,8 @@
 // `vendrix --replay FILE`, or a replay chosen in the launcher: the game
-// window ("Window Full") plays a recorded game again. Space pauses, the
-// right arrow plays four times faster while held, Escape or closing the
-// window ends it.
+// window ("Window Full") plays a recorded game again under a plate that says
+// so. Space pauses, Up and Down change the speed, the right arrow plays four
+// times faster while held, End skips to the game's last seconds, Escape or
+// closing the window ends it.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "app/main_loop.h"
 #include "platform/sdl_ui.h"
+#include "presentation/playback_plate.h"
 
 namespace vx {
 
@@ -39,7 +41,10 @@ private:
     std::unique_ptr<Parts> p_;
     std::string file_;
     SdlUi& ui_;
+    PlaybackSpeed speed_;
     bool paused_ = false;
+    bool held_ = false;  // the right arrow
+    bool skip_ = false;
     bool over_ = false;
     bool quit_ = false;
     int status_ = -1;

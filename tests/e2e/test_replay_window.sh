@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A recorded game watched in the window: `vendrix --replay FILE` opens the
-# 800x600 game window without the launcher and plays the game; Space pauses
-# (the picture stands still), the right arrow held plays it faster, and the
-# program ends by itself with status 0. A damaged file is refused with
+# 800x600 game window without the launcher and plays the game under a plate
+# that says so; Space pauses (the picture stands still), End skips to the
+# game's last seconds, the right arrow held plays it faster, and the program
+# ends by itself with status 0. A damaged file is refused with
 # status 2 and a message, without a window; a file whose game plays out
 # differently from its record is watched to its end, then said so, status 3.
 # Usage: test_replay_window.sh GAME_DIR BUILD_DIR
@@ -39,14 +40,20 @@ sleep 1
 e2e_shot replay-paused-2
 diff=$(compare -metric AE "$E2E_SHOTS/replay-paused-1.png" "$E2E_SHOTS/replay-paused-2.png" null: 2>&1 || true)
 [ "${diff%% *}" = 0 ] || e2e_fail "the picture moved while paused ($diff pixels)"
+# The plate along the bottom says it is a replay: its top edge is one line
+# of one colour across the window, where the game's own picture has frames
+# and stars.
+import -window "$win" "$E2E_SHOTS/replay-window.png"
+edge=$(convert "$E2E_SHOTS/replay-window.png" -crop 800x1+0+574 +repage -format '%[fx:standard_deviation] %[fx:mean]' info:)
+awk -v sd="${edge% *}" -v m="${edge#* }" 'BEGIN { exit !(sd < 0.001 && m > 0.2) }' ||
+    e2e_fail "no replay plate at the bottom (its edge row: deviation, mean $edge)"
 e2e_key space
 
-# Held right arrow: four times as fast, so the game is over well before its
-# real length (the game from the soak lasts about 25 s).
-xdotool keydown Right
-e2e_wait_exit 40
-xdotool keyup Right
-[ "$E2E_RC" = 0 ] || e2e_fail "the replay ended with status $E2E_RC: $(cat "$E2E_TMP/vendrix.log")"
+# End skips to the game's last seconds, so the program ends soon after
+# (the game from the soak lasts about 25 s).
+e2e_key End
+e2e_wait_exit 12
+[ "$E2E_RC" = 0 ] || e2e_fail "the replay skipped to its end ended with status $E2E_RC: $(cat "$E2E_TMP/vendrix.log")"
 
 # One byte changed in the middle: refused, with the reason on stderr.
 cp "$REPLAY" "$E2E_TMP/damaged.vxr"
@@ -72,4 +79,4 @@ xdotool keyup Right
 [ "$E2E_RC" = 3 ] || e2e_fail "a replay that plays differently ended with status $E2E_RC: $(cat "$E2E_TMP/vendrix.log")"
 grep -q "played differently from its record: differs at tick .*ClearCounts qm 0, recorded 1" "$E2E_TMP/vendrix.log" ||
     e2e_fail "no word of the difference: $(cat "$E2E_TMP/vendrix.log")"
-e2e_log "PASS: watched, paused, fast-forwarded to its end; a damaged replay refused; a differing one said so"
+e2e_log "PASS: watched under its plate, paused, skipped to its end; a damaged replay refused; a differing one said so"

@@ -1,0 +1,60 @@
+#include "presentation/playback_plate.h"
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+constexpr Colour kGold = Rgb(236, 196, 120);
+constexpr Colour kPale = Rgb(214, 200, 178);
+constexpr Colour kDim = Rgb(150, 132, 110);
+
+// The plate's texts at the largest size up to natural that fits `width`.
+SizedFont Fitted(const PowerFont& font, const std::string& text, int width) {
+    int scale = 256;
+    while (scale > 128 && font.At(scale).TextWidth(text) > width) scale -= 16;
+    return font.At(scale);
+}
+
+}  // namespace
+
+std::string PlaybackClock(int64_t ticks) {
+    const int64_t seconds = std::max<int64_t>(ticks, 0) / 50;
+    const int64_t s = seconds % 60;
+    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+void DrawPlaybackPlate(Surface& s, const PowerFont& font, const PlaybackView& v) {
+    const int top = kPlateTop, h = Surface::kHeight - kPlateTop;
+    // See-through enough that the frames under it still read as the screen's.
+    s.FillRectangle(0, top, Surface::kWidth, h, Rgb(10, 6, 4, 215), kBlend);
+    s.FillRectangle(0, top, Surface::kWidth, 1, Rgb(150, 104, 56), kCopy);
+    const int textY = top + 5;
+
+    const SizedFont label = font.At(256);
+    label.DrawText(s, "REPLAY", 12, textY, kGold);
+    int x = 12 + label.TextWidth("REPLAY") + 14;
+    const std::string state = v.paused ? "PAUSED" : v.speed;
+    label.DrawText(s, state, x, textY, v.paused ? kGold : kPale);
+    x += std::max(label.TextWidth(state), label.TextWidth("PAUSED")) + 14;
+
+    // The bar: how much of the game has been shown, a tick where it stands.
+    const int barW = 200, barY = top + 11;
+    const int64_t total = std::max<int64_t>(v.total, 1);
+    const int done = static_cast<int>(barW * std::clamp<int64_t>(v.tick, 0, total) / total);
+    s.FillRectangle(x, barY, barW, 6, Rgb(60, 44, 30), kCopy);
+    s.FillRectangle(x, barY, done, 6, Rgb(200, 146, 70), kCopy);
+    s.FillRectangle(x + std::min(done, barW - 2), barY - 3, 2, 12, kGold, kCopy);
+    x += barW + 10;
+    const std::string clock = PlaybackClock(v.tick) + " / " + PlaybackClock(v.total);
+    label.DrawText(s, clock, x, textY, kPale);
+    x += label.TextWidth(clock) + 18;
+
+    const std::string keys = "Space pause   Up/Down speed   End skip   Esc leave";
+    const int room = Surface::kWidth - 12 - x;
+    const SizedFont small = Fitted(font, keys, room);
+    small.DrawText(s, keys, Surface::kWidth - 12 - small.TextWidth(keys), textY + 1, kDim);
+}
+
+}  // namespace vx
