@@ -1,6 +1,6 @@
 // The web build's figures for docs/PERFORMANCE.md (a report, not a test):
-// file sizes raw and gzipped, the time from opening the page to its first
-// frame, and the cost of a game pass (one tick and its drawing) in headless
+// file sizes raw and gzipped, the time from opening the page to its
+// launcher, and the cost of a game pass (one tick and its drawing) in headless
 // Chromium over a scripted mode A game.
 //   node --experimental-websocket web/measure.mjs [WEB_DIR] [PASSES]
 import fs from 'node:fs';
@@ -31,12 +31,12 @@ try {
     await b.page('Network.setCacheDisabled', { cacheDisabled: true });
     const t0 = Date.now();
     await b.open(server.url);
-    await b.waitFor('typeof Module !== "undefined" && Module.calledRun && UTF8ToString(Module._vx_web_state()).includes("ticks")',
-      'the first frame', 30000);
+    await b.waitFor('typeof Module !== "undefined" && Module.calledRun && ' +
+      'JSON.parse(UTF8ToString(Module._vx_web_state())).window === "launcher"', 'the launcher', 30000);
     starts.push(Date.now() - t0);
   }
   starts.sort((x, y) => x - y);
-  console.log(`page load to first frame: ${starts.join(', ')} ms`);
+  console.log(`page load to the launcher: ${starts.join(', ')} ms`);
 
   // Passes of a running game: one tick and one drawing each, timed inside
   // the page so that the DevTools round trip does not count.
