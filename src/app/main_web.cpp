@@ -51,7 +51,9 @@ EM_JS(void, PageSays, (const char* text), { document.getElementById('status').te
 // What a page cannot do is not offered: full-screen mode switching (the game
 // draws 800x600 in the page), hosting for others (a page cannot listen; vs
 // Computer hosts inside the page), letting others watch (that needs a
-// listening port too) and watching over TCP. Applied
+// listening port too), watching over TCP and the relay's Internet page,
+// whose connections are plain TCP until the page speaks to a relay over
+// WebSocket. Applied
 // before every drawing, after the dialog's handlers have set their controls.
 void KeepToThePage(TForm2& f) {
     f.RadioGroup1.ItemIndex = 1;  // "Window Full"
@@ -60,6 +62,7 @@ void KeepToThePage(TForm2& f) {
     f.ButtonWatch.Enabled = false;
     f.CheckWatch.Checked = false;
     f.CheckWatch.Enabled = false;
+    f.ButtonInternet.Enabled = false;
 }
 
 class PageLauncherWindow : public LauncherWindow {
