@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/form/form1.h"
@@ -161,6 +162,7 @@ void WatchWindow::BeginPass(double, PowerTimer&) {
 }
 
 void WatchWindow::Tick() {
+    NoteWinner();
     for (WatchSide& s : p_->sides) {
         // Far behind: the game so far at speed, then one tick at a time.
         int n = s.live->Behind() > 50 ? kCatchUpTicks : 1;
@@ -168,14 +170,76 @@ void WatchWindow::Tick() {
     }
 }
 
+namespace {
+
+constexpr int kHeaderHeight = 96, kSidesTop = 108;
+constexpr Colour kGold = Rgb(236, 196, 120);
+constexpr Colour kPale = Rgb(214, 200, 178);
+constexpr Colour kDim = Rgb(140, 124, 104);
+
+void Plate(Surface& s, int x, int y, int w, int h, Colour edge) {
+    s.FillRectangle(x, y, w, h, edge, kCopy);
+    s.FillRectangle(x + 1, y + 1, w - 2, h - 2, Rgb(22, 14, 10), kCopy);
+}
+
+void Centred(Surface& s, const SizedFont& font, const std::string& text, int centre, int y, Colour c) {
+    font.DrawText(s, text, centre - font.TextWidth(text) / 2, y, c);
+}
+
+// A side's name in the header: the player's name, else its role.
+std::string SideName(const LiveSide& live, bool host) {
+    if (!live.Name().empty()) return live.Name().substr(0, 16);
+    return host ? "Host" : "Joiner";
+}
+
+// The header's line under a name: the game under way, or the last one.
+std::string SideScore(const TForm1& f, const LiveSide& live) {
+    if (live.Playing())
+        return std::to_string(f.st.game.Score) + " points   " + std::to_string(f.st.game.Lines) + " lines";
+    if (const replay::End* e = live.LastEnd())
+        return std::to_string(e->Score) + " points   " + std::to_string(e->Lines) + " lines";
+    return "";
+}
+
+}  // namespace
+
+void WatchWindow::NoteWinner() {
+    const LiveSide& host = *p_->sides[0].live;
+    const LiveSide& joiner = *p_->sides[1].live;
+    const int wins[2] = {host.Wins(), joiner.Wins()};
+    for (int i = 0; i < 2; ++i) {
+        if (wins[i] <= wins_[i]) continue;
+        winner_ = i;
+        bannerTicks_ = kBannerTicks;
+    }
+    wins_[0] = wins[0];
+    wins_[1] = wins[1];
+    // The battle's last banner stays with the end of the battle.
+    if (bannerTicks_ > 0 && !over_) --bannerTicks_;
+}
+
 void WatchWindow::Draw() {
     Surface& screen = p_->screen;
     const PowerFont& font = p_->sides[0].form->assets.PowerFont;
+    const SizedFont text = font.At(256), big = font.At(384), tally = font.At(640);
     screen.ClearFrame();
+
+    // One scoreboard for both sides: names and games won facing each other.
+    Plate(screen, 8, 6, Surface::kWidth - 16, kHeaderHeight - 6, Rgb(150, 104, 56));
+    for (int i = 0; i < 2; ++i) {
+        const LiveSide& live = *p_->sides[i].live;
+        const int centre = i == 0 ? 200 : 600;
+        Centred(screen, big, SideName(live, i == 0), centre, 14, kGold);
+        Centred(screen, text, i == 0 ? "host" : "joiner", centre, 44, kDim);
+        Centred(screen, text, SideScore(*p_->sides[i].form, live), centre, 66, kPale);
+    }
+    Centred(screen, tally, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), 400, 20, Grey(255));
+    Centred(screen, text, "games won", 400, 68, kDim);
+
     for (int i = 0; i < 2; ++i) {
         WatchSide& side = p_->sides[i];
         TForm1& f = *side.form;
-        const int left = i * Surface::kWidth / 2, top = Surface::kHeight / 4;
+        const int left = i * Surface::kWidth / 2, top = kSidesTop;
         const LiveSide& live = *side.live;
         // A side with no game under way is a frame with a word under it
         // (its last game's numbers, or what it waits for), not black.
@@ -186,26 +250,35 @@ void WatchWindow::Draw() {
             screen.FillRectangle(left + 8, top, Surface::kWidth / 2 - 16, Surface::kHeight / 2, Grey(40), 0);
             screen.FillRectangle(left + 10, top + 2, Surface::kWidth / 2 - 20, Surface::kHeight / 2 - 4, Grey(12), 0);
         }
-        if (const std::string text = SideText(live, i == 0); !text.empty()) {
-            const std::string shown = text.substr(0, 44);
-            font.DrawText(screen, shown, left + (Surface::kWidth / 2 - font.TextWidth(shown)) / 2,
-                          top + Surface::kHeight / 2 + 8, Grey(200));
+        if (const std::string line = SideText(live, i == 0); !line.empty()) {
+            const std::string shown = line.substr(0, 44);
+            Centred(screen, text, shown, left + Surface::kWidth / 4, top + Surface::kHeight / 2 + 8, Grey(200));
         }
-        std::string name = side.live->Name();
-        name += name.empty() ? (i == 0 ? "Host" : "Joiner") : (i == 0 ? "  (host)" : "  (joiner)");
-        const int x = i * Surface::kWidth / 2 + (Surface::kWidth / 2 - font.TextWidth(name)) / 2;
-        font.DrawText(screen, name, x, Surface::kHeight / 4 - 40, Grey(255));
     }
-    if (!statusText_.empty())
-        font.DrawText(screen, statusText_, (Surface::kWidth - font.TextWidth(statusText_)) / 2,
-                      Surface::kHeight * 3 / 4 + 36, Grey(255));
-    if (!resultText_.empty())
-        font.DrawText(screen, resultText_, (Surface::kWidth - font.TextWidth(resultText_)) / 2,
-                      Surface::kHeight * 3 / 4 + 60, Grey(255));
-    const std::string hint = over_ ? "Esc: close"
-                             : p_->sound.On() ? "M: sound off    Esc: stop watching"
-                                              : "M: sound on    Esc: stop watching";
-    font.DrawText(screen, hint, (Surface::kWidth - font.TextWidth(hint)) / 2, Surface::kHeight - 40, Grey(150));
+
+    // Who took the game that just ended, across both sides.
+    if (bannerTicks_ > 0 && winner_ >= 0) {
+        // With the role: both players may well go by the same name.
+        const std::string who = SideName(*p_->sides[winner_].live, winner_ == 0) +
+                                (winner_ == 0 ? " (host)" : " (joiner)") + " wins the game";
+        const int w = std::max(360, big.TextWidth(who) + 60);
+        Plate(screen, 400 - w / 2, kSidesTop + 118, w, 64, kGold);
+        Centred(screen, big, who, 400, kSidesTop + 128, kGold);
+        Centred(screen, text, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), 400, kSidesTop + 158,
+                kPale);
+    }
+
+    if (!statusText_.empty()) Centred(screen, text, statusText_, 400, 470, Grey(255));
+    if (!resultText_.empty()) Centred(screen, text, resultText_, 400, 494, Grey(255));
+
+    // The sound's state as a lit or dark lamp with its key, not only a hint.
+    const bool on = p_->sound.On();
+    const std::string sound = on ? "SOUND ON   M: off" : "SOUND OFF   M: on";
+    const int sw = text.TextWidth(sound) + 40;
+    Plate(screen, Surface::kWidth - 16 - sw, 552, sw, 34, on ? kGold : Rgb(90, 80, 70));
+    screen.FillRectangle(Surface::kWidth - 16 - sw + 12, 564, 10, 10, on ? Rgb(120, 230, 110) : Rgb(70, 60, 54), kCopy);
+    text.DrawText(screen, sound, Surface::kWidth - 16 - sw + 30, 560, on ? kGold : kDim);
+    text.DrawText(screen, over_ ? "Esc: close" : "Esc: stop watching", 24, 560, kDim);
     p_->graph->PresentFrame(screen);
 }
 

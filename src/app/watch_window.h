@@ -1,6 +1,7 @@
 // vendrix --watch NAME, or Watch in the launcher: a battle hosted on NAME in
-// a window of its own, both sides side by side, each drawn by the game's own
-// drawing, silent until the watcher presses M.
+// a window of its own: one scoreboard over both sides, the sides side by
+// side, each drawn by the game's own drawing, a banner for each game's
+// winner, silent until the watcher presses M.
 #pragma once
 
 #include <memory>
@@ -32,6 +33,11 @@ public:
 
 private:
     void End(int status);
+    // Once a tick: a side's tally that grew names the winner of the game
+    // that just ended, for the banner.
+    void NoteWinner();
+
+    static constexpr int kBannerTicks = 250;
 
     // A late watcher plays the game so far at this many ticks a pass, undrawn.
     static constexpr int kCatchUpTicks = 500;
@@ -42,6 +48,9 @@ private:
     SdlUi& ui_;
     std::string statusText_, resultText_;
     bool over_ = false;
+    int wins_[2] = {0, 0};
+    int winner_ = -1;
+    int bannerTicks_ = 0;
     int status_ = -1;
 };
 
