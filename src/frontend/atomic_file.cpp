@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -43,15 +44,30 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& dir, bool wait) {
+std::string BusyFolderMessage(const std::string& path) {
+    return "Cannot write \"" + path + "\": another copy of the game kept its folder locked for " +
+           std::to_string(FolderLock::kSaveWait.count() / 1000) + " seconds; nothing was saved";
+}
+
+FolderLock::FolderLock(const std::string& dir, std::chrono::milliseconds wait) {
     fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    // A save takes milliseconds; a copy that holds the lock far longer is
-    // stopped or hung, and waiting on it would freeze this one.
-    for (int tries = wait ? 200 : 1; tries > 0; --tries) {
+    // A clock, not a count of tries: on a loaded machine each sleep can last
+    // many times what was asked. Short sleeps first, as saves are short.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-        if (errno != EWOULDBLOCK && errno != EINTR) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (errno == EWOULDBLOCK) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                busy_ = true;
+                break;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        } else if (errno != EINTR) {
+            break;  // no locks here
+        }
     }
     ::close(fd_);
     fd_ = -1;
@@ -64,7 +80,8 @@ FolderLock::~FolderLock() {
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes,
                                 const ChunkWriter& writer, const FolderLock* held) {
     std::optional<FolderLock> lock;
-    if (!held) lock.emplace(FolderOf(path));
+    if (!held) held = &lock.emplace(FolderOf(path));
+    if (held->Busy()) return BusyFolderMessage(path);
     // One fixed name in the same folder: the final rename stays on one file
     // system, and a temporary file left behind by a crash is simply reused by
     // the next save instead of piling up. O_NOFOLLOW keeps a link planted at
@@ -97,7 +114,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
 
 void RemoveLeftoverTemporaries(const std::string& dir) {
     namespace fs = std::filesystem;
-    FolderLock lock(dir, false);
+    FolderLock lock(dir, std::chrono::milliseconds(0));
     if (!lock.Held()) return;  // a save of another copy is under way
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

@@ -183,6 +183,11 @@ void savehiscores(State& st, const std::string& saveDir, Ui& ui, const ChunkWrit
     // names at once both keep theirs. A table nobody read (made by hand)
     // is written as it is.
     FolderLock lock(saveDir);
+    if (lock.Busy()) {
+        // Unmerged, this save could drop the names the other copy is saving.
+        ui.ShowMessage(BusyFolderMessage(path));
+        return;
+    }
     HiScoreState merged = hi;
     if (!hi.Known.empty()) {
         std::string now;

@@ -1,5 +1,11 @@
 #include "frontend/keyfiles.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "core/input_state.h"
 #include "temp_dir.h"
 
@@ -138,6 +144,46 @@ TEST_F(KeyFiles, LeftoverTemporariesGoAtTheNextStartButNotFromUnderASave) {
     RemoveLeftoverTemporaries(dir);
     EXPECT_EQ(FileCount(), 1);
     EXPECT_EQ(Get("keys.cfg").size(), 16u);
+}
+
+// A save waits out another copy's save however long the disk takes, and one
+// that never ends is reported instead of written over.
+TEST_F(KeyFiles, ASaveWaitsForAnotherCopysLockAndWritesNothingWhileItStays) {
+    using namespace std::chrono_literals;
+    Put("keys.cfg", "old");
+    {
+        FolderLock other(dir);
+        FolderLock mine(dir, 50ms);
+        EXPECT_TRUE(mine.Busy());
+        EXPECT_FALSE(mine.Held());
+        const std::string msg = WriteFileAtomically(Path("keys.cfg"), "new", {}, &mine);
+        EXPECT_NE(msg.find("keys.cfg"), std::string::npos);
+        EXPECT_EQ(Get("keys.cfg"), "old");
+        EXPECT_EQ(FileCount(), 1);
+    }
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FolderLock other(dir);
+        (void)!::write(held[1], "x", 1);
+        std::this_thread::sleep_for(300ms);
+        Put("let-go", "");
+        ::_exit(other.Held() ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    {
+        FolderLock mine(dir);
+        EXPECT_TRUE(mine.Held());
+        EXPECT_EQ(FileCount(), 2) << "the lock was taken before the other copy let it go";
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(held[0]);
+    ::close(held[1]);
 }
 
 TEST_F(KeyFiles, AFolderThatCannotBeMadeIsReportedByName) {
