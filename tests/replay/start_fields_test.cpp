@@ -8,11 +8,13 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -117,30 +119,60 @@ std::vector<Member> EveryMember() {
 
 // What a tick's play shows: the field, the pieces, the numbers, the phase,
 // the screen and what was sent to the other side. Not the counters that
-// are only read once set (they change nothing while they wait).
-std::string Shown(const State& s) {
+// are only read once set (they change nothing while they wait). One number
+// per tick, not a text: every game is played hundreds of times, and under
+// the sanitizers making and keeping a text per tick was most of the time.
+uint64_t Shown(const State& s) {
+    uint64_t h = 0;
+    auto mix = [&h](int64_t v) {
+        h += static_cast<uint64_t>(v) + 0x9E3779B97F4A7C15u;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+        h ^= h >> 31;
+    };
     const GameState& g = s.game;
-    std::string t = FieldText(g.Field);
+    // Plain pointers: the sanitizer build is unoptimised, and a call per
+    // cell to std::array's operator[] cost more than the game's tick.
+    constexpr size_t kCells = sizeof(FieldArray) / sizeof(Cell);
+    char cells[kCells];
+    const Cell* c = g.Field[0].data();
+    for (size_t k = 0; k < kCells; ++k) cells[k] = c[k].Filled ? static_cast<char>('A' + c[k].Tile % 26) : '.';
+    mix(static_cast<int64_t>(std::hash<std::string_view>{}(std::string_view(cells, kCells))));
     for (const PieceRecord* p : {&g.ActivePiece, &g.NextPiece}) {
-        t += " " + std::to_string(p->Kind) + "/" + std::to_string(p->Orientation);
-        for (int i = 0; i < 4; ++i) t += " " + std::to_string(p->CellX[i]) + "," + std::to_string(p->CellY[i]);
+        mix(p->Kind);
+        mix(p->Orientation);
+        for (int i = 0; i < 4; ++i) mix(p->CellX[i]), mix(p->CellY[i]);
     }
     for (int64_t n : {int64_t{g.Queue1}, int64_t{g.Queue2}, int64_t{g.Queue3}, int64_t{g.Direction},
                       int64_t{g.Mode}, int64_t{g.Score}, int64_t{g.Lines}, int64_t{g.Level}})
-        t += " " + std::to_string(n);
-    for (int32_t n : g.ClearCounts) t += " " + std::to_string(n);
-    t += std::string(" ") + Name(g.GamePhase) + " " + Name(s.frame.ScreenState);
-    if (s.battle.SentThisTick) t += " sent " + s.battle.LastSent;
-    return t;
+        mix(n);
+    for (int32_t n : g.ClearCounts) mix(n);
+    mix(static_cast<int64_t>(g.GamePhase));
+    mix(static_cast<int64_t>(s.frame.ScreenState));
+    mix(s.battle.SentThisTick);
+    if (s.battle.SentThisTick) {
+        mix(static_cast<int64_t>(s.battle.LastSent.size()));
+        for (char c : s.battle.LastSent) mix(c);
+    }
+    return h;
 }
 
-std::vector<std::string> Play(const replay::Replay& rep, State& st, bool* started) {
-    std::vector<std::string> ticks;
+struct Played {
+    bool started = false;
+    std::vector<uint64_t> ticks;
+    int64_t differsAt = -1;  // the first tick that differs from the game's record
+    bool operator==(const Played& o) const {
+        return started == o.started && ticks == o.ticks && differsAt == o.differsAt;
+    }
+};
+
+Played Play(const replay::Replay& rep, State& st) {
+    Played p;
     const replay::Outcome o =
-        replay::PlayHeadless(rep, st, -1, [&](const State& s, int64_t) { ticks.push_back(Shown(s)); });
-    *started = o.started;
-    if (o.first.found) ticks.push_back("differs from its record at tick " + std::to_string(o.first.tick));
-    return ticks;
+        replay::PlayHeadless(rep, st, -1, [&](const State& s, int64_t) { p.ticks.push_back(Shown(s)); });
+    p.started = o.started;
+    if (o.first.found) p.differsAt = o.first.tick;
+    return p;
 }
 
 std::vector<replay::Replay> CommittedReplays() {
@@ -156,19 +188,20 @@ TEST(StartFields, NothingLeftInTheStateBeforeAGameChangesHowItsReplayPlays) {
     const std::vector<Member> members = EveryMember();
     ASSERT_GT(members.size(), 100u) << "the state's members were not found";
     for (const replay::Replay& rep : games) {
-        bool started = false;
         State fresh;
-        const std::vector<std::string> expected = Play(rep, fresh, &started);
-        ASSERT_TRUE(started);
-        ASSERT_GT(expected.size(), 100u);
+        const Played expected = Play(rep, fresh);
+        ASSERT_TRUE(expected.started);
+        ASSERT_GT(expected.ticks.size(), 100u);
         for (const Member& m : members) {
             for (bool far : {false, true}) {
                 State st;
                 m.perturb(st, far);
-                const std::vector<std::string> got = Play(rep, st, &started);
+                const Played got = Play(rep, st);
                 size_t tick = 0;
-                while (tick < got.size() && tick < expected.size() && got[tick] == expected[tick]) ++tick;
-                EXPECT_TRUE(started && got == expected)
+                while (tick < got.ticks.size() && tick < expected.ticks.size() &&
+                       got.ticks[tick] == expected.ticks[tick])
+                    ++tick;
+                EXPECT_TRUE(got == expected)
                     << m.where << " changes how a " << (rep.start.BattleActive ? "battle" : "one-player")
                     << " game in mode " << int(rep.start.Mode) << " plays (from tick " << tick
                     << "), and its replay does not record it: add it to the start's fields"
