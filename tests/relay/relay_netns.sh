@@ -83,7 +83,12 @@ import socket, time
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(("0.0.0.0", 47047)); s.listen(); time.sleep(60)' &
 PIDS+=($!)
-sleep 0.5
+# python3 can take seconds to start on a loaded machine: wait for its port
+# rather than for a fixed time.
+for _ in $(seq 100); do
+    in_ns "$NS_HB" timeout 3 bash -c 'exec 3<>/dev/tcp/192.168.2.2/47047' 2>/dev/null && break
+    sleep 0.1
+done
 in_ns "$NS_HB" timeout 3 bash -c 'exec 3<>/dev/tcp/192.168.2.2/47047' || fail "home B's own listener is not there"
 if in_ns "$NS_HA" timeout 3 bash -c 'exec 3<>/dev/tcp/192.168.2.2/47047' 2>/dev/null; then
     fail "home A reaches home B directly"
