@@ -2,15 +2,8 @@
 # set MADE (the namespaces made), PIDS (processes started) and OUT (a folder).
 # Everything is removed on the way out, whatever happened.
 
-# Whether PID is still a child of this script: an ended child's number is
-# free at once (bash reaps it unasked) and may belong to anyone's process.
-ours() {
-    local s
-    s=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    s=${s##*) }
-    set -- $s
-    [ "$2" = "$$" ]
-}
+# shellcheck source=own_child.sh
+source "$(dirname "${BASH_SOURCE[0]}")/own_child.sh"
 
 # A namespace lives on while a process is in it, even once its name is
 # deleted: whatever still runs in ours is ended first.
