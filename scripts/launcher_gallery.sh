@@ -4,7 +4,9 @@
 # OUT_DIR/launcher/ beside the gallery's pictures: at rest, the computer
 # two-player side chosen, the computer
 # opponent's strengths open, hosting (waiting for a join), the kept games,
-# and the games on the network.
+# and the games on the network. The launcher comes up at the size it takes
+# on this desktop (LAUNCHER_SCALE, when set, asks for another one); the
+# pictures are the window alone.
 # Usage: scripts/launcher_gallery.sh OUT_DIR [GAME_DIR]   (default: build/game)
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,16 +17,25 @@ source "$ROOT/tests/e2e/lib.sh"
 source "$ROOT/tests/e2e/lib_1p.sh"
 mkdir -p "$OUT"
 e1p_script_start "$GAME_DIR"
+export VENDRIX_LAUNCHER_SCALE="${LAUNCHER_SCALE:-}"
 # A port of its own, so that hosting here meets no other run.
 export VENDRIX_PORT_BASE=$((20000 + RANDOM % 20000))
 e2e_start_game
-win=$(e2e_wait_window 332 256)
-# shot NAME: the launcher window and what opens over it.
+# The launcher's window, whatever its size: the one window the program has.
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || e2e_fail "no launcher window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+# Clicks below are in the dialog's layout units, 332 across.
+SCALE_NUM=$WIDTH SCALE_DEN=332
+e2e_log "launcher ${WIDTH}x${HEIGHT}"
+# shot NAME: the launcher window and what opens over it (inside it).
 shot() {
-    local ox oy
     sleep 0.4
-    read -r ox oy < <(e2e_window_origin "$win")
-    import -window root -crop "360x300+$ox+$oy" +repage "$OUT/$1.png"
+    import -window "$win" "$OUT/$1.png"
     e2e_log "$OUT/$1.png"
 }
 # click X Y: as e2e_click, with time for the dialog to see the pointer
@@ -32,7 +43,7 @@ shot() {
 click() {
     local ox oy
     read -r ox oy < <(e2e_window_origin "$win")
-    xdotool mousemove $((ox + $1)) $((oy + $2))
+    xdotool mousemove $((ox + $1 * SCALE_NUM / SCALE_DEN)) $((oy + $2 * SCALE_NUM / SCALE_DEN))
     sleep 0.3
     xdotool mousedown 1
     sleep 0.15

@@ -30,16 +30,27 @@ struct Fonts {
     ImFont* small = nullptr;   // "Let others watch", which must stay clear of "Game"
 };
 
+// Sizes are the layout's; each face is rasterised `scale` times as large
+// and drawn back at 1/scale, which the renderer then scales up again.
+float g_scale = 1;
+
 ImFont* AddFont(const std::string& path, float px) {
     if (path.empty()) return nullptr;
-    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), px);
+    return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), px * g_scale);
 }
+
+// A font's size in the layout's units, for drawing through the draw list.
+float Px(const ImFont* font) { return font->FontSize * ImGui::GetIO().FontGlobalScale; }
 
 Fonts LoadFonts() {
     const std::string regular = LauncherFontFile(false), bold = LauncherFontFile(true);
     Fonts f;
     f.normal = AddFont(regular, 11.0f);
-    if (!f.normal) f.normal = ImGui::GetIO().Fonts->AddFontDefault();
+    if (!f.normal) {
+        ImFontConfig c;
+        c.SizePixels = 13 * g_scale;
+        f.normal = ImGui::GetIO().Fonts->AddFontDefault(&c);
+    }
     f.bold10 = AddFont(bold, 13.0f);
     f.bold12 = AddFont(bold, 16.0f);
     if (!f.bold10) f.bold10 = f.normal;
@@ -98,11 +109,31 @@ void GroupFrame(ImVec2 pos, ImVec2 size, const char* caption, ImFont* font) {
     float top = pos.y + 7;
     dl->AddRect(ImVec2(pos.x, top), ImVec2(pos.x + size.x - 1, pos.y + size.y - 1), LauncherLineColour(), 4);
     if (!caption) return;
-    ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, caption);
-    ImVec2 at(pos.x + 8, pos.y);
-    dl->AddRectFilled(ImVec2(at.x - 2, top - 1), ImVec2(at.x + ts.x + 2, top + 1),
+    ImVec2 ts = font->CalcTextSizeA(Px(font), FLT_MAX, 0, caption);
+    ImVec2 at(pos.x + 10, pos.y);
+    // The line stops a letter's gap short of the caption on both sides.
+    dl->AddRectFilled(ImVec2(at.x - 4, top - 2), ImVec2(at.x + ts.x + 4, top + 2),
                       ImGui::GetColorU32(ImGuiCol_WindowBg));
-    dl->AddText(font, font->FontSize, at, ImGui::GetColorU32(ImGuiCol_Text), caption);
+    dl->AddText(font, Px(font), at, ImGui::GetColorU32(ImGuiCol_Text), caption);
+}
+
+// The status line's placeholder dots stand for "nothing under way": in
+// their place the line says what the player can do next.
+std::string StatusText(const TForm2& f) {
+    const std::string& caption = f.status.Caption;
+    if (caption.empty() || caption.find_first_not_of('.') != std::string::npos) return caption;
+    if (f.grupp.ItemIndex == 0) return "Press START to play, or choose 2 Player for a battle";
+    return "Host a battle, or type the host's computer name and Join";
+}
+
+// A second caption set into a frame's top line at its right end.
+void PortLegend(ImVec2 box, float width, const std::string& text, bool enabled) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const ImVec2 ts = ImGui::CalcTextSize(text.c_str());
+    const ImVec2 at(box.x + width - 10 - ts.x, box.y + 7 - ts.y / 2);
+    dl->AddRectFilled(ImVec2(at.x - 4, box.y + 5), ImVec2(at.x + ts.x + 4, box.y + 9),
+                      ImGui::GetColorU32(ImGuiCol_WindowBg));
+    dl->AddText(at, LauncherTickColour(enabled), text.c_str());
 }
 
 class Dialog {
@@ -118,6 +149,9 @@ public:
         ImGui::Begin("##launcher", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
+        // Edges smoothed over one of the screen's pixels, not one of the
+        // layout's: at twice the size they would blur over two.
+        ImGui::GetWindowDrawList()->_FringeScale = 1 / g_scale;
         if (f_.ReplaysOpen) {
             replays_.Draw(f_, fonts_.bold10, later);
             ImGui::End();
@@ -224,17 +258,17 @@ private:
         // No logo in the data: the name, drawn.
         const char* text = "VENDRIX";
         ImFont* font = fonts_.bold12;
-        ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, text);
+        ImVec2 ts = font->CalcTextSizeA(Px(font), FLT_MAX, 0, text);
         ImVec2 at(a.x + (size.x - ts.x) / 2, a.y + (size.y - ts.y) / 2);
         dl->AddRectFilled(a, b, IM_COL32(24, 32, 72, 255));
-        dl->AddText(font, font->FontSize, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 255), text);
-        dl->AddText(font, font->FontSize, at, IM_COL32(255, 210, 60, 255), text);
+        dl->AddText(font, Px(font), ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 255), text);
+        dl->AddText(font, Px(font), at, IM_COL32(255, 210, 60, 255), text);
     }
 
     void TwoPlayerBox(bool keyReleased, std::vector<std::function<void()>>& later) {
         const ImVec2 box(4, 92);
         auto at = [&](float x, float y) { return ImVec2(box.x + x, box.y + y); };
-        GroupFrame(Screen(box), ImVec2(323, 159), "2 Player", fonts_.normal);
+        GroupFrame(Screen(box), ImVec2(323, 159), "2 Player", fonts_.bold10);
 
         // portbar: 1..99 with a tick at every position below the bar.
         ImGui::SetCursorPos(at(16, 14));
@@ -260,12 +294,14 @@ private:
             dl->AddLine(ImVec2(x, bar1.y + 2), ImVec2(x, bar1.y + 5), tick);
         }
 
+        // The position and what it is on the network read as one line: the
+        // label where the dialog has it, the real port beside it in the
+        // frame's top line, right-aligned, in the label's colour.
         ImGui::SetCursorPos(at(242, 16));
         ImGui::BeginDisabled(!f_.Label1.Enabled);
         ImGui::TextUnformatted(f_.Label1.Caption.c_str());
-        ImGui::SetCursorPos(at(242, 27));
-        ImGui::TextDisabled("%s", RealPortText(f_.portbar.Position).c_str());
         ImGui::EndDisabled();
+        PortLegend(Screen(box), 323, RealPortText(f_.portbar.Position), f_.Label1.Enabled);
 
         Bevel(Screen(at(14, 40)), Screen(at(14 + 289 - 1, 40 + 5 - 1)));   // Panel1
         ImGui::SetCursorPos(at(16, 52));
@@ -305,11 +341,13 @@ private:
         // for it (a failure and its reason) keeps its start in view.
         ImVec2 s0 = Screen(at(6, 136)), s1 = Screen(at(6 + 311 - 1, 136 + 19 - 1));
         Bevel(s0, s1);
-        const std::string& text = f_.status.Caption;
+        const std::string text = StatusText(f_);
         ImVec2 ts = ImGui::CalcTextSize(text.c_str());
         const float x = std::max((s0.x + s1.x - ts.x) / 2, s0.x + 4);
         dl->PushClipRect(s0, s1, true);
-        dl->AddText(ImVec2(x, (s0.y + s1.y - ts.y) / 2), ImGui::GetColorU32(ImGuiCol_Text), text.c_str());
+        const bool hint = text != f_.status.Caption;
+        dl->AddText(ImVec2(x, (s0.y + s1.y - ts.y) / 2), ImGui::GetColorU32(hint ? ImGuiCol_TextDisabled : ImGuiCol_Text),
+                    text.c_str());
         dl->PopClipRect();
     }
 
@@ -373,10 +411,12 @@ struct LauncherView::Parts {
 };
 
 LauncherView::LauncherView(TForm2& form, SDL_Window* window, SDL_Renderer* renderer, const std::string& programDir,
-                           GamesOnNetwork* games) {
+                           GamesOnNetwork* games, float scale) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing of the dialog is remembered but the host name
+    g_scale = scale_ = scale;
+    ImGui::GetIO().FontGlobalScale = 1 / scale;
     ClassicStyle();
     ApplyLauncherStyle();
     // The fonts are loaded with the context, before the back ends build their atlas.
@@ -399,13 +439,22 @@ bool LauncherView::TypingText() const { return ImGui::GetIO().WantTextInput; }
 void LauncherView::Frame(bool keyReleased, const SDL_Point* buttonAt) {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    if (buttonAt) ImGui::GetIO().MousePos = ImVec2(static_cast<float>(buttonAt->x), static_cast<float>(buttonAt->y));
+    // The layout's units are the window's pixels over the scale: the back
+    // end gives the window's, and the renderer scales the drawing back up.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(io.DisplaySize.x / scale_, io.DisplaySize.y / scale_);
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    if (buttonAt) io.MousePos = ImVec2(static_cast<float>(buttonAt->x), static_cast<float>(buttonAt->y));
+    if (io.MousePos.x > -FLT_MAX / 2) io.MousePos = ImVec2(io.MousePos.x / scale_, io.MousePos.y / scale_);
     ImGui::NewFrame();
     p_->dialog.Draw(keyReleased, p_->later);
     ImGui::Render();
     SDL_SetRenderDrawColor(p_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(p_->renderer);
+    // Only while drawing: the pointer's events stay in the window's pixels.
+    SDL_RenderSetScale(p_->renderer, scale_, scale_);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderSetScale(p_->renderer, 1, 1);
     SDL_RenderPresent(p_->renderer);
     timing::FirstTime("launcher-frame", timing::ProcessStart());
     // Moved out first: an action may open a message box, or ask for more.

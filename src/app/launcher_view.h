@@ -18,9 +18,10 @@ class LauncherView {
 public:
     // Dear ImGui on the window's renderer, with the dialog's style, fonts
     // and logo. `games`, when given, is the list of games on the network
-    // that the name box offers.
+    // that the name box offers. The dialog keeps its 332x256 layout and is
+    // drawn `scale` times as large, its lettering rasterised at that size.
     LauncherView(TForm2& form, SDL_Window* window, SDL_Renderer* renderer, const std::string& programDir,
-                 GamesOnNetwork* games);
+                 GamesOnNetwork* games, float scale = 1);
     ~LauncherView();
     LauncherView(const LauncherView&) = delete;
     LauncherView& operator=(const LauncherView&) = delete;
@@ -36,6 +37,7 @@ public:
 private:
     struct Parts;
     std::unique_ptr<Parts> p_;
+    float scale_ = 1;
 };
 
 }  // namespace vx

@@ -1,9 +1,13 @@
 #include "app/launcher_window.h"
 
 #include "app/launcher_games.h"
+#include "app/launcher_scale.h"
 #include "app/launcher_view.h"
 #include "core/state.h"
 #include "platform/sdl_graph.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace vx {
 namespace {
@@ -12,13 +16,28 @@ namespace {
 constexpr int kFramesAfterInput = 8;
 constexpr double kIdleRedrawSeconds = 0.5;
 
+// The launcher's size on the display it opens on (the first one).
+float DesktopScale() {
+    LauncherDesktop desk;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        desk.usableWidth = usable.w;
+        desk.usableHeight = usable.h;
+    }
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) desk.dpi = ddpi;
+    return ChooseLauncherScale(desk, std::getenv("VENDRIX_LAUNCHER_SCALE"));
+}
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(TForm2& form, SdlUi& ui, const std::string& programDir, std::function<void()> gameTick,
                                GamesOnNetwork* games)
     : form_(form), ui_(ui), gameTick_(std::move(gameTick)), games_(games), framesToDraw_(kFramesAfterInput) {
-    window_ = SDL_CreateWindow(TForm2::kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, TForm2::kClientWidth,
-                               TForm2::kClientHeight, SDL_WINDOW_HIDDEN);
+    const float scale = DesktopScale();
+    window_ = SDL_CreateWindow(TForm2::kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(std::lround(TForm2::kClientWidth * scale)),
+                               static_cast<int>(std::lround(TForm2::kClientHeight * scale)), SDL_WINDOW_HIDDEN);
     if (!window_) {
         ui.ShowMessage(std::string("Cannot open the launcher window: ") + SDL_GetError());
         outcome_ = LauncherOutcome::NoWindow;
@@ -35,7 +54,7 @@ LauncherWindow::LauncherWindow(TForm2& form, SdlUi& ui, const std::string& progr
     }
     SDL_ShowWindow(window_);  // only now: making the renderer may have replaced the window
     ui.SetParent(window_);
-    view_ = std::make_unique<LauncherView>(form, window_, renderer_, programDir, games);
+    view_ = std::make_unique<LauncherView>(form, window_, renderer_, programDir, games, scale);
 }
 
 LauncherWindow::~LauncherWindow() {

@@ -121,6 +121,9 @@ e2e_init_headless() {
     mkdir -p "$HOME"
     # What the program does, for tests that read it (a test may name its own).
     export VENDRIX_TRACE="${VENDRIX_TRACE:-$E2E_TMP/trace}"
+    # The launcher at its layout's own size, where the tests' clicks are
+    # given; a test of its sizes sets its own (an empty one: the desktop's).
+    export VENDRIX_LAUNCHER_SCALE="${VENDRIX_LAUNCHER_SCALE-1}"
     e2e_new_ports
 }
 

@@ -190,7 +190,7 @@ inst_start_as_player() {
     shift
     chroot --userspec=65534:65534 "$ROOT" env -i HOME="$PLAYER_HOME" USER=player LOGNAME=player \
         PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games DISPLAY="$DISPLAY" \
-        VENDRIX_NO_MESSAGEBOX=1 VENDRIX_DISCOVERY_INTERFACES=lo LC_ALL=C.UTF-8 \
+        VENDRIX_NO_MESSAGEBOX=1 VENDRIX_DISCOVERY_INTERFACES=lo VENDRIX_LAUNCHER_SCALE=1 LC_ALL=C.UTF-8 \
         sh -c 'cd "$HOME" && exec "$@"' sh "$@" >"$E2E_TMP/vendrix.log" 2>&1 &
     E2E_GAME_PID=$!
     e2e_log "started in the clean system as the player ($E2E_GAME_PID): $*"
@@ -207,7 +207,7 @@ quiet_log() { grep -v ALSA "$E2E_TMP/vendrix.log" || true; }
 # Both with the same environment (no port base of this test's own).
 mkdir -p "$E2E_TMP/build-home"
 env -i HOME="$E2E_TMP/build-home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" VENDRIX_NO_MESSAGEBOX=1 \
-    VENDRIX_DISCOVERY_INTERFACES=lo LC_ALL=C.UTF-8 "$E2E_GAME_DIR/vendrix" >"$E2E_TMP/build-launcher.log" 2>&1 &
+    VENDRIX_DISCOVERY_INTERFACES=lo VENDRIX_LAUNCHER_SCALE=1 LC_ALL=C.UTF-8 "$E2E_GAME_DIR/vendrix" >"$E2E_TMP/build-launcher.log" 2>&1 &
 E2E_GAME_PID=$!
 sleep 0.3
 win=$(e2e_wait_window 332 256)
