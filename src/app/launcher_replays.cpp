@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/launcher_charts.h"
 #include "replay/keep.h"
 
 namespace vx {
@@ -27,35 +28,9 @@ std::string Clock(double seconds) {
     return text;
 }
 
-// One small chart with its caption drawn over it; the line keeps below the
-// caption.
-void Chart(const char* id, const std::vector<float>& values, const std::string& caption, ImVec2 size) {
-    float top = 1;
-    for (float v : values) top = std::max(top, v);
-    ImGui::PlotLines(id, values.empty() ? nullptr : values.data(), static_cast<int>(values.size()), 0,
-                     caption.c_str(), 0.0f, top / 0.7f, size);
-}
-
-// Two lines on one chart and one scale: `a` in the chart's own colour, `b`
-// in the highlight colour over it.
-void Chart2(const char* id, const std::vector<float>& a, const std::vector<float>& b, const std::string& caption,
-            ImVec2 size) {
-    float top = 1;
-    for (const auto* v : {&a, &b})
-        for (float x : *v) top = std::max(top, x);
-    const ImVec2 at = ImGui::GetCursorPos();
-    ImGui::PlotLines(id, a.empty() ? nullptr : a.data(), static_cast<int>(a.size()), 0, caption.c_str(), 0.0f,
-                     top / 0.7f, size);
-    const ImVec2 after = ImGui::GetCursorPos();
-    ImGui::SetCursorPos(at);
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_PlotLines, ImGui::GetStyleColorVec4(ImGuiCol_PlotLinesHovered));
-    ImGui::PushID(1);
-    ImGui::PlotLines(id, b.empty() ? nullptr : b.data(), static_cast<int>(b.size()), 0, nullptr, 0.0f, top / 0.7f,
-                     size);
-    ImGui::PopID();
-    ImGui::PopStyleColor(2);
-    ImGui::SetCursorPos(after);
+// "1 game", "2 games".
+std::string Count(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 template <typename Get>
@@ -155,7 +130,8 @@ void ReplayStatsCache::Work() {
 }
 #endif
 
-void ReplaysPanel::Draw(TForm2& f, ImFont* titleFont, std::vector<std::function<void()>>& later) {
+void ReplaysPanel::Draw(TForm2& f, ImFont* titleFont, ImFont* smallFont, std::vector<std::function<void()>>& later) {
+    small_ = smallFont;
     // The chosen game first, then the rest for the Progress view.
     std::vector<std::string> paths;
     if (f.ReplayIndex >= 0 && f.ReplayIndex < static_cast<int>(f.ReplayItems.size()))
@@ -184,8 +160,16 @@ void ReplaysPanel::Draw(TForm2& f, ImFont* titleFont, std::vector<std::function<
         Progress(f);
     } else {
         ImGui::SetCursorPos(ImVec2(8, 24));
-        if (ImGui::BeginListBox("##replays", ImVec2(316, 86))) {
-            if (f.ReplayItems.empty()) ImGui::TextDisabled("No games kept yet");
+        if (ImGui::BeginListBox("##replays", ImVec2(316, f.ReplayItems.empty() ? 190 : 62))) {
+            if (f.ReplayItems.empty()) {
+                ImGui::Spacing();
+                ImGui::Indent(6);
+                ImGui::PushTextWrapPos(ImGui::GetContentRegionMax().x - 6);
+                ImGui::TextWrapped("No replays yet: every game you finish is kept here, to watch again and to "
+                                   "chart your progress. Close this and press START to play one.");
+                ImGui::PopTextWrapPos();
+                ImGui::Unindent(6);
+            }
             for (int i = 0; i < static_cast<int>(f.ReplayItems.size()); ++i) {
                 const TForm2::ReplayItem& item = f.ReplayItems[i];
                 const std::string text = item.label + (item.best ? "   * best" : "") + "##" + item.path;
@@ -204,28 +188,33 @@ void ReplaysPanel::Draw(TForm2& f, ImFont* titleFont, std::vector<std::function<
     }
     ImGui::SetCursorPos(ImVec2(249, 228));
     if (ImGui::Button("Close", ImVec2(75, 22))) f.ReplaysOpen = false;
-    ImGui::SetCursorPos(ImVec2(92, 232));
-    ImGui::TextUnformatted(f.status.Caption.c_str());
+    // What a click on Watch met, when it failed; not the idle dots.
+    if (f.status.Caption.find_first_not_of('.') != std::string::npos) {
+        ImGui::SetCursorPos(ImVec2(92, 232));
+        ImGui::TextUnformatted(f.status.Caption.c_str());
+    }
 }
 
 void ReplaysPanel::Details(const TForm2& f) {
     if (f.ReplayIndex < 0 || f.ReplayIndex >= static_cast<int>(f.ReplayItems.size())) return;
     ReplayStatsCache::Result r;
-    ImGui::SetCursorPos(ImVec2(8, 114));
+    ImGui::SetCursorPos(ImVec2(8, 90));
     if (!cache_.Get(f.ReplayItems[f.ReplayIndex].path, r)) {
         ImGui::TextDisabled("Playing the game again for its numbers...");
         return;
     }
     if (!r.ok) {
-        ImGui::TextWrapped("Replay cannot be played: %s", r.error.c_str());
+        ImGui::PushTextWrapPos(324);
+        ImGui::TextWrapped("This replay cannot be played: %s", r.error.c_str());
+        ImGui::PopTextWrapPos();
         return;
     }
     const replay::GameStats& s = r.stats;
-    ImGui::Text("%s  %d pieces  %.2f a second  %.1f keys a piece", Clock(s.seconds).c_str(), s.pieces,
-                s.PiecesPerSecond(), s.KeysPerPiece());
+    ImGui::Text("%s   %s   %.2f a second   %.1f keys a piece", Clock(s.seconds).c_str(),
+                Count(s.pieces, "piece", "pieces").c_str(), s.PiecesPerSecond(), s.KeysPerPiece());
     ImGui::SetCursorPosX(8);
-    ImGui::Text("%d lines (%.1f a minute)  %d points (%.0f a minute)", s.lines, s.PerMinute(s.lines), s.score,
-                s.PerMinute(s.score));
+    ImGui::Text("%s (%.1f a minute)   %s (%.0f a minute)", Count(s.lines, "line", "lines").c_str(),
+                s.PerMinute(s.lines), Count(s.score, "point", "points").c_str(), s.PerMinute(s.score));
     std::string clears;
     for (int i = 0; i < clear::kCount; ++i)
         if (s.clearCounts[i] > 0)
@@ -234,25 +223,40 @@ void ReplaysPanel::Details(const TForm2& f) {
     ImGui::Text("Clears: %s   wrong lines: %d", clears.empty() ? "none" : clears.c_str(), s.wrongLines);
     if (s.battle) {
         ImGui::SetCursorPosX(8);
-        ImGui::Text("Attack sent %d lines (%.1f/min), received %d (%.1f/min)", s.sentLines, s.PerMinute(s.sentLines),
-                    s.receivedLines, s.PerMinute(s.receivedLines));
+        ImGui::Text("Attack: sent %s (%.1f a minute), received %d (%.1f a minute)",
+                    Count(s.sentLines, "line", "lines").c_str(), s.PerMinute(s.sentLines), s.receivedLines,
+                    s.PerMinute(s.receivedLines));
     }
-    // Score, lines and the highest stack over time; in a battle the attack too.
+    // Score, lines and the highest stack over the game's time; in a battle
+    // the attack too.
     const int charts = s.battle ? 4 : 3;
-    const float w = (316.0f - 4 * (charts - 1)) / charts;
-    const ImVec2 size(w, 44);
-    ImGui::SetCursorPos(ImVec2(8, 178));
-    Chart("##score", Series(s, [](const replay::Sample& p) { return p.score; }), "score", size);
-    ImGui::SameLine(0, 4);
-    Chart("##lines", Series(s, [](const replay::Sample& p) { return p.lines; }), "lines", size);
-    ImGui::SameLine(0, 4);
-    Chart("##stack",
-          Series(s, [](const replay::Sample& p) { return *std::max_element(p.stacks.begin(), p.stacks.end()); }),
-          "stack", size);
+    const float gap = 8, w = (316.0f - gap * (charts - 1)) / charts;
+    const ImVec2 size(w, 76);
+    auto over = [&s](const char* title, auto get, const char* name) {
+        ChartSpec c;
+        c.title = title;
+        c.series.push_back({Series(s, get), name});
+        c.xFirst = "0:00";
+        c.xLast = Clock(s.seconds);
+        c.pointName = [&s](int i) { return Clock(s.series[i].seconds); };
+        return c;
+    };
+    ImGui::SetCursorPos(ImVec2(8, 146));
+    const float x0 = 8;
+    DrawChart("##score", over("Score", [](const replay::Sample& p) { return p.score; }, "score"), size, small_);
+    ImGui::SetCursorPos(ImVec2(x0 + (w + gap), 146));
+    DrawChart("##lines", over("Lines", [](const replay::Sample& p) { return p.lines; }, "lines"), size, small_);
+    ImGui::SetCursorPos(ImVec2(x0 + 2 * (w + gap), 146));
+    ChartSpec stack = over(
+        "Stack", [](const replay::Sample& p) { return *std::max_element(p.stacks.begin(), p.stacks.end()); },
+        "highest");
+    DrawChart("##stack", stack, size, small_);
     if (s.battle) {
-        ImGui::SameLine(0, 4);
-        Chart2("##attack", Series(s, [](const replay::Sample& p) { return p.sentLines; }),
-               Series(s, [](const replay::Sample& p) { return p.receivedLines; }), "sent, received", size);
+        ImGui::SetCursorPos(ImVec2(x0 + 3 * (w + gap), 146));
+        ChartSpec attack = over("Attack", [](const replay::Sample& p) { return p.sentLines; }, "sent");
+        attack.series.push_back({Series(s, [](const replay::Sample& p) { return p.receivedLines; }), "received",
+                                 IM_COL32(255, 140, 90, 255)});
+        DrawChart("##attack", attack, size, small_);
     }
 }
 
@@ -264,7 +268,8 @@ void ReplaysPanel::Progress(const TForm2& f) {
     }
     // The kept games of the mode, oldest first.
     std::vector<float> score, lines, pps;
-    int waiting = 0, best = 0;
+    std::vector<std::string> dates;
+    int waiting = 0;
     for (auto it = f.ReplayItems.rbegin(); it != f.ReplayItems.rend(); ++it) {
         replay::Entry e;
         if (!replay::ParseName(std::filesystem::path(it->path).filename().string(), e) ||
@@ -279,23 +284,34 @@ void ReplaysPanel::Progress(const TForm2& f) {
         score.push_back(static_cast<float>(r.stats.score));
         lines.push_back(static_cast<float>(r.stats.lines));
         pps.push_back(static_cast<float>(r.stats.PiecesPerSecond()));
-        best = std::max(best, r.stats.score);
+        dates.push_back(it->label.substr(0, 16));  // its day and time, "2026-12-18 10:20"
     }
     ImGui::SetCursorPos(ImVec2(8, 46));
     if (score.empty() && waiting == 0) {
-        ImGui::TextDisabled("No games of this mode kept");
+        ImGui::TextDisabled("No games of this mode kept yet: play one and it is charted here.");
         return;
     }
-    ImGui::Text("%zu games, best %d%s", score.size(), best, waiting ? "  (reading the others...)" : "");
-    const ImVec2 size(316, 50);
-    char caption[64];
+    ImGui::Text("%s%s", Count(static_cast<long>(score.size()), "game", "games").c_str(),
+                waiting ? "   (reading the others...)" : "   oldest to newest");
+    const ImVec2 size(316, 54);
+    auto chart = [&](const char* title, const std::vector<float>& v, const char* name, int decimals) {
+        ChartSpec c;
+        c.title = title;
+        c.series.push_back({v, name});
+        c.xFirst = "game 1";
+        c.xLast = std::to_string(v.size());
+        c.pointName = [&dates](int i) { return "game " + std::to_string(i + 1) + ", " + dates[i]; };
+        c.decimals = decimals;
+        c.markBest = c.markAverage = true;
+        c.points = v.size() <= 60;
+        return c;
+    };
     ImGui::SetCursorPos(ImVec2(8, 62));
-    Chart("##pscore", score, "score", size);
-    ImGui::SetCursorPos(ImVec2(8, 116));
-    Chart("##plines", lines, "lines", size);
-    std::snprintf(caption, sizeof caption, "pieces a second (last %.2f)", pps.empty() ? 0.0 : pps.back());
-    ImGui::SetCursorPos(ImVec2(8, 170));
-    Chart("##ppps", pps, caption, size);
+    DrawChart("##pscore", chart("Score", score, "points", 0), size, small_);
+    ImGui::SetCursorPos(ImVec2(8, 117));
+    DrawChart("##plines", chart("Lines", lines, "lines", 0), size, small_);
+    ImGui::SetCursorPos(ImVec2(8, 172));
+    DrawChart("##ppps", chart("Pieces a second", pps, "pieces a second", 2), size, small_);
 }
 
 }  // namespace vx

@@ -55,13 +55,15 @@ void OfferKeptReplays(TForm2& launcher, const std::string& replayDir);
 
 class ReplaysPanel {
 public:
-    void Draw(TForm2& f, ImFont* titleFont, std::vector<std::function<void()>>& later);
+    // `smallFont` letters the charts' scales.
+    void Draw(TForm2& f, ImFont* titleFont, ImFont* smallFont, std::vector<std::function<void()>>& later);
 
 private:
     void Details(const TForm2& f);
     void Progress(const TForm2& f);
 
     ReplayStatsCache cache_;
+    ImFont* small_ = nullptr;
     bool progress_ = false;
     int progressMode_ = 0;  // index into kModes of the .cpp
     std::vector<std::string> wanted_;  // what the cache was last asked for

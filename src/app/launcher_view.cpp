@@ -153,7 +153,7 @@ public:
         // layout's: at twice the size they would blur over two.
         ImGui::GetWindowDrawList()->_FringeScale = 1 / g_scale;
         if (f_.ReplaysOpen) {
-            replays_.Draw(f_, fonts_.bold10, later);
+            replays_.Draw(f_, fonts_.bold10, fonts_.small, later);
             ImGui::End();
             return;
         }
@@ -382,7 +382,9 @@ private:
     void Tip(const char* text) {
         if (!ImGui::IsItemHovered()) return;
         ImGui::PushFont(fonts_.normal);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 4));
         ImGui::SetTooltip("%s", text);
+        ImGui::PopStyleVar();
         ImGui::PopFont();
     }
 

@@ -31,18 +31,31 @@ sleep 1
 shot launcher-replay-progress
 
 # The details and the charts are there: the views differ, and the first
-# chart of each has its line drawn (bright pixels inside the frame, below
-# the caption).
+# chart of each has its line drawn (bright pixels inside the plot, right
+# of its value scale).
 changed=$(compare -metric AE "$E2E_SHOTS/launcher-replay-details.png" "$E2E_SHOTS/launcher-replay-progress.png" null: 2>&1 || true)
 [ "${changed%% *}" -gt 1000 ] || e2e_fail "Progress looks like the list ($changed pixels differ)"
 bright() { convert "$1" -crop "$2" +repage -colorspace Gray -threshold 25% -format '%[fx:mean*w*h]' info:; }
-for view in details:90x26+12+194 progress:300x30+12+76; do
+for view in details:70x40+34+166 progress:270x22+40+80; do
     n=$(bright "$E2E_SHOTS/launcher-replay-${view%%:*}.png" "${view#*:}")
     awk -v n="$n" 'BEGIN { exit !(n > 40) }' || e2e_fail "no chart line in the ${view%%:*} view ($n bright pixels)"
 done
 
 e2e_click "$launcher" 286 239  # Close
 sleep 0.3
+e2e_close_window "$launcher"
+e2e_wait_exit 15
+
+# No replays at all: the list says what to do, in words across it.
+rm -rf "$E2E_GAME_DIR/replays"
+e2e_start_game
+launcher=$(e2e_wait_window 332 256)
+read -r ox oy < <(e2e_window_origin "$launcher")
+e2e_click "$launcher" 125 74  # Replays
+sleep 1
+shot launcher-replay-empty
+n=$(bright "$E2E_SHOTS/launcher-replay-empty.png" 300x40+14+28)
+awk -v n="$n" 'BEGIN { exit !(n > 300) }' || e2e_fail "the empty list says nothing ($n bright pixels)"
 e2e_close_window "$launcher"
 e2e_wait_exit 15
 echo "PASS"
