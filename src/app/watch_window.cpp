@@ -1,11 +1,15 @@
 #include "app/watch_window.h"
 
 #include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/form/form1.h"
+#include "app/launcher_fonts.h"
 #include "app/launcher/live_side.h"
 #include "battle/battle_net.h"
 #include "battle/watch_server.h"
@@ -13,19 +17,10 @@
 #include "replay/format.h"
 #include "platform/bass_audio.h"
 #include "platform/sdl_graph.h"
-#include "render/present_scale.h"
 
 namespace vx {
 
 namespace {
-
-// Each side at half size, side by side below the names: the window
-// scaler's own 2x2 average, written into the watching screen.
-void Halve(PresentScaler& scaler, const Surface& from, Surface& to, int left, int top) {
-    PixelTarget half{to.Pixels() + static_cast<size_t>(top) * Surface::kWidth + left, Surface::kWidth / 2,
-                     Surface::kHeight / 2, Surface::kWidth, false};
-    scaler.Scale(from, half);
-}
 
 // The host side's sound, held at zero volume until the watcher turns it on;
 // the game's own volume changes (its fades) are kept and apply once it is on.
@@ -89,14 +84,95 @@ std::string SideText(const LiveSide& live, bool host) {
 
 }  // namespace
 
+// Where the parts of the watching window go at a window size: the
+// scoreboard across the top, the two fields side by side as large as the
+// rest allows (each 4:3, as the game draws them), the keys along the bottom.
+struct WatchLayout {
+    float unit;  // 1 at 1200 pixels across; the lettering's scale
+    float headerBottom, footerTop;
+    SDL_FRect side[2];
+};
+
+WatchLayout LayOut(int w, int h) {
+    WatchLayout l;
+    l.unit = std::clamp(std::min(w / 1200.0f, h / 640.0f), 0.5f, 4.0f);
+    const float m = 8 * l.unit;
+    l.headerBottom = std::round(92 * l.unit);
+    l.footerTop = h - std::round(40 * l.unit);
+    const float roomW = (w - 3 * m) / 2, roomH = l.footerTop - l.headerBottom - 2 * m;
+    const float sw = std::floor(std::max(1.0f, std::min(roomW, roomH * 4 / 3))), sh = std::floor(sw * 3 / 4);
+    const float top = std::round(l.headerBottom + m + (roomH - sh) / 2);
+    const float gap = std::round((w - 2 * sw) / 3);
+    l.side[0] = SDL_FRect{gap, top, sw, sh};
+    l.side[1] = SDL_FRect{w - gap - sw, top, sw, sh};
+    return l;
+}
+
+// The window's first size: most of the desktop's width, the height the
+// fields then need.
+void DefaultSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    w = std::max(800, static_cast<int>(usable.w * 0.92f));
+    const float unit = w / 1200.0f;
+    const float sideW = (w - 24 * unit) / 2;
+    h = static_cast<int>(sideW * 3 / 4 + (92 + 40 + 16) * unit);
+    if (h > usable.h * 0.92f) {
+        h = static_cast<int>(usable.h * 0.92f);
+        w = std::max(800, std::min(w, static_cast<int>(((h - 148 * unit) * 4 / 3) * 2 + 24 * unit)));
+    }
+}
+
+// The launcher's faces for every word of the window: the same lettering
+// whatever graphics set the host plays in.
+struct WatchFonts {
+    ImFont *text = nullptr, *small = nullptr, *name = nullptr, *tally = nullptr, *banner = nullptr;
+    float unit = 0;
+};
+
+void LoadWatchFonts(WatchFonts& f, float unit) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    atlas->Clear();
+    const std::string regular = LauncherFontFile(false), bold = LauncherFontFile(true);
+    auto add = [&](const std::string& file, float px) {
+        if (!file.empty())
+            if (ImFont* font = atlas->AddFontFromFileTTF(file.c_str(), std::round(px * unit))) return font;
+        ImFontConfig c;
+        c.SizePixels = std::round(px * unit);
+        return atlas->AddFontDefault(&c);
+    };
+    f.text = add(regular, 19);
+    f.small = add(regular, 15);
+    f.name = add(bold, 28);
+    f.tally = add(bold, 50);
+    f.banner = add(bold, 32);
+    f.unit = unit;
+}
+
 struct WatchWindow::Parts {
+    ~Parts() {
+        for (SDL_Texture* t : fields)
+            if (t) SDL_DestroyTexture(t);
+        if (imgui) {
+            ImGuiContext* was = ImGui::GetCurrentContext();
+            ImGui::SetCurrentContext(imgui);
+            ImGui_ImplSDLRenderer_Shutdown();
+            ImGui::DestroyContext(imgui);
+            ImGui::SetCurrentContext(was == imgui ? nullptr : was);
+        }
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
     // Only the host side is heard: two games' tunes at once would be noise.
     WatchAudio sound;
     WatchSide sides[2];
-    std::unique_ptr<SdlPowerGraph> graph;
     watch::WatchClient client;
-    Surface screen;
-    PresentScaler halver;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* fields[2] = {nullptr, nullptr};
+    // A context of its own: the launcher's may be alive behind this window.
+    ImGuiContext* imgui = nullptr;
+    WatchFonts fonts;
 };
 
 WatchWindow::WatchWindow(const std::string& host, int position, const std::string& programDir,
@@ -120,20 +196,48 @@ WatchWindow::WatchWindow(const std::string& host, int position, const std::strin
         f.Initoptions();
         side.live = std::make_unique<LiveSide>(f);
     }
-    p_->graph = std::make_unique<SdlPowerGraph>(programDir, PresentPathFromEnvironment());
-    if (!p_->graph->StartDevice(DisplayMode::WindowFull) || !p_->graph->Window()) {
-        ui.ShowMessage(p_->graph->Error());
+    if (!OpenWindow()) {
         status_ = 1;
         return;
     }
-    ui.SetParent(p_->graph->Window());
+    ui.SetParent(p_->window);
     statusText_ = "Connecting to " + host + " ...";
 }
 
 WatchWindow::~WatchWindow() = default;
 
+bool WatchWindow::OpenWindow() {
+    int w = 0, h = 0;
+    DefaultSize(w, h);
+    p_->window = SDL_CreateWindow("Vendrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    bool vsync = false;
+    if (p_->window) p_->renderer = CreateBestRenderer(p_->window, vsync);
+    if (!p_->renderer) {
+        ui_.ShowMessage(std::string("Cannot open the watching window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(p_->window, 640, 400);
+    SDL_ShowWindow(p_->window);  // only now: making the renderer may have replaced the window
+    // The fields are scaled down smoothly, not by dropping rows.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    for (SDL_Texture*& t : p_->fields) {
+        t = SDL_CreateTexture(p_->renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, Surface::kWidth,
+                              Surface::kHeight);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    }
+    ImGuiContext* was = ImGui::GetCurrentContext();
+    p_->imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(p_->imgui);
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplSDLRenderer_Init(p_->renderer);
+    ImGui::SetCurrentContext(was);
+    return true;
+}
+
 bool WatchWindow::Event(const SDL_Event& e) {
     if (e.type == SDL_QUIT) End(0);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) End(0);
     if (e.type != SDL_KEYDOWN || e.key.repeat != 0) return true;
     if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) End(0);
     if (e.key.keysym.scancode == SDL_SCANCODE_M) p_->sound.Toggle();
@@ -172,18 +276,27 @@ void WatchWindow::Tick() {
 
 namespace {
 
-constexpr int kHeaderHeight = 96, kSidesTop = 108;
-constexpr Colour kGold = Rgb(236, 196, 120);
-constexpr Colour kPale = Rgb(214, 200, 178);
-constexpr Colour kDim = Rgb(140, 124, 104);
+constexpr ImU32 kGold = IM_COL32(236, 196, 120, 255);
+constexpr ImU32 kPale = IM_COL32(214, 200, 178, 255);
+constexpr ImU32 kDim = IM_COL32(150, 132, 110, 255);
+constexpr ImU32 kEdge = IM_COL32(150, 104, 56, 255);
+constexpr ImU32 kPlate = IM_COL32(22, 14, 10, 255);
 
-void Plate(Surface& s, int x, int y, int w, int h, Colour edge) {
-    s.FillRectangle(x, y, w, h, edge, kCopy);
-    s.FillRectangle(x + 1, y + 1, w - 2, h - 2, Rgb(22, 14, 10), kCopy);
+float Px(const ImFont* f) { return f->FontSize; }
+
+void Plate(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 edge, float unit, ImU32 fill = kPlate) {
+    dl->AddRectFilled(a, b, fill, 6 * unit);
+    dl->AddRect(a, b, edge, 6 * unit, 0, std::max(1.0f, 1.5f * unit));
 }
 
-void Centred(Surface& s, const SizedFont& font, const std::string& text, int centre, int y, Colour c) {
-    font.DrawText(s, text, centre - font.TextWidth(text) / 2, y, c);
+// Centred on `centre` by the text's measured width.
+void Centred(ImDrawList* dl, ImFont* font, const std::string& text, float centre, float y, ImU32 c) {
+    const ImVec2 ts = font->CalcTextSizeA(Px(font), FLT_MAX, 0, text.c_str());
+    dl->AddText(font, Px(font), ImVec2(std::round(centre - ts.x / 2), std::round(y)), c, text.c_str());
+}
+
+float Width(ImFont* font, const std::string& text) {
+    return font->CalcTextSizeA(Px(font), FLT_MAX, 0, text.c_str()).x;
 }
 
 // A side's name in the header: the player's name, else its role.
@@ -219,67 +332,108 @@ void WatchWindow::NoteWinner() {
 }
 
 void WatchWindow::Draw() {
-    Surface& screen = p_->screen;
-    const PowerFont& font = p_->sides[0].form->assets.PowerFont;
-    const SizedFont text = font.At(256), big = font.At(384), tally = font.At(640);
-    screen.ClearFrame();
+    if (!p_->renderer) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(p_->renderer, &w, &h);
+    const WatchLayout l = LayOut(w, h);
+    const float u = l.unit;
 
-    // One scoreboard for both sides: names and games won facing each other.
-    Plate(screen, 8, 6, Surface::kWidth - 16, kHeaderHeight - 6, Rgb(150, 104, 56));
+    ImGuiContext* was = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(p_->imgui);
+    // Lettering rasterised for the window's size: again once it has changed.
+    if (std::fabs(p_->fonts.unit - u) > 0.01f) {
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        LoadWatchFonts(p_->fonts, u);
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+    io.DeltaTime = 1.0f / 60;
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    const WatchFonts& f = p_->fonts;
+    const float mid = w / 2.0f;
+
+    // One scoreboard over both sides: names and games won facing each other.
+    Plate(dl, ImVec2(8 * u, 6 * u), ImVec2(w - 8 * u, l.headerBottom), kEdge, u);
     for (int i = 0; i < 2; ++i) {
         const LiveSide& live = *p_->sides[i].live;
-        const int centre = i == 0 ? 200 : 600;
-        Centred(screen, big, SideName(live, i == 0), centre, 14, kGold);
-        Centred(screen, text, i == 0 ? "host" : "joiner", centre, 44, kDim);
-        Centred(screen, text, SideScore(*p_->sides[i].form, live), centre, 66, kPale);
+        const float centre = l.side[i].x + l.side[i].w / 2;
+        Centred(dl, f.name, SideName(live, i == 0), centre, 10 * u, kGold);
+        Centred(dl, f.small, i == 0 ? "host" : "joiner", centre, 42 * u, kDim);
+        Centred(dl, f.text, SideScore(*p_->sides[i].form, live), centre, 60 * u, kPale);
     }
-    Centred(screen, tally, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), 400, 20, Grey(255));
-    Centred(screen, text, "games won", 400, 68, kDim);
+    Centred(dl, f.tally, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), mid, 8 * u,
+            IM_COL32(255, 255, 255, 255));
+    Centred(dl, f.small, "games won", mid, 64 * u, kDim);
 
     for (int i = 0; i < 2; ++i) {
         WatchSide& side = p_->sides[i];
-        TForm1& f = *side.form;
-        const int left = i * Surface::kWidth / 2, top = kSidesTop;
+        TForm1& form = *side.form;
+        const SDL_FRect r = l.side[i];
+        const ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
         const LiveSide& live = *side.live;
-        // A side with no game under way is a frame with a word under it
-        // (its last game's numbers, or what it waits for), not black.
-        if (live.Playing()) {
-            f.PowerTimerRender(f.Screen);
-            Halve(p_->halver, f.Screen, screen, left, top);
+        // A side with no game under way is a frame with a word in it (its
+        // last game's numbers, or what it waits for), not black.
+        if (live.Playing() && p_->fields[i]) {
+            form.PowerTimerRender(form.Screen);
+            SDL_UpdateTexture(p_->fields[i], nullptr, form.Screen.Pixels(), Surface::kWidth * 4);
+            dl->AddImage(p_->fields[i], a, b);
         } else {
-            screen.FillRectangle(left + 8, top, Surface::kWidth / 2 - 16, Surface::kHeight / 2, Grey(40), 0);
-            screen.FillRectangle(left + 10, top + 2, Surface::kWidth / 2 - 20, Surface::kHeight / 2 - 4, Grey(12), 0);
+            dl->AddRectFilled(a, b, IM_COL32(12, 12, 12, 255));
         }
+        dl->AddRect(ImVec2(a.x - 1, a.y - 1), ImVec2(b.x + 1, b.y + 1), IM_COL32(70, 52, 36, 255));
         if (const std::string line = SideText(live, i == 0); !line.empty()) {
-            const std::string shown = line.substr(0, 44);
-            Centred(screen, text, shown, left + Surface::kWidth / 4, top + Surface::kHeight / 2 + 8, Grey(200));
+            const std::string shown = line.substr(0, 60);
+            const float tw = std::min(Width(f.text, shown) + 32 * u, r.w - 16 * u);
+            const float y = r.y + r.h / 2 - 18 * u;
+            Plate(dl, ImVec2(r.x + (r.w - tw) / 2, y), ImVec2(r.x + (r.w + tw) / 2, y + 36 * u), IM_COL32(90, 80, 70, 255),
+                  u, IM_COL32(22, 14, 10, 225));
+            Centred(dl, f.text, shown, r.x + r.w / 2, y + 7 * u, IM_COL32(220, 220, 220, 255));
         }
     }
+    const float fieldsTop = l.side[0].y, fieldsBottom = l.side[0].y + l.side[0].h;
 
     // Who took the game that just ended, across both sides.
     if (bannerTicks_ > 0 && winner_ >= 0) {
         // With the role: both players may well go by the same name.
         const std::string who = SideName(*p_->sides[winner_].live, winner_ == 0) +
                                 (winner_ == 0 ? " (host)" : " (joiner)") + " wins the game";
-        const int w = std::max(360, big.TextWidth(who) + 60);
-        Plate(screen, 400 - w / 2, kSidesTop + 118, w, 64, kGold);
-        Centred(screen, big, who, 400, kSidesTop + 128, kGold);
-        Centred(screen, text, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), 400, kSidesTop + 158,
-                kPale);
+        const float bw = std::max(420 * u, Width(f.banner, who) + 80 * u), bh = 84 * u;
+        const float y = fieldsTop + (fieldsBottom - fieldsTop) * 0.36f - bh / 2;
+        Plate(dl, ImVec2(mid - bw / 2, y), ImVec2(mid + bw / 2, y + bh), kGold, u, IM_COL32(22, 14, 10, 240));
+        Centred(dl, f.banner, who, mid, y + 10 * u, kGold);
+        Centred(dl, f.text, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), mid, y + 50 * u, kPale);
     }
 
-    if (!statusText_.empty()) Centred(screen, text, statusText_, 400, 470, Grey(255));
-    if (!resultText_.empty()) Centred(screen, text, resultText_, 400, 494, Grey(255));
+    // How the watching stands (connecting, waiting, the end and its tally).
+    if (!statusText_.empty()) {
+        const float tw = std::max(Width(f.text, statusText_), Width(f.text, resultText_)) + 48 * u;
+        const float th = (resultText_.empty() ? 36 : 60) * u;
+        const float y = fieldsTop + (fieldsBottom - fieldsTop) * 0.7f - th / 2;
+        Plate(dl, ImVec2(mid - tw / 2, y), ImVec2(mid + tw / 2, y + th), kEdge, u, IM_COL32(22, 14, 10, 235));
+        Centred(dl, f.text, statusText_, mid, y + 7 * u, IM_COL32(255, 255, 255, 255));
+        if (!resultText_.empty()) Centred(dl, f.text, resultText_, mid, y + 32 * u, kPale);
+    }
 
     // The sound's state as a lit or dark lamp with its key, not only a hint.
     const bool on = p_->sound.On();
     const std::string sound = on ? "SOUND ON   M: off" : "SOUND OFF   M: on";
-    const int sw = text.TextWidth(sound) + 40;
-    Plate(screen, Surface::kWidth - 16 - sw, 552, sw, 34, on ? kGold : Rgb(90, 80, 70));
-    screen.FillRectangle(Surface::kWidth - 16 - sw + 12, 564, 10, 10, on ? Rgb(120, 230, 110) : Rgb(70, 60, 54), kCopy);
-    text.DrawText(screen, sound, Surface::kWidth - 16 - sw + 30, 560, on ? kGold : kDim);
-    text.DrawText(screen, over_ ? "Esc: close" : "Esc: stop watching", 24, 560, kDim);
-    p_->graph->PresentFrame(screen);
+    const float sw = Width(f.text, sound) + 44 * u, fy = l.footerTop + 4 * u, fh = 30 * u;
+    Plate(dl, ImVec2(w - 8 * u - sw, fy), ImVec2(w - 8 * u, fy + fh), on ? kGold : IM_COL32(90, 80, 70, 255), u);
+    const ImVec2 lamp(w - 8 * u - sw + 16 * u, fy + fh / 2);
+    dl->AddCircleFilled(lamp, 5 * u, on ? IM_COL32(120, 230, 110, 255) : IM_COL32(70, 60, 54, 255));
+    dl->AddText(f.text, Px(f.text), ImVec2(std::round(lamp.x + 14 * u), std::round(fy + (fh - Px(f.text)) / 2)),
+                on ? kGold : kDim, sound.c_str());
+    dl->AddText(f.text, Px(f.text), ImVec2(std::round(16 * u), std::round(fy + (fh - Px(f.text)) / 2)), kDim,
+                over_ ? "Esc: close" : "Esc: stop watching");
+
+    ImGui::Render();
+    SDL_SetRenderDrawColor(p_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p_->renderer);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderPresent(p_->renderer);
+    ImGui::SetCurrentContext(was);
 }
 
 void WatchWindow::End(int status) {

@@ -32,6 +32,9 @@ public:
     int Status() const { return status_; }
 
 private:
+    // The resizable window, its renderer and the fields' pictures; false
+    // (said in a message) when there is none.
+    bool OpenWindow();
     void End(int status);
     // Once a tick: a side's tally that grew names the winner of the game
     // that just ended, for the banner.
