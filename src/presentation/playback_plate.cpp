@@ -10,13 +10,6 @@ constexpr Colour kGold = Rgb(236, 196, 120);
 constexpr Colour kPale = Rgb(214, 200, 178);
 constexpr Colour kDim = Rgb(150, 132, 110);
 
-// The plate's texts at the largest size up to natural that fits `width`.
-SizedFont Fitted(const PowerFont& font, const std::string& text, int width) {
-    int scale = 256;
-    while (scale > 128 && font.At(scale).TextWidth(text) > width) scale -= 16;
-    return font.At(scale);
-}
-
 }  // namespace
 
 std::string PlaybackClock(int64_t ticks) {
@@ -40,7 +33,7 @@ void DrawPlaybackPlate(Surface& s, const PowerFont& font, const PlaybackView& v)
     x += std::max(label.TextWidth(state), label.TextWidth("PAUSED")) + 14;
 
     // The bar: how much of the game has been shown, a tick where it stands.
-    const int barW = 200, barY = top + 11;
+    const int barW = kPlaybackBarWidth, barY = top + 11;
     const int64_t total = std::max<int64_t>(v.total, 1);
     const int done = static_cast<int>(barW * std::clamp<int64_t>(v.tick, 0, total) / total);
     s.FillRectangle(x, barY, barW, 6, Rgb(60, 44, 30), kCopy);
@@ -51,10 +44,32 @@ void DrawPlaybackPlate(Surface& s, const PowerFont& font, const PlaybackView& v)
     label.DrawText(s, clock, x, textY, kPale);
     x += label.TextWidth(clock) + 18;
 
-    const std::string keys = "Space pause   Up/Down speed   End skip   Esc leave";
-    const int room = Surface::kWidth - 12 - x;
-    const SizedFont small = Fitted(font, keys, room);
-    small.DrawText(s, keys, Surface::kWidth - 12 - small.TextWidth(keys), textY + 1, kDim);
+    // The keys as caps with what they do beside them, at the largest size
+    // that fits what is left of the strip.
+    static constexpr const char* kKeys[][2] = {{"Space", "pause"}, {"Up/Down", "speed"}, {"End", "skip"},
+                                               {"Esc", "leave"}};
+    const int room = Surface::kWidth - 10 - x;
+    auto widthAt = [&](const SizedFont& f) {
+        int w = 0;
+        for (const auto& k : kKeys) w += f.TextWidth(k[0]) + 8 + 4 + f.TextWidth(k[1]) + 10;
+        return w - 10;
+    };
+    int scale = 224;
+    while (scale > 128 && widthAt(font.At(scale)) > room) scale -= 8;
+    const SizedFont small = font.At(scale);
+    int kx = Surface::kWidth - 10 - widthAt(small);
+    const int capY = top + 5, capH = h - 9;
+    // Smaller letters sit lower, on the caps' middle.
+    const int ty = capY - 1 + (256 - scale) / 40;
+    for (const auto& k : kKeys) {
+        const int cw = small.TextWidth(k[0]) + 8;
+        s.FillRectangle(kx, capY, cw, capH, Rgb(96, 70, 44), kCopy);
+        s.FillRectangle(kx + 1, capY + 1, cw - 2, capH - 2, Rgb(40, 28, 18), kCopy);
+        small.DrawText(s, k[0], kx + 4, ty, kPale);
+        kx += cw + 4;
+        small.DrawText(s, k[1], kx, ty, kDim);
+        kx += small.TextWidth(k[1]) + 10;
+    }
 }
 
 }  // namespace vx

@@ -33,6 +33,7 @@ struct PlaybackView {
 };
 
 inline constexpr int kPlateTop = Surface::kHeight - 26;
+inline constexpr int kPlaybackBarWidth = 160;
 
 // Over the finished frame; only the rows from kPlateTop down are touched.
 void DrawPlaybackPlate(Surface& s, const PowerFont& font, const PlaybackView& v);

@@ -21,10 +21,11 @@ TEST(PlaybackPlate, StaysInItsStripAndItsBarFollowsTheGame) {
     test::FillFixtureAssets(a);
     struct Case {
         int64_t tick, total;
-        int lit;  // of the bar's 200
+        int lit;  // of the bar's kPlaybackBarWidth
     };
-    for (const Case& c : {Case{0, 1000, 0}, Case{500, 1000, 100}, Case{1000, 1000, 198}, Case{5000, 1000, 198},
-                          Case{-3, 1000, 0}, Case{10, 0, 198}}) {
+    constexpr int kW = kPlaybackBarWidth;
+    for (const Case& c : {Case{0, 1000, 0}, Case{500, 1000, kW / 2}, Case{1000, 1000, kW - 2},
+                          Case{5000, 1000, kW - 2}, Case{-3, 1000, 0}, Case{10, 0, kW - 2}}) {
         Surface s;
         s.FillRectangle(0, 0, Surface::kWidth, Surface::kHeight, Grey(77), kCopy);
         DrawPlaybackPlate(s, a.PowerFont, {"x1", false, c.tick, c.total});
