@@ -18,6 +18,9 @@ constexpr double kIdleRedrawSeconds = 0.5;
 
 // The launcher's size on the display it opens on (the first one).
 float DesktopScale() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // a page lays out its canvas itself
+#endif
     LauncherDesktop desk;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
