@@ -19,6 +19,9 @@ struct Assets {
     std::array<Picture, 8> ClearBanner{};   // in the order of clear::Kinds
     Picture ArrowImage;
     Picture TrailImage;  // empty in sets without one: the trail then draws the tiles
+    // The game screen's plates (presentation/game_plates.h); empty in sets
+    // without one, whose panels then stay as their background draws them.
+    Picture PlatesImage;
     std::array<Picture, 8> PreviewImages{};  // piece kinds 1..7
 
     // --- shared pictures of the title, options, high-score and ending screens

@@ -6,17 +6,22 @@
 #include "core/state.h"
 #include "presentation/draw_util.h"
 #include "presentation/field_layout.h"
+#include "presentation/game_plates.h"
 
 namespace vx {
 
 namespace {
 
 using draw::Lowered;
+using plates::Rect;
+
+constexpr Colour kWhite = Rgb(255, 255, 255);
 
 // The game's two fonts at the sizes of their texts.
 constexpr int kBigTextScale = 270;     // PowerFont2: level, lines, score, countdown
 constexpr int kSmallTextScale = 255;   // PowerFont: counts, tables, labels
 constexpr int kBannerTextScale = 320;  // PowerFont: the game-over and pause texts
+constexpr int kCountdownX = 388, kCountdownY = 275;  // where "2" and "1" are drawn
 
 struct GameFrame {
     const State& st;
@@ -42,7 +47,48 @@ struct GameFrame {
     }
     int CellX(int x) const { return CellScreenX(x) + sx; }
     int CellY(int y) const { return CellScreenY(y) + sy; }
+
+    // A region of the set's plates picture drawn as it is at (x, y).
+    void Plate(const Rect& region, int x, int y) const {
+        s.DrawRegion(a.PlatesImage, region.x, region.y, region.w, region.h, x, y, region.w, region.h, kWhite,
+                     kBlend);
+    }
 };
+
+// What does not apply (the record in mode B, the cross counts in mode C)
+// is shown at well under half the text's strength, so it reads as absent.
+Colour Calm(const std::array<uint8_t, 3>& c) { return Rgb(c[0] * 2 / 5, c[1] * 2 / 5, c[2] * 2 / 5); }
+
+// The backing of a text over the field: the set's rounded plate cut in
+// nine, so that it takes any size with its corners and rim unchanged.
+void TextPlate(const GameFrame& f, int x, int y, int w, int h) {
+    const Picture& pic = f.a.PlatesImage;
+    const Rect src = plates::kTextPlate;
+    const int c = plates::kTextPlateCorner;
+    if (pic.Empty() || w < 2 * c || h < 2 * c) return;
+    const int sxs[3] = {src.x, src.x + c, src.x + src.w - c}, sws[3] = {c, src.w - 2 * c, c};
+    const int sys[3] = {src.y, src.y + c, src.y + src.h - c}, shs[3] = {c, src.h - 2 * c, c};
+    const int dxs[3] = {x, x + c, x + w - c}, dws[3] = {c, w - 2 * c, c};
+    const int dys[3] = {y, y + c, y + h - c}, dhs[3] = {c, h - 2 * c, c};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            f.s.DrawRegion(pic, sxs[i], sys[j], sws[i], shs[j], dxs[i], dys[j], dws[i], dhs[j], kWhite, kBlend);
+}
+
+// How far below the pen the capitals of the sets' fonts reach, at the
+// sizes the texts over the field are drawn at.
+struct Caps {
+    int top, bottom;
+};
+constexpr Caps kCounterCaps = {7, 27};  // PowerFont2 at kBigTextScale
+constexpr Caps kBannerCaps = {5, 20};   // PowerFont at kBannerTextScale
+
+// A plate round a text of `width` drawn with its pen at (x, y).
+void PlateBehind(const GameFrame& f, int x, int y, int width, Caps caps, int lines = 1, int lineStep = 0) {
+    constexpr int kPadX = 18, kPadY = 11;
+    const int top = y + caps.top - kPadY, bottom = y + (lines - 1) * lineStep + caps.bottom + kPadY;
+    TextPlate(f, x - kPadX, top, width + 2 * kPadX, bottom - top + 1);
+}
 
 void ShakeAndFlash(GameFrame& f, Rng& rng) {
     const GameState& g = f.g();
@@ -57,10 +103,21 @@ void ShakeAndFlash(GameFrame& f, Rng& rng) {
     }
 }
 
+// The result is told in the counters' display face at the size of the
+// countdown's digits, on a plate, so that it reads over whatever the field
+// and its fading trail hold; the cells still cover it while the cross
+// empties. A set without plates keeps the small text it was made for.
 void GameOverText(GameFrame& f) {
     const char* text = !f.battle() ? "GAMEOVER" : f.st.battle.BattleWon ? "YOU-WIN" : "YOU-LOOSE";
-    const SizedFont font = f.banner();
-    font.DrawText(f.s, text, 399 - font.TextWidth(text) / 2, 280, f.text());
+    if (f.a.PlatesImage.Empty()) {
+        const SizedFont font = f.banner();
+        font.DrawText(f.s, text, 399 - font.TextWidth(text) / 2, 280, f.text());
+        return;
+    }
+    const SizedFont font = f.big();
+    const int x = 399 - font.TextWidth(text) / 2, y = kCountdownY;
+    PlateBehind(f, x, y, font.TextWidth(text), kCounterCaps);
+    font.DrawText(f.s, text, x, y, f.text());
 }
 
 void Banner(GameFrame& f) {
@@ -74,6 +131,37 @@ void Banner(GameFrame& f) {
     f.s.DrawPatternScaled(f.a.ClearBanner[index], x, y, g.BannerTimer, Grey(grey), 0, kAddAlpha);
 }
 
+// The banner box when no banner grows in it, and in a battle the score box,
+// which has no score to show: each gets its resting picture from the set.
+void RestingPanels(GameFrame& f) {
+    const GameState& g = f.g();
+    if (f.a.PlatesImage.Empty()) return;
+    const bool bannerShown = g.GamePhase == phase::Bustaline && g.BannerTimer > 0;
+    if (!bannerShown) f.Plate(plates::kBannerRest, plates::kBannerPanel.x + f.sx, plates::kBannerPanel.y + f.sy);
+    if (!f.battle()) return;
+    const Rect at = plates::kScorePanel;
+    f.Plate(plates::kLegend, at.x + f.sx, at.y + f.sy);
+    // The legend's sample marks, drawn as the marks themselves are.
+    const Colour mark = Lowered(f.st.gfx.TextColour, 100);
+    for (int i = 0; i < 3; ++i)
+        f.s.FillRectangle(at.x + plates::kLegendMarkX + f.sx,
+                          at.y + plates::kLegendMarkY + plates::kLegendMarkStep * i + f.sy, 6, 6, mark, kAdd);
+}
+
+// Mode C plays in the top arm and the centre only: the other three arms,
+// the empty queue and the cross counts are dimmed, so the eye goes where
+// the game is.
+void SubdueUnused(GameFrame& f) {
+    constexpr int kGrey = 118;
+    const int arm = 10 * kCellPixels;
+    const int arms[3][2] = {{1, 11}, {21, 11}, {11, 21}};
+    for (const auto& at : arms)
+        f.s.FillRectangle(CellScreenX(at[0]) + f.sx, CellScreenY(at[1]) + f.sy, arm, arm, Grey(kGrey), kMultiply);
+    if (f.a.PlatesImage.Empty()) return;
+    f.Plate(plates::kQueueVeil, plates::kQueueSpace.x + f.sx, plates::kQueueSpace.y + f.sy);
+    f.Plate(plates::kCountsVeil, plates::kCrossCounts.x + f.sx, plates::kCrossCounts.y + f.sy);
+}
+
 void Counters(GameFrame& f) {
     const GameState& g = f.g();
     const Colour c = f.text();
@@ -83,8 +171,9 @@ void Counters(GameFrame& f) {
     for (int i = 0; i < 8; ++i) {
         int x = i < 4 ? 604 : 734;
         int y = 473 + 20 * (i % 4);
-        std::string t = (i >= 4 && f.modeC()) ? "/" : std::to_string(g.ClearCounts[i]);
-        small.DrawText(f.s, t, x + f.sx, y + f.sy, c);
+        const bool absent = i >= 4 && f.modeC();
+        std::string t = absent ? "/" : std::to_string(g.ClearCounts[i]);
+        small.DrawText(f.s, t, x + f.sx, y + f.sy, absent ? Calm(f.st.gfx.TextColour) : c);
     }
 }
 
@@ -93,9 +182,10 @@ void HighScorePanel(GameFrame& f) {
     const HiScoreState& hi = f.st.hi;
     const Colour c = f.text();
     const int mode = g.Mode <= 2 ? g.Mode : 0;
-    f.big().DrawText(f.s, draw::ScoreText(g.Score), 74 + f.sx, 63 + f.sy, c);
     std::string record = mode == 1 ? "-" : std::to_string(hi.LineRecords[mode]);
-    f.big().DrawText(f.s, record, 113 + f.sx, 409 + f.sy, c);
+    f.big().DrawText(f.s, record, 113 + f.sx, 409 + f.sy, mode == 1 ? Calm(f.st.gfx.TextColour) : c);
+    if (!f.a.PlatesImage.Empty())
+        f.Plate(plates::kRecordCaption, plates::kRecordCaptionX + f.sx, plates::kRecordCaptionY + f.sy);
     if (mode == 1)
         f.small().DrawText(f.s, "Mode B  Hi " + std::to_string(g.High), 140 + f.sx, 420 + f.sy, c);
     else
@@ -105,6 +195,15 @@ void HighScorePanel(GameFrame& f) {
         f.small().DrawText(f.s, hi.HiNames[mode][n], 76 + f.sx, y, c);
         f.small().DrawText(f.s, draw::ScoreText(hi.HiScores[mode][n]), 130 + f.sx, y, c);
     }
+}
+
+// Drawn after the sparkles that drift over the score box: the display
+// window is laid again over them, so they glint on its bezel and pass
+// behind it, and the digits stay clean.
+void Score(GameFrame& f) {
+    const Rect w = plates::kScoreWindow;
+    if (!f.a.PlatesImage.Empty()) f.Plate(plates::kWindow, w.x + f.sx, w.y + f.sy);
+    f.big().DrawText(f.s, draw::ScoreText(f.g().Score), 74 + f.sx, 63 + f.sy, f.text());
 }
 
 void BattlePanel(GameFrame& f) {
@@ -185,12 +284,24 @@ void Arrows(GameFrame& f) {
                                kAdd);
 }
 
+// The preview's greys (120 for the piece, the falling PreviewFade for the
+// one before it) are the fade; they are stretched so that 120 is full
+// strength, and the next piece reads as clearly as the queue beside it.
+int PreviewGrey(int grey) { return std::clamp(grey * 255 / 120, 0, 255); }
+
+// Each piece is centred in the well: by half a cell for the three-wide
+// kinds across and the long one down, the others sit there already.
 void PreviewPiece(GameFrame& f, const PieceRecord& p, int grey) {
     const Picture* pic = f.Tile(p.Kind);
     if (!pic) return;
+    const auto [minX, maxX] = std::minmax_element(p.PreviewX.begin(), p.PreviewX.end());
+    const auto [minY, maxY] = std::minmax_element(p.PreviewY.begin(), p.PreviewY.end());
+    const Rect well = plates::kNextWell;
+    const int dx = well.CentreX() - (287 + 9 * (*minX + *maxX + 1));
+    const int dy = well.CentreY() - (102 + 9 * (*minY + *maxY + 1));
     for (int i = 0; i < 4; ++i)
-        f.s.DrawPatternTinted(*pic, 287 + 18 * p.PreviewX[i] + f.sx, 102 + 18 * p.PreviewY[i] + f.sy, Grey(grey), 0,
-                              kAddAlpha);
+        f.s.DrawPatternTinted(*pic, 287 + 18 * p.PreviewX[i] + dx + f.sx, 102 + 18 * p.PreviewY[i] + dy + f.sy,
+                              Grey(PreviewGrey(grey)), 0, kAddAlpha);
 }
 
 void Preview(GameFrame& f) {
@@ -247,18 +358,29 @@ void Border(GameFrame& f) {
     Outline(f.s, {q.l + 1, q.t + 1, q.r - 1, q.b - 1}, c);
 }
 
+// Centred on the cross, on one plate behind both lines.
 void PauseText(GameFrame& f) {
-    f.banner().DrawText(f.s, "Pause", 360, 280, f.text());
-    if (!f.battle()) f.banner().DrawText(f.s, "ESC to QUIT", 320, 305, f.text());
+    const SizedFont font = f.banner();
+    const bool quit = !f.battle();
+    const int width = std::max(font.TextWidth("Pause"), quit ? font.TextWidth("ESC to QUIT") : 0);
+    PlateBehind(f, 400 - width / 2, 280, width, kBannerCaps, quit ? 2 : 1, 25);
+    font.DrawText(f.s, "Pause", 400 - font.TextWidth("Pause") / 2, 280, f.text());
+    if (quit) font.DrawText(f.s, "ESC to QUIT", 400 - font.TextWidth("ESC to QUIT") / 2, 305, f.text());
 }
 
+// "GO!" is the third beat of the count: the digits' face and size, centred
+// where they are, on the same plate.
 void Countdown(GameFrame& f) {
     const GameState& g = f.g();
-    Colour c = Lowered(f.st.gfx.TextColour, g.PhaseValue);
-    int step = g.PhaseStep;
-    if (step >= 20 && step <= 69) f.big().DrawTextEffect(f.s, "2", 388, 275, c, kAdd);
-    if (step >= 70 && step <= 119) f.big().DrawTextEffect(f.s, "1", 388, 275, c, kAdd);
-    if (step >= 120 && step <= 169) f.small().DrawTextEffect(f.s, "GO!", 380, 287, c, kAdd);
+    const Colour c = Lowered(f.st.gfx.TextColour, g.PhaseValue);
+    const int step = g.PhaseStep;
+    const char* text = step >= 20 && step <= 69 ? "2" : step >= 70 && step <= 119 ? "1" : step >= 120 && step <= 169 ? "GO!" : nullptr;
+    if (!text) return;
+    const SizedFont font = f.big();
+    const int centre = kCountdownX + font.TextWidth("2") / 2;
+    const int go = font.TextWidth("GO!");
+    PlateBehind(f, centre - go / 2, kCountdownY, go, kCounterCaps);
+    font.DrawTextEffect(f.s, text, centre - font.TextWidth(text) / 2, kCountdownY, c, kAdd);
 }
 
 }  // namespace
@@ -277,16 +399,20 @@ void DrawGameScreen(const State& st, const Assets& a, Surface& s, Rng& shake) {
 
     s.BeginFrame();
     s.ClearFrameUnder(a.BackgroundImage, 1 + f.sx, 1 + f.sy);
-    if (ph == phase::Gameover2 || ph == phase::Ende) GameOverText(f);
+    if (f.modeC()) SubdueUnused(f);
+    RestingPanels(f);
     if (ph == phase::Bustaline) Banner(f);
     Counters(f);
     if (f.battle()) BattlePanel(f);
     else HighScorePanel(f);
     if (g.Fading) FadeTrail(f);
+    // Over the trail, so that it reads; under the cells, which still cover it.
+    if (ph == phase::Gameover2 || ph == phase::Ende) GameOverText(f);
     bool paused = ph == phase::Pause;
     if (!paused) Field(f);
     if (ph == phase::Move) FallingPiece(f);
     Arrows(f);
+    if (!f.battle()) Score(f);
     if (g.ShowNext && !paused) Preview(f);
     if (f.battle()) OpponentMarks(f);
     Border(f);

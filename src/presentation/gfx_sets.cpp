@@ -1,6 +1,7 @@
 #include "presentation/gfx_sets.h"
 
 #include "core/state.h"
+#include "presentation/game_plates.h"
 
 #include <charconv>
 #include <filesystem>
@@ -192,6 +193,13 @@ bool LoadGfxSet(State& st, Assets& a, int number, std::string& error, std::vecto
     if (cfg.HasEntry()) {
         if (!cfg.Skip(error)) return false;
         if (!LoadListed(a.TrailImage, cfg, dir, 18, 18, 32, 32, true, error)) return false;
+    }
+    a.PlatesImage.Release();
+    if (cfg.HasEntry()) {
+        if (!cfg.Skip(error)) return false;
+        if (!LoadListed(a.PlatesImage, cfg, dir, plates::kPlatesWidth, plates::kPlatesHeight, plates::kPlatesWidth,
+                        plates::kPlatesHeight, false, error))
+            return false;
     }
     return true;
 }

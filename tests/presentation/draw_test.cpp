@@ -1,14 +1,18 @@
 // Drawing rules that a whole-screen reference picture would hide: the shake
-// range, the border outlines, the mouse pointer rule and that a frame's
-// texts are sized by the frame alone.
+// range, the border outlines, where the preview and the texts over the
+// field sit, what the panels show at rest, what covers what, the mouse
+// pointer rule and that a frame's texts are sized by the frame alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "core/pieces.h"
 #include "core/state.h"
 #include "fixtures.h"
 #include "presentation/draw_game.h"
+#include "presentation/field_layout.h"
+#include "presentation/game_plates.h"
 #include "presentation/draw_menus.h"
 #include "app/form/screens.h"
 
@@ -92,6 +96,185 @@ TEST(GameDrawing, BorderOutlinesTouchNoPixelTwice) {
         EXPECT_EQ(s.At(l + 2, t + 2), Rgb(0, 0, 0, 255));
         EXPECT_EQ(s.At(l - 1, t), Rgb(0, 0, 0, 255));
     }
+}
+
+// The fixture pictures over a black background, with a game in mode A.
+struct GameScene {
+    Assets a;
+    State st;
+    GameScene() {
+        test::FillFixtureAssets(a);
+        a.BackgroundImage = test::MakePicture(800, 600, [](int, int) { return Rgb(0, 0, 0, 255); });
+        st.frame.ScreenState = screen::Maingame;
+        st.frame.FadeLevel = 255;
+        st.game.GamePhase = phase::Move;
+        st.gfx.TextColour = {250, 200, 100};
+        for (int k = 1; k <= 10; ++k) st.gfx.TileFrame[k] = 1;
+    }
+    Surface Draw() const {
+        Surface s;
+        Rng rng(1);
+        DrawGameScreen(st, a, s, rng);
+        return s;
+    }
+};
+
+struct Bounds {
+    int left = 800, top = 600, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+};
+// The pixels inside `r` that are not black.
+Bounds LitIn(const Surface& s, plates::Rect r) {
+    Bounds b;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (s.At(x, y) & 0xFFFFFF) {
+                b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+bool SameIn(const Surface& p, const Surface& q, plates::Rect r) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if ((p.At(x, y) & 0xFFFFFF) != (q.At(x, y) & 0xFFFFFF)) return false;
+    return true;
+}
+
+// Every kind of piece sits centred in the well, and at full strength: a
+// cell shows its tile's own colour, as the field does.
+TEST(GameDrawing, NextPieceIsCentredInItsWellAtFullStrength) {
+    GameScene scene;
+    scene.st.game.ShowNext = 1;
+    scene.st.game.ShownQueue1 = scene.st.game.ShownQueue2 = scene.st.game.ShownQueue3 = 0;
+    const plates::Rect well = plates::kNextWell;
+    for (int kind = 1; kind <= 7; ++kind) {
+        SCOPED_TRACE(kind);
+        PieceRecord& p = scene.st.game.ShownNext;
+        p.Kind = static_cast<int8_t>(kind);
+        for (int i = 0; i < 4; ++i) {
+            p.PreviewX[i] = static_cast<int8_t>(EntryLayout(kind, 1)[i].x);
+            p.PreviewY[i] = static_cast<int8_t>(EntryLayout(kind, 1)[i].y);
+        }
+        const Surface s = scene.Draw();
+        const Bounds b = LitIn(s, {well.x - 10, well.y - 10, well.w + 14, well.h + 20});  // the queue starts at 620
+        ASSERT_FALSE(b.Empty());
+        EXPECT_NEAR((b.left + b.right + 1) / 2.0, well.x + well.w / 2.0, 1.0);
+        EXPECT_NEAR((b.top + b.bottom + 1) / 2.0, well.y + well.h / 2.0, 1.0);
+        // A texel of the tile's darker stripe at (2, 2), inside the first cell.
+        const Colour tile = test::TileColour(kind);
+        bool found = false;
+        for (int i = 0; i < 4 && !found; ++i) {
+            const int x = b.left + 18 * (p.PreviewX[i] - *std::min_element(p.PreviewX.begin(), p.PreviewX.end()));
+            const int y = b.top + 18 * (p.PreviewY[i] - *std::min_element(p.PreviewY.begin(), p.PreviewY.end()));
+            found = (s.At(x + 6, y + 1) & 0xFFFFFF) == tile;
+        }
+        EXPECT_TRUE(found) << "no cell shows the tile's own colour";
+    }
+}
+
+// Texts over the field: "Pause" and "ESC to QUIT" centred on the cross,
+// "GO!" as tall as "2" and on the same centre.
+TEST(GameDrawing, TextsOverTheFieldAreCentredAndTheCountKeepsItsSize) {
+    GameScene scene;
+    scene.a.PlatesImage.Release();  // the plates would hide where the ink is
+    const plates::Rect middle = {130, 240, 540, 120};
+    scene.st.game.GamePhase = phase::Pause;
+    for (auto [top, bottom] : {std::pair{270, 299}, std::pair{300, 330}}) {
+        const Bounds b = LitIn(scene.Draw(), {middle.x, top, middle.w, bottom - top});
+        ASSERT_FALSE(b.Empty());
+        EXPECT_NEAR((b.left + b.right + 1) / 2.0, 400, 1.5) << "line at " << top;
+    }
+    scene.st.game.GamePhase = phase::Start2;
+    Bounds count[2];
+    for (int i = 0; i < 2; ++i) {
+        scene.st.game.PhaseStep = i == 0 ? 30 : 130;
+        count[i] = LitIn(scene.Draw(), middle);
+        ASSERT_FALSE(count[i].Empty());
+    }
+    EXPECT_EQ(count[1].bottom - count[1].top, count[0].bottom - count[0].top);
+    EXPECT_NEAR((count[1].left + count[1].right) / 2.0, (count[0].left + count[0].right) / 2.0, 1.5);
+}
+
+// The banner box rests in its picture whenever no banner grows there; in a
+// battle the score box shows the legend with sample marks in the marks'
+// colour; a one-player game shows its score there instead.
+TEST(GameDrawing, PanelsShowTheirRestingPlatesOnlyWhenNothingElseIsShown) {
+    const plates::Rect bannerMiddle = {plates::kBannerPanel.x + 130, plates::kBannerPanel.y + 35, 20, 10};
+    const plates::Rect legendMark = {plates::kScorePanel.x + plates::kLegendMarkX,
+                                     plates::kScorePanel.y + plates::kLegendMarkY, 6, 6};
+    struct RestCase {
+        const char* what;
+        Phase phase;
+        int bannerTimer;
+        bool battle, wantRest;
+    };
+    const RestCase cases[] = {
+        {"move", phase::Move, 0, false, true},
+        {"banner growing", phase::Bustaline, 200, false, false},
+        {"banner gone", phase::Bustaline, 0, false, true},
+        {"battle", phase::Move, 0, true, true},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameScene with;
+        with.st.game.GamePhase = c.phase;
+        with.st.game.BannerTimer = c.bannerTimer;
+        with.st.game.ClearKind = clear::Double;
+        with.st.frame.BattleActive = c.battle;
+        GameScene without = with;
+        without.a.PlatesImage.Release();
+        const Surface s = with.Draw(), bare = without.Draw();
+        EXPECT_EQ(!SameIn(s, bare, bannerMiddle), c.wantRest);
+        if (c.battle) {
+            // The sample mark is the legend plate with the mark added on it.
+            const Colour mark = Rgb(150, 100, 0);
+            const Colour under = s.At(legendMark.x - 1, legendMark.y);
+            const Colour at = s.At(legendMark.x, legendMark.y);
+            for (int ch = 0; ch < 3; ++ch) {
+                const int want = std::min(255, static_cast<int>((under >> (8 * ch)) & 255) + static_cast<int>((mark >> (8 * ch)) & 255));
+                EXPECT_NEAR(static_cast<int>((at >> (8 * ch)) & 255), want, 8) << "channel " << ch;
+            }
+        } else {
+            EXPECT_FALSE(SameIn(s, bare, plates::kScoreWindow)) << "the score's window";
+        }
+    }
+}
+
+// What covers what: the sparkles drifting over the score never reach its
+// digits, the result text reads over the fading trail, and the cells
+// still cover the result text.
+TEST(GameDrawing, ScoreAndResultTextAreKeptClearOfWhatDriftsOverThem) {
+    GameScene scene;
+    scene.st.game.Score = 8888888;
+    const Surface plain = scene.Draw();
+    scene.st.game.DecorFadeA = 120;
+    scene.st.game.DecorPosA = {130, 80};
+    scene.st.game.DecorFadeB = 120;
+    scene.st.game.DecorPosB = {190, 90};
+    EXPECT_TRUE(SameIn(plain, scene.Draw(), plates::kScoreWindow));
+
+    GameScene end;
+    end.st.game.GamePhase = phase::Ende;
+    end.st.game.EndTimer = 1000;
+    end.st.game.Fading = 1;
+    const Surface clear = end.Draw();
+    for (int x = 1; x <= 30; ++x)
+        for (int y = 1; y <= 30; ++y) end.st.game.FadeCells[x][y] = FadeCell{1, 3, 90};
+    const Surface trail = end.Draw();
+    const Colour ink = Rgb(250, 200, 100);
+    int inked = 0, spoiled = 0;
+    for (int y = 240; y < 360; ++y)
+        for (int x = 130; x < 670; ++x)
+            if ((clear.At(x, y) & 0xFFFFFF) == ink) {
+                ++inked;
+                spoiled += (trail.At(x, y) & 0xFFFFFF) != ink;
+            }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(spoiled, 0) << "text pixels the trail shows over";
+    end.st.game.Field[16][16] = Cell{1, 2};
+    const Surface covered = end.Draw();
+    EXPECT_EQ(covered.At(CellScreenX(16) + 6, CellScreenY(16) + 1) & 0xFFFFFF, test::TileColour(2));
 }
 
 // Every text of a frame is drawn at the size the frame gives it, so whatever

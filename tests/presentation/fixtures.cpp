@@ -192,6 +192,8 @@ void FillFixtureAssets(Assets& a) {
         return std::abs(x - 25) * 2 < y ? Rgb(255, 255, 255, 255) : Colour{0};
     });
     for (int k = 1; k <= 7; ++k) a.PreviewImages[k] = PatternPicture(40, 20, TileColour(k), false);
+    // Its colour tells where in the picture a texel lies.
+    a.PlatesImage = MakePicture(512, 256, [](int x, int y) { return Rgb(x / 2, y, 90 + (x ^ y) % 60, 255); });
 
     a.LogoImage = PatternPicture(800, 600, Rgb(30, 120, 200), false);
     a.TitleImage = PatternPicture(800, 600, Rgb(200, 120, 30), false);

@@ -17,6 +17,7 @@
 
 #include "core/state.h"
 #include "game_data.h"
+#include "presentation/game_plates.h"
 #include "frontend/keyfiles.h"
 #include "render/surface.h"
 #include "colour_vision.h"
@@ -127,7 +128,7 @@ const std::vector<Fit> kFits = {
     {FontOf::Menu, 220, "SKWEEKIN-RAT-IS-NO-GOOD-TOOTHBRUSH", 90, 123, kScreen},
     {FontOf::Menu, 220, "BETTER-PAUSE-EVERY-5-HOURS", 170, 123, kScreen},
     // The game screen of every set: counters at their largest in their panels.
-    {FontOf::SetCounter, 270, "99999999", 74, 63, {50, 30, 244, 104}},
+    {FontOf::SetCounter, 270, "99999999", 74, 63, {45, 55, 223, 103}},
     {FontOf::SetCounter, 270, "99", 650, 49, {545, 37, 733, 95}},
     {FontOf::SetCounter, 270, "9999", 590, 409, {497, 397, 725, 449}},
     {FontOf::SetCounter, 270, "9999", 113, 409, {15, 399, 303, 449}},
@@ -139,8 +140,9 @@ const std::vector<Fit> kFits = {
     {FontOf::SetPanel, 255, "Losses : 255", 76, 513, {15, 461, 239, 581}},
     {FontOf::SetPanel, 255, "999", 604, 533, {600, 461, 646, 581}},
     {FontOf::SetPanel, 255, "999", 734, 533, {730, 461, 793, 581}},
-    {FontOf::SetPanel, 320, "YOU-LOOSE", 399, 280, kScreen},  // centred by the drawing
-    {FontOf::SetPanel, 320, "GAMEOVER", 399, 280, kScreen},
+    // The result texts, centred by the drawing, inside the cross's frame.
+    {FontOf::SetCounter, 270, "YOU-LOOSE", 399, 275, {124, 24, 678, 578}},
+    {FontOf::SetCounter, 270, "GAMEOVER", 399, 275, {124, 24, 678, 578}},
     {FontOf::SetPanel, 320, "ESC to QUIT", 320, 305, kScreen},
 };
 
@@ -322,6 +324,61 @@ TEST(LayoutFit, PieceKindsDifferInColourAlsoWithoutGreenCones) {
                     const double d = vx::test::LabDistance(colours[a], colours[b], deutan);
                     EXPECT_GE(d, kLeast) << "kinds " << a + 1 << " and " << b + 1 << (deutan ? " (deuteranopia)" : "");
                 }
+    }
+}
+
+// The texts the game centres over the field (on x 400, or on the "2" of
+// the countdown for "GO!") have their ink centred there too in every set's
+// fonts, and "GO!" stands as tall as the digits it follows.
+TEST(LayoutFit, TextsOverTheFieldAreCentredByTheirInk) {
+    for (const std::string& set : SetFolders()) {
+        SCOPED_TRACE(set);
+        vx::PowerFont panel, counter;
+        ASSERT_TRUE(panel.LoadFont(kGfx + "/" + set + "/panel.fnt"));
+        ASSERT_TRUE(counter.LoadFont(kGfx + "/" + set + "/counter.fnt"));
+        panel.Scale = 320;
+        counter.Scale = 270;
+        for (const char* text : {"Pause", "ESC to QUIT"}) {
+            const Ink ink = InkOf(panel, text, 400 - panel.TextWidth(text) / 2, 300);
+            EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, 400, 2.0) << text;
+        }
+        const int centre = 388 + counter.TextWidth("2") / 2;
+        const Ink two = InkOf(counter, "2", 388, 275);
+        const Ink go = InkOf(counter, "GO!", centre - counter.TextWidth("GO!") / 2, 275);
+        EXPECT_NEAR((go.left + go.right) / 2.0, (two.left + two.right) / 2.0, 2.0);
+        EXPECT_NEAR(go.bottom - go.top, two.bottom - two.top, 1);
+    }
+}
+
+// The captions baked into each set's plates picture stay inside their
+// regions with room to spare: a caption cut at a region's edge shows on
+// the screen as a letter sliced off.
+TEST(LayoutFit, PlateCaptionsAreNotCutByTheirRegions) {
+    namespace pl = vx::plates;
+    for (const std::string& set : SetFolders()) {
+        SCOPED_TRACE(set);
+        vx::Picture plates;
+        ASSERT_TRUE(vx::LoadImage(plates, kGfx + "/" + set + "/plates.tga", pl::kPlatesWidth, pl::kPlatesHeight,
+                                  pl::kPlatesWidth, pl::kPlatesHeight)
+                        .ok);
+        auto at = [&](int x, int y) { return plates.Pixels[static_cast<size_t>(y) * plates.Width + x]; };
+        // The record's caption lies on nothing: its outer two pixels are clear.
+        const pl::Rect r = pl::kRecordCaption;
+        int inked = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const bool edge = x < r.x + 2 || x >= r.x + r.w - 2 || y < r.y + 2 || y >= r.y + r.h - 2;
+                const bool ink = (at(x, y) >> 24) > 16;
+                inked += ink;
+                if (edge) EXPECT_FALSE(ink) << "record caption at " << x - r.x << ", " << y - r.y;
+            }
+        EXPECT_GT(inked, 40);
+        // The legend's text keeps off its right edge: the last 6 columns are
+        // its plain fill from top to bottom (between the rounded corners).
+        const pl::Rect l = pl::kLegend;
+        for (int y = l.y + 7; y < l.y + l.h - 7; ++y)
+            for (int x = l.x + l.w - 6; x < l.x + l.w; ++x)
+                EXPECT_EQ(at(x, y), at(l.x + l.w - 3, l.y + l.h / 2)) << "legend at " << x - l.x << ", " << y - l.y;
     }
 }
 

@@ -54,6 +54,8 @@ void WriteGraphicsSet(const std::string& gfxDir, const SetTheme& theme) {
     }
     cfg << "trail\n" << "trail.tga\n";
     WriteTga(dir + "/trail.tga", MakeTrail(theme));
+    cfg << "plates\n" << "plates.tga\n";
+    WriteTga(dir + "/plates.tga", MakePlates(theme));
     WriteTextFile(dir + "/config.txt", cfg.str());
 }
 

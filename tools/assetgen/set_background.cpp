@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "picture_kit.h"
+#include "presentation/game_plates.h"
 #include "rng.h"
 #include "set_theme.h"
 #include "texture.h"
@@ -14,14 +15,12 @@ namespace vx::assetgen {
 
 namespace {
 
-struct Panel {
-    int x, y, w, h;
-};
+using Panel = plates::Rect;
 
 // Behind: score; level; next piece and queue; record and mode; high-score
 // table (and battle wins/losses); lines; clear counts.
 constexpr Panel kPanels[] = {
-    {56, 36, 180, 64}, {548, 40, 182, 52}, {522, 110, 244, 74}, {18, 402, 282, 44},
+    plates::kScorePanel, {548, 40, 182, 52}, {522, 110, 244, 74}, {18, 402, 282, 44},
     {18, 464, 218, 114}, {500, 400, 222, 46}, {500, 464, 290, 114},
 };
 
@@ -93,9 +92,14 @@ void Panels(Canvas& c, const SetTheme& t) {
         c.RoundRect(p.x - 1, p.y - 1, p.w + 2, p.h + 2, 7, Shade(t.panelEdge, 0.4));
         c.RoundRect(p.x, p.y, p.w, p.h, 6, t.panel);
     }
-    // Sockets for the next piece and the three queue pictures.
-    c.RoundRect(535, 134, 80, 44, 4, Shade(t.fieldBack, 1.4));
-    for (int i = 0; i < 3; ++i) c.RoundRect(618 + 45 * i, 145, 44, 24, 3, Shade(t.fieldBack, 1.4));
+    // The next piece's well and the queue's tray, one height, with a
+    // socket under each queue picture (drawn at 620 + 45 i, 147).
+    const Panel well = plates::kNextWell, tray = plates::kComingTray;
+    c.RoundRect(well.x, well.y, well.w, well.h, 4, Shade(t.fieldBack, 1.4));
+    c.RoundRect(tray.x, tray.y, tray.w, tray.h, 4, Shade(t.fieldBack, 1.4));
+    for (int i = 0; i < 3; ++i)
+        c.RoundRect(619 + 45 * i, 144, 44, 26, 3, Mix(Shade(t.fieldBack, 1.4), t.panelEdge, 0.12));
+    DrawScoreWindow(c, t, plates::kScoreWindow.x, plates::kScoreWindow.y);
 }
 
 // Where the clear banners grow (around (155, 152), up to x 23..290,
@@ -103,7 +107,8 @@ void Panels(Canvas& c, const SetTheme& t) {
 // even screen, since the banners are added onto it. Only its edges and
 // the corner studs carry light, all outside the box the banners fill.
 void BannerPanel(Canvas& c, const SetTheme& t) {
-    constexpr int kX = 17, kY = 111, kW = 280, kH = 88;
+    constexpr int kX = plates::kBannerPanel.x, kY = plates::kBannerPanel.y;
+    constexpr int kW = plates::kBannerPanel.w, kH = plates::kBannerPanel.h;
     c.RoundRect(kX - 3, kY - 3, kW + 6, kH + 6, 9, t.panelEdge);
     c.RoundRect(kX - 1, kY - 1, kW + 2, kH + 2, 7, Shade(t.panelEdge, 0.4));
     c.RoundRect(kX, kY, kW, kH, 6, RgbaOf(0, 0, 0));
@@ -124,8 +129,8 @@ void Captions(Canvas& c, const SetTheme& t) {
     TrueTypeFont small(t.labelFace, 12, 13);
     TrueTypeFont title(t.labelFace, 24, 26);
     small.DrawText(c, "LEVEL", 562, 76, t.label);
-    small.DrawText(c, "NEXT", 540, 129, t.label);
-    small.DrawText(c, "COMING", 620, 138, t.label);
+    small.DrawText(c, "NEXT", plates::kNextWell.x + 4, plates::kCaptionBaseline, t.label);
+    small.DrawText(c, "COMING", plates::kComingTray.x + 4, plates::kCaptionBaseline, t.label);
     small.DrawText(c, "LINES", 512, 432, t.label);
     static const char* kCounts[8] = {"SINGLE", "DOUBLE", "TRIPLE", "FOURER", "Q-DOUBLE", "Q-TRIPLE", "VENDRIX", "QM"};
     for (int i = 0; i < 8; ++i) {

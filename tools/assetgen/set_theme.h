@@ -47,6 +47,10 @@ Canvas MakeBanner(const SetTheme& theme, int clearIndex);
 Canvas MakeArrow(const SetTheme& theme);
 Canvas MakeTrail(const SetTheme& theme);
 Canvas MakePiecePreview(const SetTheme& theme, int kind);
+// The game screen's plates picture (presentation/game_plates.h).
+Canvas MakePlates(const SetTheme& theme);
+// The score's display window, in the background and again in the plates.
+void DrawScoreWindow(Canvas& c, const SetTheme& theme, int x, int y);
 
 // Writes the set folder `<gfxDir>/<theme.folder>` with its config.txt.
 void WriteGraphicsSet(const std::string& gfxDir, const SetTheme& theme);
