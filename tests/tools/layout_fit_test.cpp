@@ -364,15 +364,16 @@ TEST(LayoutFit, PlateCaptionsAreNotCutByTheirRegions) {
         auto at = [&](int x, int y) { return plates.Pixels[static_cast<size_t>(y) * plates.Width + x]; };
         // The record's caption lies on nothing: its outer two pixels are clear.
         const pl::Rect r = pl::kRecordCaption;
-        int inked = 0;
+        int inked = 0, onEdge = 0;
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x) {
                 const bool edge = x < r.x + 2 || x >= r.x + r.w - 2 || y < r.y + 2 || y >= r.y + r.h - 2;
                 const bool ink = (at(x, y) >> 24) > 16;
                 inked += ink;
-                if (edge) EXPECT_FALSE(ink) << "record caption at " << x - r.x << ", " << y - r.y;
+                onEdge += ink && edge;
             }
         EXPECT_GT(inked, 40);
+        EXPECT_EQ(onEdge, 0) << "record caption pixels on its region's edge";
         // The legend's text keeps off its right edge: the last 6 columns are
         // its plain fill from top to bottom (between the rounded corners).
         const pl::Rect l = pl::kLegend;
