@@ -95,6 +95,40 @@ void RocketLetters(State& st, Services& svc) {
     }
 }
 
+// The pad's deck is the top row of the pad picture; the rocket stands on it.
+constexpr int kPadX = 361, kPadTop = 519;
+
+// The lowest row of a picture that shows anything: where the rocket's
+// nozzle ends, whatever the picture's own size.
+int LowestInkRow(const Picture& p) {
+    for (int y = std::min(p.PatternHeight, p.Height) - 1; y >= 0; --y)
+        for (int x = 0; x < std::min(p.PatternWidth, p.Width); ++x)
+            if ((p.Pixels[static_cast<size_t>(y) * p.Width + x] >> 24) != 0) return y;
+    return 0;
+}
+
+// How far the rocket has risen above the pad: slowly off the pad, then
+// faster and faster, clearing the top of the screen (a rise of 560) just
+// as the lift-off ends, whichever rocket it is.
+int RocketRise(int counter, int offset) {
+    const double end = offset + 800, slow = 0.25;
+    const double curve = (560 - slow * end) / (end * end);
+    return static_cast<int>(slow * counter + curve * counter * counter);
+}
+
+// "CONGRATULATIONS" in its three colours, letter by letter: each part
+// starts where the one before ends, and the whole word is centred.
+void Congratulations(const SizedFont& f, int shown, Surface& s) {
+    static const char* const kParts[3] = {"CONGR", "ATULA", "TIONS"};
+    static const Colour kColours[3] = {Rgb(225, 0, 0), Rgb(225, 225, 0), Rgb(0, 225, 0)};
+    int x = 400 - f.TextWidth("CONGRATULATIONS") / 2;
+    for (int i = 0; i < 3; ++i) {
+        const int n = std::clamp(shown - 5 * i, 0, 5);
+        if (n > 0) f.DrawText(s, std::string(kParts[i]).substr(0, n), x, 175, kColours[i]);
+        x += f.TextWidth(kParts[i]);
+    }
+}
+
 // The fade shared by both endings: black before the fade-in ends, then the fade-out.
 void EndingFade(const State& st, Surface& s) {
     const int step = draw::Signed(st.frame.ScreenStep);
@@ -179,29 +213,31 @@ void DrawRocketLaunch(const State& st, const Assets& a, Surface& s) {
     const bool modeC = st.game.Mode == 2;
     s.BeginFrame();
     s.ClearFrameUnder(a.RocketPlaceImage, 1, 1);
-    if (step == 3) {
-        s.DrawPattern(modeC ? a.SmallRocketImage : a.BigRocketImage, 377, 563 - counter, 0, kBlend);
-        int tick = st.frame.TickCount;
-        int flame = 1 + ((tick % 3) + 3) % 3;
-        s.DrawPattern(a.FlameImages[flame], 385, (modeC ? 706 : 1134) - counter, 0, kAdd);
+    s.DrawPattern(a.RocketPartImage, kPadX, kPadTop, 0, kCopy);
+    // The rocket stands on the pad through the fade-in and the countdown
+    // and rises from it at lift-off; once it is up and away the sky is empty.
+    if (step <= 3) {
+        const Picture& rocket = modeC ? a.SmallRocketImage : a.BigRocketImage;
+        const int base = LowestInkRow(rocket);
+        const int risen = step == 3 ? RocketRise(counter, RiseOffset(st)) : 0;
+        const int top = kPadTop - 1 - base - risen;
+        s.DrawPattern(rocket, 377, top, 0, kBlend);
+        if (step == 3) {
+            const int flame = 1 + ((st.frame.TickCount % 3) + 3) % 3;
+            // The flame hangs from the nozzle; while the rocket is just off
+            // the pad, its blast also fans out flat over the deck.
+            const Picture& fire = a.FlameImages[flame];
+            s.DrawPattern(fire, 385, top + base - 2, 0, kAdd);
+            if (risen < 30 && !fire.Empty())
+                s.DrawRegion(fire, 0, 0, fire.PatternWidth, fire.PatternHeight, 402 - 48 + risen, kPadTop - 3,
+                             96 - 2 * risen, 12, Grey(255), kAdd);
+        }
     }
-    s.DrawPattern(a.RocketPartImage, 361, 519, 0, kCopy);
-    // While the engine is still down in the pad, its fire licks up out of the
-    // pad's top, so a lift-off never looks like a rocket rising unlit.
-    if (step == 3) {
-        const int flameY = (modeC ? 706 : 1134) - counter;
-        const int flame = 1 + ((st.frame.TickCount % 3) + 3) % 3;
-        if (flameY > 519) s.DrawPatternRotated(a.FlameImages[flame], 403, 500, 128, 448, Grey(255), 0, kAdd);
-    }
-    if (step > 3) {
-        const SizedFont font = a.optionsFont.At(270);
-        auto letters = [](const char* word, int n) { return std::string(word).substr(0, std::clamp(n, 0, 5)); };
-        font.DrawText(s, letters("CONGR", counter), 205, 175, Rgb(225, 0, 0));
-        if (counter > 5) font.DrawText(s, letters("ATULA", counter - 5), 340, 175, Rgb(225, 225, 0));
-        if (counter > 10) font.DrawText(s, letters("TIONS", counter - 10), 465, 175, Rgb(0, 225, 0));
-    }
+    if (step > 3) Congratulations(a.optionsFont.At(270), counter, s);
     if (step > 5) {
-        a.optionsFont.At(210).DrawText(s, "SORRY-FOR-THAT-BAD-PIC", 210, 225, Grey(190));
+        const SizedFont line = a.optionsFont.At(210);
+        const std::string sorry = "SORRY-FOR-THAT-BAD-PIC";
+        line.DrawText(s, sorry, 400 - line.TextWidth(sorry) / 2, 225, Grey(190));
     }
     std::string count = std::to_string(st.ending.LaunchCountdown);
     if (count.size() < 2) count.insert(0, "0");
@@ -219,8 +255,10 @@ void DrawModeBEnding(const State& st, const Assets& a, Surface& s) {
     s.DrawPattern(high == 5 ? a.CongratsImage : a.SezImage, 1, 1, 0, kAdd);
     static const char* const kLines[5] = {"SKWEEKIN-RAT-IS-NO-GOOD-TOOTHBRUSH", "BADMIX:WODKA-SAUSAGEWATER",
                                           "BETTER-PAUSE-EVERY-5-HOURS", "BIGGER-IS-BETTER", "NOPAIN-NOGAIN"};
-    static const int kLineX[5] = {90, 144, 170, 270, 280};
-    if (high >= 0 && high <= 4) a.optionsFont.At(220).DrawText(s, kLines[high], kLineX[high], 123, Rgb(153, 92, 32));
+    if (high >= 0 && high <= 4) {
+        const SizedFont f = a.optionsFont.At(220);
+        f.DrawText(s, kLines[high], 400 - f.TextWidth(kLines[high]) / 2, 123, Rgb(153, 92, 32));
+    }
     if (high == 5)
         s.DrawPattern(draw::Signed(st.frame.ScreenStep) > 96 ? a.TopPictures[2] : a.TopPictures[1], 155, 158, 0, kAdd);
     else if (high >= 0 && high <= 4)

@@ -43,13 +43,14 @@ Canvas LaunchSite() {
         c.Line(tx + tw, y, tx, y - 22, 2, RgbaOf(170, 80, 50));
         c.Line(tx, y, tx + tw, y, 2, RgbaOf(120, 50, 30));
     }
-    c.Line(tx + tw, 300, 372, 300, 3, RgbaOf(170, 80, 50));  // swing arm
+    c.Line(tx + tw, 300, 386, 300, 3, RgbaOf(170, 80, 50));  // swing arm
     c.Glow(tx + tw / 2, top - 6, 14, RgbaOf(255, 40, 30, 220));
-    // The launch pad, open in the middle where the rocket stands. Its top
-    // edge is the top row of the part drawn over the rising rocket, so the
-    // rocket goes down into the pad instead of ending in the air above it.
+    // The launch pad: the rocket stands on its deck, the part's top row,
+    // over the dark mouth of the flame trench; the swing arm reaches out to
+    // the rocket's side.
     c.FillRect(kPartX, kPartY + 8, 80, 74, RgbaOf(80, 84, 92));
     c.FillRect(kPartX, kPartY, 80, 8, RgbaOf(150, 154, 160));
+    c.FillRect(kPartX + 26, kPartY + 2, 28, 5, RgbaOf(24, 24, 30));
     c.FillRect(kPartX, kPartY + 7, 80, 2, RgbaOf(40, 42, 48));
     for (int i = 0; i < 5; ++i) c.FillRect(kPartX + 4 + 16 * i, kPartY + 18, 8, 36, RgbaOf(50, 52, 58));
     c.Polygon({kPartX - 30.0, 600, kPartX + 0.0, kPartY + 8.0, kPartX + 0.0, 600}, RgbaOf(60, 62, 70));
@@ -66,11 +67,13 @@ Canvas LaunchSite() {
     return c;
 }
 
-// The body is a cylinder shaded from left to right; `length` is the whole
-// sprite, whose lowest 28 rows hold only fins so that the flame shows there.
-Canvas Rocket(int length, bool stages) {
-    Canvas c(50, length);
-    const double bodyBottom = length - 28;
+// The body is a cylinder shaded from left to right, standing on its fins
+// with the nozzle lowest: the game stands the rocket on the pad by its
+// lowest row and hangs the flame there. `length` is the rocket itself;
+// the picture is `height` tall, empty below the rocket.
+Canvas Rocket(int length, int height, bool stages) {
+    Canvas c(50, height);
+    const double nozzleBottom = length - 1, bodyBottom = nozzleBottom - 9;
     for (int x = 10; x < 40; ++x) {
         double t = (x - 10) / 29.0;
         Rgba col = Shade(RgbaOf(235, 235, 240), 0.55 + 0.6 * std::sin(t * 3.14159265358979));
@@ -82,22 +85,22 @@ Canvas Rocket(int length, bool stages) {
     c.Disc(25, 62, 4, RgbaOf(120, 200, 255));
     // The stage bands start below the name.
     if (stages)
-        for (double y = 190; y < bodyBottom - 40; y += 110) {
+        for (double y = 190; y < bodyBottom - 60; y += 110) {
             c.FillRect(10, static_cast<int>(y), 30, 4, RgbaOf(60, 60, 70));
             c.FillRect(10, static_cast<int>(y) + 40, 30, 10, RgbaOf(220, 40, 40));
         }
     // The name runs down the body right under the window, closer set on
-    // the short rocket, so that all of it shows once the nose has cleared
-    // the pad by 150 pixels.
+    // the short rocket, so that all of it shows on the pad.
     const int pitch = std::min(11, static_cast<int>(bodyBottom - 74) / 7);
     TrueTypeFont f(Face::SansBold, pitch - 1, pitch);
     const std::string name = "VENDRIX";
     for (size_t i = 0; i < name.size(); ++i)
         f.DrawTextCentred(c, std::string(1, name[i]), 25, 72 + pitch + pitch * static_cast<int>(i), RgbaOf(30, 40, 120));
-    // Fins and the nozzle.
-    c.Polygon({10, bodyBottom - 40, 0, bodyBottom + 12, 10, bodyBottom}, RgbaOf(200, 40, 40));
-    c.Polygon({40, bodyBottom - 40, 50, bodyBottom + 12, 40, bodyBottom}, RgbaOf(150, 20, 20));
-    c.Polygon({16, bodyBottom, 34, bodyBottom, 38, bodyBottom + 8, 12, bodyBottom + 8}, RgbaOf(90, 90, 100));
+    // Fins down to just above the nozzle's rim, and the nozzle's bell.
+    c.Polygon({10, bodyBottom - 40, 0, bodyBottom + 6, 0, bodyBottom + 8, 10, bodyBottom}, RgbaOf(200, 40, 40));
+    c.Polygon({40, bodyBottom - 40, 50, bodyBottom + 6, 50, bodyBottom + 8, 40, bodyBottom}, RgbaOf(150, 20, 20));
+    c.Polygon({18, bodyBottom, 32, bodyBottom, 36, nozzleBottom + 1, 14, nozzleBottom + 1}, RgbaOf(90, 90, 100));
+    c.FillRect(14, static_cast<int>(nozzleBottom), 22, 1, RgbaOf(50, 50, 58));
     return c;
 }
 
@@ -126,8 +129,10 @@ void MakeRocketPictures(const std::string& gfxDir) {
     // The part is the same pad cut out of the site, so it covers the
     // rocket without a seam.
     SaveOpaque(gfxDir + "/rocketpart.tga", site.Crop(kPartX, kPartY, 80, 82));
-    SaveKeyed(gfxDir + "/rocket1.tga", Rocket(170, false));
-    SaveKeyed(gfxDir + "/rocket2.tga", Rocket(595, true));
+    // The big rocket of mode A is as tall as the sky above the pad allows
+    // with room for the stars over its nose.
+    SaveKeyed(gfxDir + "/rocket1.tga", Rocket(170, 170, false));
+    SaveKeyed(gfxDir + "/rocket2.tga", Rocket(420, 595, true));
     for (int i = 1; i <= 3; ++i) WriteBmp(gfxDir + "/flame" + std::to_string(i) + ".bmp", Flame(i));
 }
 
