@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "render/surface.h"
 
@@ -40,6 +41,13 @@ struct Assets {
     Picture OptionsBackImage;
     Picture OptScreenImage;
     Picture HiscoresImage;
+    // A set may bring its own options screen (its folder's "optscreen.tga"
+    // and "optionsback.tga"), shown while it is the chosen set; index = set
+    // number, empty pictures where a set has none.
+    struct OptionsSkin {
+        Picture back, screen;
+    };
+    std::vector<OptionsSkin> SetSkins;
 
     // --- shared fonts
     vx::PowerFont optionsFont;

@@ -17,4 +17,8 @@ void DrawOptionsScreen(const State& st, const Assets& assets, Surface& s);
 
 void DrawHiscoreScreen(const State& st, const Assets& assets, Surface& s);
 
+// Whether the name entry's caret shows at this tick (1..50): the first half
+// of every second.
+bool CaretShown(int tickCount);
+
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "presentation/game_plates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,25 @@ bool LoadOptionsPictures(const State& st, Assets& a, std::string& error) {
         if (p.slot(a).Empty() && !LoadShared(gfx, a, p, error)) return false;
     for (const SharedFont& f : kOptionsFonts)
         if (PowerFont& font = f.font(a); !font.Loaded()) font.LoadFont(gfx + "/" + f.file);
+    return LoadSetSkins(st, a, error);
+}
+
+bool LoadSetSkins(const State& st, Assets& a, std::string& error) {
+    // Like the shared pictures, read on the first visit only; a set without
+    // the files shows the shared screen.
+    if (!a.SetSkins.empty()) return true;
+    a.SetSkins.resize(static_cast<size_t>(std::max(st.frame.GfxSetCount, 0)) + 1);
+    for (int n = 1; n <= st.frame.GfxSetCount; ++n) {
+        const std::string dir = GfxDir(st) + "/" + st.frame.GfxSetNames[n] + "/";
+        Assets::OptionsSkin& skin = a.SetSkins[n];
+        std::error_code ec;
+        if (std::filesystem::exists(dir + "optionsback.tga", ec) &&
+            !LoadInto(skin.back, dir + "optionsback.tga", 108, 108, 128, 128, true, error))
+            return false;
+        if (std::filesystem::exists(dir + "optscreen.tga", ec) &&
+            !LoadInto(skin.screen, dir + "optscreen.tga", 800, 600, 1024, 1024, true, error))
+            return false;
+    }
     return true;
 }
 

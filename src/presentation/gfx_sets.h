@@ -25,6 +25,8 @@ bool LoadTitlePictures(const State& st, Assets& assets, std::string& error);
 // The options-time pictures and fonts; a slot that already holds something is
 // left as it is, so only the first visit of the options screen reads files.
 bool LoadOptionsPictures(const State& st, Assets& assets, std::string& error);
+// The options screens the sets bring of their own (part of the above).
+bool LoadSetSkins(const State& st, Assets& assets, std::string& error);
 
 // The files of gfx itself that the two above read (pictures and fonts), for
 // the data folder's first check.

@@ -89,44 +89,13 @@ struct Fit {
 const std::string kUmlauts = "\xDE\xC0\xBA";
 
 const std::vector<Fit> kFits = {
-    // The options screen: each item inside the panel drawn around its
-    // pointing area (6 pixels wider each end, 2 taller each side), with its widest value.
-    {FontOf::Menu, 400, "START", 320, 530, {324, 535, 499, 584}, 4},
-    {FontOf::Menu, 300, "FADING : OFF", 67, 444, {62, 449, 301, 484}, 4},
-    {FontOf::Menu, 300, "BORDERLINE : OFF", 437, 444, {432, 448, 771, 484}, 4},
-    {FontOf::Menu, 300, "MODE - A", 102, 301, {94, 305, 267, 341}, 4},
-    {FontOf::Menu, 300, "MODE - B", 327, 301, {319, 305, 491, 341}, 4},
-    {FontOf::Menu, 300, "MODE - C", 552, 301, {545, 305, 715, 341}, 4},
-    {FontOf::Menu, 260, "LEVEL  :  8", 22, 371, {15, 372, 164, 407}, 4},
-    {FontOf::Menu, 260, "HIGH  :  5", 240, 371, {232, 372, 367, 407}, 4},
-    {FontOf::Menu, 260, "RANDOM", 636, 371, {629, 372, 796, 407}, 4},
-    {FontOf::Menu, 260, "TYPE-B", 650, 371, {629, 372, 796, 407}, 4},
-    {FontOf::Menu, 260, "NONE", 665, 371, {629, 372, 796, 407}, 4},
-    {FontOf::Menu, 240, "RANDOM", 423, 372, {413, 372, 602, 407}, 4},
-    {FontOf::Menu, 260, "MOVE-UP  :  @", 18, 115, {11, 117, 332, 149}, 4},
-    {FontOf::Menu, 260, "MOVE-DOWN  :  @", 18, 155, {11, 158, 396, 190}, 4},
-    {FontOf::Menu, 260, "MOVE-LEFT  :  @", 18, 195, {11, 197, 364, 230}, 4},
-    {FontOf::Menu, 260, "MOVE-RIGHT  :  @", 18, 235, {11, 238, 391, 271}, 4},
-    {FontOf::Menu, 260, "TURN-LEFT  :  @", 418, 115, {411, 117, 760, 149}, 4},
-    {FontOf::Menu, 260, "TURN-RIGHT  :  @", 418, 155, {411, 158, 786, 190}, 4},
-    {FontOf::Menu, 260, "PAUSE  :  @", 418, 195, {411, 197, 685, 230}, 4},
-    {FontOf::Menu, 260, "NEXT  :  @", 418, 235, {411, 238, 663, 271}, 4},
-    // Readiness texts: between the switches and START.
-    {FontOf::Menu, 250, "P2-READY..", 320, 500, {0, 482, 800, 537}},
-    {FontOf::Menu, 250, "WAITING...", 320, 500, {0, 482, 800, 537}},
-    {FontOf::Menu, 450, "PRESS-KEY", 250, 250, kScreen},
+    // The options screen, the prompt and the endings are checked as drawn
+    // (menu_layout_test.cpp); their texts' places follow their bars.
     // High scores and the name entry, each inside its row's bar; the name's
     // part of the bar ends a little after the score's pen, where its ink starts.
-    {FontOf::Menu, 400, "MODE-B", 284, 110, {272, 116, 496, 162}, 4},
     {FontOf::Menu, 400, kUmlauts, 210, 230, {196, 230, 348, 280}, 4},
     {FontOf::Menu, 400, "MWM", 210, 430, {196, 430, 348, 480}, 4},
     {FontOf::Menu, 400, "9999999", 346, 430, {340, 430, 568, 480}, 4},
-    {FontOf::Menu, 200, "ENTER-YOUR-NAME", 270, 480, kScreen},
-    // The endings.
-    {FontOf::Menu, 270, "TIONS", 465, 175, kScreen},
-    {FontOf::Menu, 210, "SORRY-FOR-THAT-BAD-PIC", 210, 225, kScreen},
-    {FontOf::Menu, 220, "SKWEEKIN-RAT-IS-NO-GOOD-TOOTHBRUSH", 90, 123, kScreen},
-    {FontOf::Menu, 220, "BETTER-PAUSE-EVERY-5-HOURS", 170, 123, kScreen},
     // The game screen of every set: counters at their largest in their panels.
     {FontOf::SetCounter, 270, "99999999", 74, 63, {45, 55, 223, 103}},
     {FontOf::SetCounter, 270, "99", 650, 49, {545, 37, 733, 95}},
@@ -185,24 +154,6 @@ TEST(LayoutFit, EveryTextStaysInsideItsPanelOrPointingArea) {
     }
 }
 
-// The rocket ending writes the word in three parts at x 205, 340 and 465:
-// the font must close the word up, each gap 0 to 12 pixels.
-TEST(LayoutFit, CongratulationsReadsAsOneWord) {
-    vx::PowerFont menu;
-    ASSERT_TRUE(menu.LoadFont(kGfx + "/optfont.fnt"));
-    menu.Scale = 270;
-    const struct {
-        const char* part;
-        int x, next;
-    } parts[] = {{"CONGR", 205, 340}, {"ATULA", 340, 465}};
-    for (const auto& p : parts) {
-        const int gap = InkOf(menu, p.part == std::string("CONGR") ? "A" : "T", p.next, 175).left -
-                        InkOf(menu, p.part, p.x, 175).right - 1;
-        EXPECT_GE(gap, 0) << p.part;
-        EXPECT_LE(gap, 12) << p.part;
-    }
-}
-
 // The banner of a clear grows around (155, 152) to about x 23..290,
 // y 118..192 and is added onto the background: that box must be dark and
 // without features in every set.
@@ -226,52 +177,6 @@ TEST(LayoutFit, BannerBoxIsDarkAndCalmInEverySet) {
         const double mean = sum / n, spread = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
         EXPECT_LT(brightest, 70);
         EXPECT_LT(spread, 6.0);
-    }
-}
-
-// The menu texts in every state the options screen shows them in, drawn
-// onto the screen as it is composed: enough of each text's ink stands out
-// of the ground under it (the letters' dark rim counts, since it is what
-// draws their shapes on a light panel).
-TEST(LayoutFit, MenuTextsInEveryStateStandOutOfTheirGround) {
-    vx::PowerFont menu;
-    ASSERT_TRUE(menu.LoadFont(kGfx + "/optfont.fnt"));
-    vx::Picture back, screen;
-    ASSERT_TRUE(vx::LoadKeyedImage(back, kGfx + "/optionsback.tga", 108, 108, 128, 128).ok);
-    ASSERT_TRUE(vx::LoadKeyedImage(screen, kGfx + "/optscreen.tga", 800, 600, 1024, 1024).ok);
-    vx::Surface ground;
-    ground.ClearFrame();
-    for (int c = 0; c <= 9; ++c)
-        for (int r = 0; r <= 7; ++r) ground.DrawPattern(back, 108 * c + 1 - 30, 108 * r + 1 - 30, 0, vx::kBlend);
-    ground.DrawPattern(screen, 1, 1, 0, vx::kAdd);
-    const vx::Colour idle = vx::Rgb(0, 0, 140), hover = vx::Rgb(10, 10, 255), chosen = vx::Rgb(100, 100, 255);
-    const struct {
-        const char* what;
-        std::string text;
-        int x, y, scale;
-        std::vector<vx::Colour> passes;  // the colours drawn one over the other
-    } cases[] = {
-        {"idle", "MOVE-UP  :  UP", 18, 115, 260, {idle}},
-        {"hovered", "TURN-LEFT  :  R-ALT", 418, 115, 260, {hover}},
-        {"chosen mode", "MODE - A", 102, 301, 300, {idle, chosen}},
-        {"hovered chosen mode", "MODE - C", 552, 301, 300, {hover, chosen}},
-        {"key capture", "PRESS-KEY", 250, 250, 450, {vx::Rgb(255, 255, 255)}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        vx::Surface s = ground;
-        menu.Scale = c.scale;
-        for (vx::Colour colour : c.passes) menu.DrawText(s, c.text, c.x, c.y, colour);
-        int ink = 0, clear = 0;
-        for (int y = 0; y < vx::Surface::kHeight; ++y)
-            for (int x = 0; x < vx::Surface::kWidth; ++x) {
-                const vx::Colour before = ground.At(x, y) & 0xFFFFFF, after = s.At(x, y) & 0xFFFFFF;
-                if (before == after) continue;
-                ++ink;
-                if (vx::test::Contrast(before, after) >= 4.5) ++clear;
-            }
-        ASSERT_GT(ink, 0);
-        EXPECT_GE(clear * 10, ink * 3) << clear << " of " << ink << " ink pixels at 4.5:1";
     }
 }
 

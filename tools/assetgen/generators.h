@@ -9,6 +9,8 @@ namespace vx::assetgen {
 void MakeSharedFonts(const std::string& gfxDir);
 void MakeTitlePictures(const std::string& gfxDir);
 void MakeMenuPictures(const std::string& gfxDir);
+// The options screen: the game's own and one in every set's folder.
+void MakeOptionsSkins(const std::string& gfxDir);
 void MakeEndingPictures(const std::string& gfxDir);
 void MakeRocketPictures(const std::string& gfxDir);
 void MakeLauncherPictures(const std::string& gfxDir);

@@ -35,7 +35,7 @@ const std::vector<SetTheme>& SetThemes() {
             RgbaOf(110, 130, 170), RgbaOf(200, 215, 240), RgbaOf(16, 24, 52, 235), RgbaOf(120, 140, 190),
             RgbaOf(150, 170, 215), RgbaOf(40, 90, 200), RgbaOf(255, 240, 170), 101},
         SetTheme{
-            "neon", RgbaOf(120, 255, 230), Face::MonoBold, Face::MonoBold, TileStyle::Neon, BackdropStyle::Grid,
+            "neon", RgbaOf(120, 255, 230), Face::SansBold, Face::SansBold, TileStyle::Neon, BackdropStyle::Grid,
             {RgbaOf(185, 255, 255), RgbaOf(234, 32, 132), RgbaOf(196, 107, 2), RgbaOf(251, 255, 21),
              RgbaOf(35, 119, 252), RgbaOf(223, 46, 206), RgbaOf(44, 255, 148), RgbaOf(255, 255, 255),
              RgbaOf(255, 90, 200), RgbaOf(140, 255, 255)},
@@ -44,7 +44,7 @@ const std::vector<SetTheme>& SetThemes() {
             RgbaOf(255, 0, 200), RgbaOf(255, 160, 255), RgbaOf(6, 0, 16, 235), RgbaOf(0, 220, 255),
             RgbaOf(0, 200, 255), RgbaOf(255, 0, 160), RgbaOf(0, 255, 255), 202},
         SetTheme{
-            "ember", RgbaOf(255, 196, 110), Face::SerifBold, Face::SerifBold, TileStyle::Gem, BackdropStyle::Embers,
+            "ember", RgbaOf(255, 196, 110), Face::SansBold, Face::SansBold, TileStyle::Gem, BackdropStyle::Embers,
             {RgbaOf(235, 19, 0), RgbaOf(255, 213, 0), RgbaOf(150, 40, 107), RgbaOf(251, 255, 154),
              RgbaOf(86, 181, 115), RgbaOf(15, 114, 196), RgbaOf(253, 135, 233), RgbaOf(150, 110, 80),
              RgbaOf(110, 80, 60), RgbaOf(190, 170, 150)},
