@@ -23,7 +23,7 @@ constexpr Colour kPrompt = Rgb(160, 160, 255);
 constexpr int kNoteScale = 230;
 // The name entry's caret: from the top of the capitals to the line, and
 // never into the score's column.
-constexpr int kCaretTop = 12, kCaretHeight = 34, kCaretLastX = 338;
+constexpr int kCaretTop = 12, kCaretHeight = 34, kCaretLastX = 337;
 // The prompt under the table, larger than its place's first size so that
 // it reads from the sofa, centred on its line.
 constexpr int kPromptScale = 300, kPromptY = 476, kPromptPlateY = 474, kPromptPlateH = 50;
@@ -270,8 +270,8 @@ void DrawHiscoreScreen(const State& st, const Assets& a, Surface& s) {
         // The caret stands where the next letter goes while the name is
         // typed (steps 1 to 3), half a second on and half off by the tick.
         if (n == st.hi.NewRank && step >= 1 && step <= 3 && CaretShown(st.frame.TickCount)) {
-            const int x = std::min(210 + font.TextWidth(name) + 2, kCaretLastX);
-            s.FillRectangle(x, y + kCaretTop, 4, kCaretHeight, kHover, kCopy);
+            const int x = std::min(210 + font.TextWidth(name) + 4, kCaretLastX);
+            s.FillRectangle(x, y + kCaretTop, 5, kCaretHeight, kHover, kCopy);
         }
     }
     if (step < kLeavingStep) Prompt(a, s);

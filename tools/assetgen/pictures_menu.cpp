@@ -32,7 +32,7 @@ TrueTypeFont MenuFont() {
 // bindings' first letter) is one that sits on the line.
 BitmapFontLayout MenuFontLayout() {
     static const TrueTypeFont kPlainJ(Face::MonoBold, 22, 25);
-    BitmapFontLayout layout{256, 0, 4, 1, {{'M', 5}, {'W', 5}, {':', 6}, {'-', 3}, {'F', 4}, {'D', 2}, {'E', 3},
+    BitmapFontLayout layout{256, 0, 4, 1, {{'M', 3}, {'W', 3}, {':', 6}, {'-', 3}, {'F', 4}, {'D', 2}, {'E', 3},
                                      {'I', 2}, {'S', 3}, {'V', 4}, {'H', 3}},
                               {{'J', &kPlainJ}}};
     for (char d = '0'; d <= '9'; ++d) layout.tighter.push_back({d, 3});

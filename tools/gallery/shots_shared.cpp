@@ -27,6 +27,13 @@ void Hiscores(State& st, int mode, int newRank, bool entering) {
     if (entering) st.hi.HiNames[mode][newRank] = kUmlautName;
 }
 
+void Typing(State& st, int tick) {
+    Hiscores(st, 1, 3, true);
+    st.hi.HiNames[1][3] = "k";
+    st.frame.ScreenStep = 2;
+    st.frame.TickCount = tick;
+}
+
 void Rocket(State& st, int mode, int step, int counter, int countdown) {
     st.frame.ScreenState = screen::Rocketlaunch;
     st.frame.ScreenStep = static_cast<uint8_t>(step);
@@ -55,6 +62,19 @@ std::vector<Shot> SharedShots() {
         {"hiscore-name-entry", [](State& st) { Hiscores(st, 0, 2, true); }},
         {"hiscore-mode-b", [](State& st) { Hiscores(st, 1, 1, false); }},
         {"hiscore-mode-c", [](State& st) { Hiscores(st, 2, 5, true); }},
+        // One letter typed, the caret in both halves of its blink.
+        {"hiscore-typing-caret-on", [](State& st) { Typing(st, 10); }},
+        {"hiscore-typing-caret-off", [](State& st) { Typing(st, 40); }},
+        // The options screen while the set is left to chance: the game's own skin.
+        {"options-random-set", [](State& st) {
+             st.frame.ScreenState = screen::Options;
+             st.frame.FadeLevel = 255;
+             st.menu.OptionsActive = 1;
+             st.menu.OptionsPulse = 30;
+             st.menu.MouseX = 500;
+             st.menu.MouseY = 250;
+             st.menu.HoveredItem = item::Ipause;
+         }},
     };
     struct Stage {
         const char* name;
@@ -63,7 +83,7 @@ std::vector<Shot> SharedShots() {
     // The stages of a launch: fade-in, count-down, lift-off, the letters
     // one by one, and the last line.
     const Stage stages[] = {
-        {"1-fade-in", 0, 0, 10},    {"2-countdown-07", 2, 0, 7}, {"3-liftoff-030", 3, 30, 0},
+        {"1-fade-in", 0, 0, 10},    {"2-countdown-07", 2, 0, 7}, {"3-liftoff-000", 3, 0, 0}, {"3-liftoff-030", 3, 30, 0},
         {"3-liftoff-200", 3, 200, 0}, {"3-liftoff-500", 3, 500, 0}, {"3-liftoff-900", 3, 900, 0},
         {"4-letters-03", 4, 3, 0},  {"4-letters-08", 4, 8, 0},   {"4-letters-15", 4, 15, 0},
         {"5-sorry", 98, 15, 0},
