@@ -23,6 +23,8 @@ struct Shot {
 std::vector<Shot> SharedShots();
 // The options screen of one set chosen (set `number` of the list).
 std::vector<Shot> OptionsShots(int number);
+// The options screen at rest with set `number` chosen (0: left to chance).
+void Options(State& st, int number);
 // The running game in modes A, B and C, one-player and battle.
 std::vector<Shot> GameShots();
 

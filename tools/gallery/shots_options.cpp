@@ -19,6 +19,8 @@ constexpr Spot kSpots[] = {
     {item::Ipause, 548, 213},     {item::Inext, 537, 254},
 };
 
+}  // namespace
+
 void Options(State& st, int number) {
     st.frame.ScreenState = screen::Options;
     st.frame.FadeLevel = 255;
@@ -29,6 +31,8 @@ void Options(State& st, int number) {
     st.menu.MouseY = 40;
     st.game.GfxSetChoice = number;
 }
+
+namespace {
 
 // The code whose name in keys.dat is the longest, so its binding is the widest.
 uint16_t LongestKeyName(const InputState& in) {

@@ -67,12 +67,9 @@ std::vector<Shot> SharedShots() {
         {"hiscore-typing-caret-off", [](State& st) { Typing(st, 40); }},
         // The options screen while the set is left to chance: the game's own skin.
         {"options-random-set", [](State& st) {
-             st.frame.ScreenState = screen::Options;
-             st.frame.FadeLevel = 255;
-             st.menu.OptionsActive = 1;
-             st.menu.OptionsPulse = 30;
-             st.menu.MouseX = 500;
-             st.menu.MouseY = 250;
+             Options(st, 0);
+             st.menu.MouseX = 548;
+             st.menu.MouseY = 213;
              st.menu.HoveredItem = item::Ipause;
          }},
     };
