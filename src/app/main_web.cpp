@@ -220,7 +220,16 @@ EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
            std::to_string(program->gameStart < 0 ? -1 : program->ticks - program->gameStart) + ",\"mouse\":[" +
            std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "],\"battle\":" +
            (st.frame.BattleActive ? "true" : "false") +
-           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength()) + ",\"status\":\"" + program->launcher.status.Caption + "\"}";
+           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength()) + ",\"status\":\"" + program->launcher.status.Caption + "\"";
+    // The eight bindings, the one being bound (-1: none) and the falling
+    // piece's cells as [x, y].
+    json += ",\"keys\":[";
+    for (int i = 0; i < kBindingCount; ++i) json += (i ? "," : "") + std::to_string(st.input.Keys.at(i));
+    json += "],\"binding\":" + std::to_string(st.input.AwaitedBinding) + ",\"piece\":[";
+    for (int i = 0; i < 4; ++i)
+        json += std::string(i ? "," : "") + "[" + std::to_string(st.game.ActivePiece.CellX[i]) + "," +
+                std::to_string(st.game.ActivePiece.CellY[i]) + "]";
+    json += "]}";
     return json.c_str();
 }
 
