@@ -66,14 +66,18 @@ void HoverGlow(const State& st, Surface& s) {
     draw::RoundRing(s, x, y, w, h, kBarRadius + 3, 2, Rgb(255, 210, 60, 255));
 }
 
+// A bar's fill darkened by `shade` (its alpha the strength), inside its edge.
+void DimBar(const Bar& b, Colour shade, Surface& s) {
+    draw::FillRoundRect(s, b.x0 + 2, b.y0 + 2, b.x1 - b.x0 - 4, b.y1 - b.y0 - 4, kBarRadius - 2, shade);
+}
+
 // The items a battle switches off: their bars go dark and say why, so
 // that they read as off, not as empty.
 void SwitchedOff(const Assets& a, Surface& s) {
     for (const ItemArea& area : kItemAreas) {
         if (area.side != ItemSide::OnePlayer) continue;
         const Bar b = BarOf(area.name);
-        draw::FillRoundRect(s, b.x0 + 2, b.y0 + 2, b.x1 - b.x0 - 4, b.y1 - b.y0 - 4, kBarRadius - 2,
-                            Rgb(14, 16, 30, 235));
+        DimBar(b, Rgb(14, 16, 30, 235), s);
         const SizedFont note = a.Powertext.At(kNoteScale);
         const std::string text = "ONE PLAYER ONLY";
         note.DrawText(s, text, (b.x0 + b.x1 - note.TextWidth(text)) / 2, (b.y0 + b.y1) / 2 - 8, Rgb(150, 156, 190));
@@ -235,6 +239,9 @@ void DrawOptionsScreen(const State& st, const Assets& a, Surface& s) {
     TiledBackdrop(m, skin.back, s);
     s.DrawPattern(skin.screen, 1, 1, 0, kAdd);
     if (st.frame.BattleActive) SwitchedOff(a, s);
+    // The height counts in mode B only: elsewhere its bar is dimmed under
+    // its dimmed text.
+    else if (st.game.Mode != 1) DimBar(BarOf(item::High), Rgb(14, 16, 30, 110), s);
     HoverGlow(st, s);
     MenuItems(st, a, s);
     const bool awaiting = st.input.AwaitedBinding >= 0;

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "font_raster.h"
+
 namespace vx::assetgen {
 
 void MakeSharedFonts(const std::string& gfxDir);
+// The face of the rocket launch's countdown digits ("launchtext").
+TrueTypeFont CountdownFace();
 void MakeTitlePictures(const std::string& gfxDir);
 void MakeMenuPictures(const std::string& gfxDir);
 // The options screen: the game's own and one in every set's folder.

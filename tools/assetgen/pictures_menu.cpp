@@ -94,12 +94,14 @@ Canvas MousePointer() {
 
 }  // namespace
 
+TrueTypeFont CountdownFace() { return TrueTypeFont(Face::SansBold, 40, 44); }
+
 void MakeSharedFonts(const std::string& gfxDir) {
     WriteBitmapFont(gfxDir, "optfont", MenuFont(), MenuFontLayout());
     WriteBitmapFont(gfxDir, "opttext", TrueTypeFont(Face::SansBold, 15, 17));
     // The countdown board's digits, in the display face like every large
     // text of the game.
-    WriteBitmapFont(gfxDir, "launchtext", TrueTypeFont(Face::SansBold, 40, 44));
+    WriteBitmapFont(gfxDir, "launchtext", CountdownFace());
 }
 
 void MakeMenuPictures(const std::string& gfxDir) {

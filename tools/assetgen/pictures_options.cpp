@@ -135,13 +135,14 @@ void GroupFrame(Canvas& c, int x, int y, int w, int h, const std::string& captio
 }
 
 // The set's own pieces: a cross of its tiles, as its field is a cross.
+// The game's own skin has the shared screens' blocks in their place.
 void Emblem(Canvas& c, const Skin& k, int cx, int cy) {
-    if (k.set == nullptr) {
-        DrawCrossEmblem(c, cx, cy, 11, 1.0);
-        return;
-    }
     const int cells[5][3] = {{0, -1, 1}, {1, 0, 2}, {0, 1, 3}, {-1, 0, 7}, {0, 0, 4}};
     for (const auto& cell : cells) {
+        if (k.set == nullptr) {
+            DrawBlock(c, cx - 9 + 19 * cell[0], cy - 9 + 19 * cell[1], 18, PieceColour(cell[2]));
+            continue;
+        }
         const Canvas tile = MakeTile(*k.set, cell[2], 0);
         for (int y = 0; y < tile.Height(); ++y)
             for (int x = 0; x < tile.Width(); ++x) {

@@ -56,14 +56,19 @@ Canvas LaunchSite() {
     c.Polygon({kPartX - 30.0, 600, kPartX + 0.0, kPartY + 8.0, kPartX + 0.0, 600}, RgbaOf(60, 62, 70));
     c.Polygon({kPartX + 80.0, 600, kPartX + 80.0, kPartY + 8.0, kPartX + 110.0, 600}, RgbaOf(60, 62, 70));
     for (int i = 0; i < 10; ++i) c.FillRect(kPartX + 8 * i, kPartY + 60, 4, 6, RgbaOf(230, 190, 30));
-    // The countdown board: the two digits are drawn at 627 and 679.
-    c.RoundRect(606, 404, 140, 110, 10, RgbaOf(90, 90, 100));
-    c.RoundRect(612, 420, 128, 88, 6, RgbaOf(10, 6, 6));
-    for (int i = 0; i < 2; ++i) c.RoundRect(620 + 52 * i, 426, 48, 76, 4, RgbaOf(30, 10, 10));
-    c.Line(650, 514, 650, 560, 5, RgbaOf(70, 70, 80));
-    c.Line(700, 514, 700, 560, 5, RgbaOf(70, 70, 80));
+    // The countdown board: the two digits are drawn at 627 and 679, each
+    // in a window centred on where the game draws that digit's ink (the
+    // glyph scaled to 500/256), the board centred on the two windows.
+    const GlyphBitmap zero = CountdownFace().Render('0');
+    const int inkMiddle = (2 * zero.left + zero.width) * 500 / 512;
+    const int middle = (627 + 679) / 2 + inkMiddle;
+    c.RoundRect(middle - 70, 404, 140, 110, 10, RgbaOf(90, 90, 100));
+    c.RoundRect(middle - 64, 420, 128, 88, 6, RgbaOf(10, 6, 6));
+    for (int pen : {627, 679}) c.RoundRect(pen + inkMiddle - 24, 426, 48, 76, 4, RgbaOf(30, 10, 10));
+    c.Line(middle - 26, 514, middle - 26, 560, 5, RgbaOf(70, 70, 80));
+    c.Line(middle + 24, 514, middle + 24, 560, 5, RgbaOf(70, 70, 80));
     TrueTypeFont label(Face::SansBold, 12, 13);
-    label.DrawTextCentred(c, "T - MINUS", 676, 416, RgbaOf(230, 200, 80));
+    label.DrawTextCentred(c, "T - MINUS", middle, 416, RgbaOf(230, 200, 80));
     return c;
 }
 
