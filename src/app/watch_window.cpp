@@ -10,6 +10,7 @@
 
 #include "app/form/form1.h"
 #include "app/launcher_fonts.h"
+#include "app/watch_layout.h"
 #include "app/launcher/live_side.h"
 #include "battle/battle_net.h"
 #include "battle/watch_server.h"
@@ -83,45 +84,6 @@ std::string SideText(const LiveSide& live, bool host) {
 }
 
 }  // namespace
-
-// Where the parts of the watching window go at a window size: the
-// scoreboard across the top, the two fields side by side as large as the
-// rest allows (each 4:3, as the game draws them), the keys along the bottom.
-struct WatchLayout {
-    float unit;  // 1 at 1200 pixels across; the lettering's scale
-    float headerBottom, footerTop;
-    SDL_FRect side[2];
-};
-
-WatchLayout LayOut(int w, int h) {
-    WatchLayout l;
-    l.unit = std::clamp(std::min(w / 1200.0f, h / 640.0f), 0.5f, 4.0f);
-    const float m = 8 * l.unit;
-    l.headerBottom = std::round(92 * l.unit);
-    l.footerTop = h - std::round(40 * l.unit);
-    const float roomW = (w - 3 * m) / 2, roomH = l.footerTop - l.headerBottom - 2 * m;
-    const float sw = std::floor(std::max(1.0f, std::min(roomW, roomH * 4 / 3))), sh = std::floor(sw * 3 / 4);
-    const float top = std::round(l.headerBottom + m + (roomH - sh) / 2);
-    const float gap = std::round((w - 2 * sw) / 3);
-    l.side[0] = SDL_FRect{gap, top, sw, sh};
-    l.side[1] = SDL_FRect{w - gap - sw, top, sw, sh};
-    return l;
-}
-
-// The window's first size: most of the desktop's width, the height the
-// fields then need.
-void DefaultSize(int& w, int& h) {
-    SDL_Rect usable{0, 0, 1280, 1024};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    w = std::max(800, static_cast<int>(usable.w * 0.92f));
-    const float unit = w / 1200.0f;
-    const float sideW = (w - 24 * unit) / 2;
-    h = static_cast<int>(sideW * 3 / 4 + (92 + 40 + 16) * unit);
-    if (h > usable.h * 0.92f) {
-        h = static_cast<int>(usable.h * 0.92f);
-        w = std::max(800, std::min(w, static_cast<int>(((h - 148 * unit) * 4 / 3) * 2 + 24 * unit)));
-    }
-}
 
 // The launcher's faces for every word of the window: the same lettering
 // whatever graphics set the host plays in.
@@ -207,8 +169,10 @@ WatchWindow::WatchWindow(const std::string& host, int position, const std::strin
 WatchWindow::~WatchWindow() = default;
 
 bool WatchWindow::OpenWindow() {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
     int w = 0, h = 0;
-    DefaultSize(w, h);
+    DefaultWatchSize(usable.w, usable.h, w, h);
     p_->window = SDL_CreateWindow("Vendrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     bool vsync = false;
@@ -335,7 +299,7 @@ void WatchWindow::Draw() {
     if (!p_->renderer) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(p_->renderer, &w, &h);
-    const WatchLayout l = LayOut(w, h);
+    const WatchLayout l = LayOutWatch(w, h);
     const float u = l.unit;
 
     ImGuiContext* was = ImGui::GetCurrentContext();
@@ -370,7 +334,7 @@ void WatchWindow::Draw() {
     for (int i = 0; i < 2; ++i) {
         WatchSide& side = p_->sides[i];
         TForm1& form = *side.form;
-        const SDL_FRect r = l.side[i];
+        const WatchRect r = l.side[i];
         const ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
         const LiveSide& live = *side.live;
         // A side with no game under way is a frame with a word in it (its
