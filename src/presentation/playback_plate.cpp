@@ -18,8 +18,35 @@ std::string PlaybackClock(int64_t ticks) {
     return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
+namespace {
+constexpr const char* kKeys[][2] = {{"Space", "pause"}, {"Up/Down", "speed"}, {"End", "skip"}, {"Esc", "leave"}};
+
+int KeysWidth(const SizedFont& f) {
+    int w = 0;
+    for (const auto& k : kKeys) w += f.TextWidth(k[0]) + 8 + 4 + f.TextWidth(k[1]) + 10;
+    return w - 10;
+}
+}  // namespace
+
+PlateLayout LayOutPlaybackPlate(const PowerFont& font, const PlaybackView& v) {
+    PlateLayout l;
+    const SizedFont label = font.At(256);
+    l.state = 12 + label.TextWidth("REPLAY") + 14;
+    l.bar = l.state + std::max(label.TextWidth(v.paused ? "PAUSED" : v.speed), label.TextWidth("PAUSED")) + 14;
+    l.clock = l.bar + kPlaybackBarWidth + 10;
+    l.clockText = PlaybackClock(v.tick) + " / " + PlaybackClock(v.total);
+    l.clockEnd = l.clock + label.TextWidth(l.clockText);
+    // The keys at the largest size that fits what is left of the strip.
+    const int room = Surface::kWidth - 10 - (l.clockEnd + 12);
+    l.keyScale = 224;
+    while (l.keyScale > 128 && KeysWidth(font.At(l.keyScale)) > room) l.keyScale -= 8;
+    l.keys = Surface::kWidth - 10 - KeysWidth(font.At(l.keyScale));
+    return l;
+}
+
 void DrawPlaybackPlate(Surface& s, const PowerFont& font, const PlaybackView& v) {
     const int top = kPlateTop, h = Surface::kHeight - kPlateTop;
+    const PlateLayout l = LayOutPlaybackPlate(font, v);
     // See-through enough that the frames under it still read as the screen's.
     s.FillRectangle(0, top, Surface::kWidth, h, Rgb(10, 6, 4, 215), kBlend);
     s.FillRectangle(0, top, Surface::kWidth, 1, Rgb(150, 104, 56), kCopy);
@@ -27,40 +54,23 @@ void DrawPlaybackPlate(Surface& s, const PowerFont& font, const PlaybackView& v)
 
     const SizedFont label = font.At(256);
     label.DrawText(s, "REPLAY", 12, textY, kGold);
-    int x = 12 + label.TextWidth("REPLAY") + 14;
-    const std::string state = v.paused ? "PAUSED" : v.speed;
-    label.DrawText(s, state, x, textY, v.paused ? kGold : kPale);
-    x += std::max(label.TextWidth(state), label.TextWidth("PAUSED")) + 14;
+    label.DrawText(s, v.paused ? "PAUSED" : v.speed, l.state, textY, v.paused ? kGold : kPale);
 
     // The bar: how much of the game has been shown, a tick where it stands.
     const int barW = kPlaybackBarWidth, barY = top + 11;
     const int64_t total = std::max<int64_t>(v.total, 1);
     const int done = static_cast<int>(barW * std::clamp<int64_t>(v.tick, 0, total) / total);
-    s.FillRectangle(x, barY, barW, 6, Rgb(60, 44, 30), kCopy);
-    s.FillRectangle(x, barY, done, 6, Rgb(200, 146, 70), kCopy);
-    s.FillRectangle(x + std::min(done, barW - 2), barY - 3, 2, 12, kGold, kCopy);
-    x += barW + 10;
-    const std::string clock = PlaybackClock(v.tick) + " / " + PlaybackClock(v.total);
-    label.DrawText(s, clock, x, textY, kPale);
-    x += label.TextWidth(clock) + 18;
+    s.FillRectangle(l.bar, barY, barW, 6, Rgb(60, 44, 30), kCopy);
+    s.FillRectangle(l.bar, barY, done, 6, Rgb(200, 146, 70), kCopy);
+    s.FillRectangle(l.bar + std::min(done, barW - 2), barY - 3, 2, 12, kGold, kCopy);
+    label.DrawText(s, l.clockText, l.clock, textY, kPale);
 
-    // The keys as caps with what they do beside them, at the largest size
-    // that fits what is left of the strip.
-    static constexpr const char* kKeys[][2] = {{"Space", "pause"}, {"Up/Down", "speed"}, {"End", "skip"},
-                                               {"Esc", "leave"}};
-    const int room = Surface::kWidth - 10 - x;
-    auto widthAt = [&](const SizedFont& f) {
-        int w = 0;
-        for (const auto& k : kKeys) w += f.TextWidth(k[0]) + 8 + 4 + f.TextWidth(k[1]) + 10;
-        return w - 10;
-    };
-    int scale = 224;
-    while (scale > 128 && widthAt(font.At(scale)) > room) scale -= 8;
-    const SizedFont small = font.At(scale);
-    int kx = Surface::kWidth - 10 - widthAt(small);
+    // The keys as caps with what they do beside them.
+    const SizedFont small = font.At(l.keyScale);
     const int capY = top + 5, capH = h - 9;
     // Smaller letters sit lower, on the caps' middle.
-    const int ty = capY - 1 + (256 - scale) / 40;
+    const int ty = capY - 1 + (256 - l.keyScale) / 40;
+    int kx = l.keys;
     for (const auto& k : kKeys) {
         const int cw = small.TextWidth(k[0]) + 8;
         s.FillRectangle(kx, capY, cw, capH, Rgb(96, 70, 44), kCopy);

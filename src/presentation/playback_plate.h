@@ -33,7 +33,15 @@ struct PlaybackView {
 };
 
 inline constexpr int kPlateTop = Surface::kHeight - 26;
-inline constexpr int kPlaybackBarWidth = 160;
+inline constexpr int kPlaybackBarWidth = 128;
+
+// Where the plate's parts start across the strip (x in pixels), and the
+// size of its keys' lettering (256 = the font's own).
+struct PlateLayout {
+    int state = 0, bar = 0, clock = 0, clockEnd = 0, keys = 0, keyScale = 256;
+    std::string clockText;
+};
+PlateLayout LayOutPlaybackPlate(const PowerFont& font, const PlaybackView& v);
 
 // Over the finished frame; only the rows from kPlateTop down are touched.
 void DrawPlaybackPlate(Surface& s, const PowerFont& font, const PlaybackView& v);

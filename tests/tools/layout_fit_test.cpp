@@ -19,6 +19,7 @@
 #include "game_data.h"
 #include "presentation/game_plates.h"
 #include "frontend/keyfiles.h"
+#include "presentation/playback_plate.h"
 #include "render/surface.h"
 #include "colour_vision.h"
 
@@ -323,6 +324,38 @@ TEST(LayoutFit, CountersKeepEvenStrokesAtTheirScale) {
             EXPECT_GT(left, 0);
             EXPECT_GT(right, 0);
             EXPECT_EQ(top, bottom);
+        }
+    }
+}
+
+// A watched replay's plate in every set's font, with its widest state and
+// clock: each part's ink ends before the next part starts, the keys stay
+// inside the screen, and their lettering is not shrunk out of reading.
+TEST(LayoutFit, ReplayPlateKeepsItsPartsApartInEverySet) {
+    const vx::PlaybackView views[] = {{"x0.25", false, 0, 50}, {"x1", true, 179999, 179999}};
+    for (const std::string& set : SetFolders()) {
+        SCOPED_TRACE(set);
+        vx::PowerFont font;
+        ASSERT_TRUE(font.LoadFont(kGfx + "/" + set + "/panel.fnt"));
+        for (const vx::PlaybackView& v : views) {
+            SCOPED_TRACE(v.paused ? "PAUSED" : v.speed);
+            const vx::PlateLayout l = vx::LayOutPlaybackPlate(font, v);
+            const int y = vx::kPlateTop + 5;
+            EXPECT_LT(InkOf(font, "REPLAY", 12, y).right, l.state - 4);
+            EXPECT_LT(InkOf(font, v.paused ? "PAUSED" : v.speed, l.state, y).right, l.bar - 4);
+            EXPECT_LT(l.bar + vx::kPlaybackBarWidth, l.clock);
+            EXPECT_LT(InkOf(font, l.clockText, l.clock, y).right, l.keys - 8) << l.clockText;
+            EXPECT_GE(l.keyScale, 160) << "the keys' lettering shrunk to fit";
+            // The keys' row drawn alone: its ink ends inside the screen.
+            vx::Surface s;
+            s.ClearFrame();
+            vx::DrawPlaybackPlate(s, font, v);
+            int right = -1;
+            for (int py = vx::kPlateTop + 2; py < vx::Surface::kHeight; ++py)
+                for (int px = l.keys; px < vx::Surface::kWidth; ++px)
+                    if ((s.At(px, py) & 0xFF) > 120) right = std::max(right, px);
+            EXPECT_GT(right, l.keys);
+            EXPECT_LT(right, vx::Surface::kWidth - 4);
         }
     }
 }

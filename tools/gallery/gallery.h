@@ -17,6 +17,9 @@ namespace vx::gallery {
 struct Shot {
     std::string name;
     std::function<void(State&)> setUp;
+    // Drawn over the finished screen, when set (what the program adds over
+    // the game's picture, such as a replay's plate).
+    std::function<void(Surface&, const Assets&)> over = nullptr;
 };
 
 // The shared screens: title pages, high scores and name entry, endings.
@@ -27,6 +30,9 @@ std::vector<Shot> OptionsShots(int number);
 void Options(State& st, int number);
 // The running game in modes A, B and C, one-player and battle.
 std::vector<Shot> GameShots();
+
+// The game under a watched replay's plate: playing, paused, fast, at its end.
+std::vector<Shot> PlaybackShots();
 
 // A three-letter name of the three umlaut codes (222, 192, 186): Ä, Ö, Ü.
 inline const std::string kUmlautName = "\xDE\xC0\xBA";

@@ -57,6 +57,7 @@ void DrawShots(const std::vector<gallery::Shot>& shots, const State& base, Asset
         surface.ClearFrame();
         PrepareFrame(st);
         DrawScreen(st, assets, surface, shake);
+        if (shot.over) shot.over(surface, assets);
         const std::string path = dir + "/" + shot.name + ".png";
         if (!Save(surface, path)) {
             std::fprintf(stderr, "vendrix-gallery: cannot write %s\n", path.c_str());
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         }
         DrawShots(gallery::OptionsShots(n), st, assets, outDir + "/" + set, tally);
         DrawShots(gallery::GameShots(), st, assets, outDir + "/" + set, tally);
+        DrawShots(gallery::PlaybackShots(), st, assets, outDir + "/" + set, tally);
     }
     std::printf("%d pictures in %s\n", tally.written, outDir.c_str());
     return tally.written == tally.wanted ? 0 : 1;
