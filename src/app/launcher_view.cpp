@@ -368,9 +368,17 @@ private:
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, (25 - ImGui::GetFontSize()) / 2));
         ImGui::SetNextWindowSizeConstraints(ImVec2(120, 0), ImVec2(FLT_MAX, FLT_MAX));
         int& chosen = f_.botStrength.ItemIndex;
-        if (ImGui::BeginCombo("##botStrength", TForm2::kStrengthItems[chosen])) {
+        // The open list in the dialog's own lettering, its rows clear of its frame.
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
+        const bool open = ImGui::BeginCombo("##botStrength", TForm2::kStrengthItems[chosen]);
+        ImGui::PopStyleVar();
+        if (open) {
+            ImGui::PushFont(fonts_.normal);
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 4));
             for (int i = 0; i < static_cast<int>(std::size(kStrengthNames)); ++i)
                 if (ImGui::Selectable(kStrengthNames[i], i == chosen)) chosen = i;
+            ImGui::PopStyleVar();
+            ImGui::PopFont();
             ImGui::EndCombo();
         }
         ImGui::PopStyleVar();

@@ -13,15 +13,19 @@ WatchLayout LayOutWatch(int width, int height) {
     WatchLayout l;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     l.unit = std::clamp(std::min(w / 1200, h / 640), 0.5f, 4.0f);
-    const float m = kMargin * l.unit;
-    l.headerBottom = std::round(kHeader * l.unit);
-    l.footerTop = h - std::round(kFooter * l.unit);
-    const float roomW = (w - 3 * m) / 2, roomH = l.footerTop - l.headerBottom - 2 * m;
+    const float m = kMargin * l.unit, header = std::round(kHeader * l.unit), footer = std::round(kFooter * l.unit);
+    const float roomW = (w - 3 * m) / 2, roomH = h - header - footer - 3 * m;
     const float sw = std::floor(std::max(1.0f, std::min(roomW, roomH * 4 / 3))), sh = std::floor(sw * 3 / 4);
-    const float top = std::round(l.headerBottom + m + (roomH - sh) / 2);
     const float gap = std::round((w - 2 * sw) / 3);
+    l.headerTop = std::round((h - (header + sh + footer + 2 * m)) / 2);
+    l.headerBottom = l.headerTop + header;
+    const float top = l.headerBottom + m;
     l.side[0] = WatchRect{gap, top, sw, sh};
     l.side[1] = WatchRect{w - gap - sw, top, sw, sh};
+    l.footerTop = top + sh + m;
+    l.footerBottom = l.footerTop + footer;
+    l.left = gap;
+    l.right = w - gap;
     return l;
 }
 

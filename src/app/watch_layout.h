@@ -11,7 +11,11 @@ struct WatchRect {
 
 struct WatchLayout {
     float unit = 1;  // 1 at 1200 pixels across; the lettering's scale
-    float headerBottom = 0, footerTop = 0;
+    // The scoreboard's band and the keys' band, kept against the fields
+    // (all three centred together in the window), and the fields' run
+    // across, which the scoreboard spans.
+    float headerTop = 0, headerBottom = 0, footerTop = 0, footerBottom = 0;
+    float left = 0, right = 0;
     WatchRect side[2];
 };
 

@@ -319,17 +319,18 @@ void WatchWindow::Draw() {
     const float mid = w / 2.0f;
 
     // One scoreboard over both sides: names and games won facing each other.
-    Plate(dl, ImVec2(8 * u, 6 * u), ImVec2(w - 8 * u, l.headerBottom), kEdge, u);
+    const float hy = l.headerTop;
+    Plate(dl, ImVec2(l.left, hy), ImVec2(l.right, l.headerBottom), kEdge, u);
     for (int i = 0; i < 2; ++i) {
         const LiveSide& live = *p_->sides[i].live;
         const float centre = l.side[i].x + l.side[i].w / 2;
-        Centred(dl, f.name, SideName(live, i == 0), centre, 10 * u, kGold);
-        Centred(dl, f.small, i == 0 ? "host" : "joiner", centre, 42 * u, kDim);
-        Centred(dl, f.text, SideScore(*p_->sides[i].form, live), centre, 60 * u, kPale);
+        Centred(dl, f.name, SideName(live, i == 0), centre, hy + 8 * u, kGold);
+        Centred(dl, f.small, i == 0 ? "host" : "joiner", centre, hy + 40 * u, kDim);
+        Centred(dl, f.text, SideScore(*p_->sides[i].form, live), centre, hy + 58 * u, kPale);
     }
-    Centred(dl, f.tally, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), mid, 8 * u,
+    Centred(dl, f.tally, std::to_string(wins_[0]) + " : " + std::to_string(wins_[1]), mid, hy + 6 * u,
             IM_COL32(255, 255, 255, 255));
-    Centred(dl, f.small, "games won", mid, 64 * u, kDim);
+    Centred(dl, f.small, "games won", mid, hy + 62 * u, kDim);
 
     for (int i = 0; i < 2; ++i) {
         WatchSide& side = p_->sides[i];
@@ -383,13 +384,13 @@ void WatchWindow::Draw() {
     // The sound's state as a lit or dark lamp with its key, not only a hint.
     const bool on = p_->sound.On();
     const std::string sound = on ? "SOUND ON   M: off" : "SOUND OFF   M: on";
-    const float sw = Width(f.text, sound) + 44 * u, fy = l.footerTop + 4 * u, fh = 30 * u;
-    Plate(dl, ImVec2(w - 8 * u - sw, fy), ImVec2(w - 8 * u, fy + fh), on ? kGold : IM_COL32(90, 80, 70, 255), u);
-    const ImVec2 lamp(w - 8 * u - sw + 16 * u, fy + fh / 2);
+    const float sw = Width(f.text, sound) + 44 * u, fy = l.footerTop + 2 * u, fh = 30 * u;
+    Plate(dl, ImVec2(l.right - sw, fy), ImVec2(l.right, fy + fh), on ? kGold : IM_COL32(90, 80, 70, 255), u);
+    const ImVec2 lamp(l.right - sw + 16 * u, fy + fh / 2);
     dl->AddCircleFilled(lamp, 5 * u, on ? IM_COL32(120, 230, 110, 255) : IM_COL32(70, 60, 54, 255));
     dl->AddText(f.text, Px(f.text), ImVec2(std::round(lamp.x + 14 * u), std::round(fy + (fh - Px(f.text)) / 2)),
                 on ? kGold : kDim, sound.c_str());
-    dl->AddText(f.text, Px(f.text), ImVec2(std::round(16 * u), std::round(fy + (fh - Px(f.text)) / 2)), kDim,
+    dl->AddText(f.text, Px(f.text), ImVec2(std::round(l.left + 8 * u), std::round(fy + (fh - Px(f.text)) / 2)), kDim,
                 over_ ? "Esc: close" : "Esc: stop watching");
 
     ImGui::Render();

@@ -15,8 +15,10 @@ TEST(WatchLayout, BothFieldsAsLargeAsTheWindowAllowsBetweenHeaderAndKeys) {
         const WatchLayout l = LayOutWatch(w, h);
         const WatchRect& a = l.side[0];
         const WatchRect& b = l.side[1];
-        EXPECT_GT(l.headerBottom, 0);
+        EXPECT_GE(l.headerTop, 0);
         EXPECT_LT(l.headerBottom, l.footerTop);
+        EXPECT_LE(l.footerBottom, h);
+        EXPECT_NEAR(l.headerTop, h - l.footerBottom, 1) << "not centred top to bottom";
         for (const WatchRect& r : {a, b}) {
             EXPECT_NEAR(r.w * 3 / 4, r.h, 1) << "a field drawn out of its 4:3";
             EXPECT_GE(r.x, 0);
@@ -28,10 +30,11 @@ TEST(WatchLayout, BothFieldsAsLargeAsTheWindowAllowsBetweenHeaderAndKeys) {
         EXPECT_EQ(a.y, b.y);
         EXPECT_LT(a.x + a.w, b.x) << "the fields overlap";
         EXPECT_NEAR(a.x, w - (b.x + b.w), 1) << "not centred";
-        // Tight one way or the other: no size of field that still fits is left unused.
+        // Tight one way or the other: no more than a margin is left over
+        // across, or above and below.
         const float m = 8 * l.unit;
         const bool fullWidth = 2 * a.w + 3 * m >= w - 2;
-        const bool fullHeight = a.h + 2 * m >= l.footerTop - l.headerBottom - 2;
+        const bool fullHeight = l.footerBottom - l.headerTop + 2 * m + 2 >= h;
         EXPECT_TRUE(fullWidth || fullHeight) << "fields " << a.w << "x" << a.h;
     }
 }
