@@ -235,7 +235,8 @@ TEST(LayoutFit, PieceKindsDifferInColourAlsoWithoutGreenCones) {
 
 // The texts the game centres over the field (on x 400, or on the "2" of
 // the countdown for "GO!") have their ink centred there too in every set's
-// fonts, and "GO!" stands as tall as the digits it follows.
+// fonts, "GO!" stands as tall as the digits it follows, and the score,
+// drawn at its fixed place, sits in the middle of the window made for it.
 TEST(LayoutFit, TextsOverTheFieldAreCentredByTheirInk) {
     for (const std::string& set : SetFolders()) {
         SCOPED_TRACE(set);
@@ -248,6 +249,11 @@ TEST(LayoutFit, TextsOverTheFieldAreCentredByTheirInk) {
             const Ink ink = InkOf(panel, text, 400 - panel.TextWidth(text) / 2, 300);
             EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, 400, 2.0) << text;
         }
+        // The score's seven digits in the middle of their display window.
+        const vx::plates::Rect window = vx::plates::kScoreWindow;
+        const Ink score = InkOf(counter, "0123456", 74, 63);
+        EXPECT_NEAR((score.left + score.right + 1) / 2.0, window.x + window.w / 2.0, 2.0);
+        EXPECT_NEAR((score.top + score.bottom + 1) / 2.0, window.y + window.h / 2.0, 2.0);
         const int centre = 388 + counter.TextWidth("2") / 2;
         const Ink two = InkOf(counter, "2", 388, 275);
         const Ink go = InkOf(counter, "GO!", centre - counter.TextWidth("GO!") / 2, 275);

@@ -164,6 +164,14 @@ std::vector<Shot> GameShots() {
                              }});
         }
         shots.push_back({m + "3-move", [base](State& st) { base(st); Move(st); }});
+        // The next piece alone once the one before it has faded out, the
+        // long kind, which is centred in its well across and down.
+        shots.push_back({m + "3-move-next-settled", [base](State& st) {
+                             base(st);
+                             Move(st);
+                             Preview(st.game.ShownNext, 1);
+                             st.game.PreviewFade = 0;
+                         }});
         // Mode C counts rows only: no crossing clears and no wrong lines.
         for (int k = 0; k < (mode == 2 ? 4 : 8); ++k)
             for (int timer : {95, 250, 380})
