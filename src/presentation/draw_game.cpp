@@ -103,13 +103,21 @@ void ShakeAndFlash(GameFrame& f, Rng& rng) {
     }
 }
 
+// Whether the font draws every letter of `text`: a set's counter font
+// may hold the digits only, and its texts then stay in the panel font.
+bool DrawsAll(const SizedFont& font, const std::string& text) {
+    for (char c : text)
+        if (c != ' ' && font.TextWidth(std::string(1, c)) <= 0) return false;
+    return true;
+}
+
 // The result is told in the counters' display face at the size of the
 // countdown's digits, on a plate, so that it reads over whatever the field
 // and its fading trail hold; the cells still cover it while the cross
-// empties. A set without plates keeps the small text it was made for.
+// empties.
 void GameOverText(GameFrame& f) {
     const char* text = !f.battle() ? "GAMEOVER" : f.st.battle.BattleWon ? "YOU-WIN" : "YOU-LOOSE";
-    if (f.a.PlatesImage.Empty()) {
+    if (!DrawsAll(f.big(), text)) {
         const SizedFont font = f.banner();
         font.DrawText(f.s, text, 399 - font.TextWidth(text) / 2, 280, f.text());
         return;
@@ -374,9 +382,16 @@ void Countdown(GameFrame& f) {
     const GameState& g = f.g();
     const Colour c = Lowered(f.st.gfx.TextColour, g.PhaseValue);
     const int step = g.PhaseStep;
-    const char* text = step >= 20 && step <= 69 ? "2" : step >= 70 && step <= 119 ? "1" : step >= 120 && step <= 169 ? "GO!" : nullptr;
+    const char* text = step >= 20 && step <= 69     ? "2"
+                       : step >= 70 && step <= 119  ? "1"
+                       : step >= 120 && step <= 169 ? "GO!"
+                                                    : nullptr;
     if (!text) return;
     const SizedFont font = f.big();
+    if (text[1] && !DrawsAll(font, text)) {
+        f.small().DrawTextEffect(f.s, text, 380, 287, c, kAdd);
+        return;
+    }
     const int centre = kCountdownX + font.TextWidth("2") / 2;
     const int go = font.TextWidth("GO!");
     PlateBehind(f, centre - go / 2, kCountdownY, go, kCounterCaps);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "core/pieces.h"
@@ -229,12 +230,11 @@ TEST(GameDrawing, PanelsShowTheirRestingPlatesOnlyWhenNothingElseIsShown) {
         if (c.battle) {
             // The sample mark is the legend plate with the mark added on it.
             const Colour mark = Rgb(150, 100, 0);
+            auto channel = [](Colour c, int ch) { return static_cast<int>((c >> (8 * ch)) & 255); };
             const Colour under = s.At(legendMark.x - 1, legendMark.y);
             const Colour at = s.At(legendMark.x, legendMark.y);
-            for (int ch = 0; ch < 3; ++ch) {
-                const int want = std::min(255, static_cast<int>((under >> (8 * ch)) & 255) + static_cast<int>((mark >> (8 * ch)) & 255));
-                EXPECT_NEAR(static_cast<int>((at >> (8 * ch)) & 255), want, 8) << "channel " << ch;
-            }
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(channel(at, ch), std::min(255, channel(under, ch) + channel(mark, ch)), 8) << "channel " << ch;
         } else {
             EXPECT_FALSE(SameIn(s, bare, plates::kScoreWindow)) << "the score's window";
         }
@@ -275,6 +275,32 @@ TEST(GameDrawing, ScoreAndResultTextAreKeptClearOfWhatDriftsOverThem) {
     end.st.game.Field[16][16] = Cell{1, 2};
     const Surface covered = end.Draw();
     EXPECT_EQ(covered.At(CellScreenX(16) + 6, CellScreenY(16) + 1) & 0xFFFFFF, test::TileColour(2));
+}
+
+// A set's counter font may hold its digits only: "GO!" and the result
+// text then stay in the panel font rather than vanish.
+TEST(GameDrawing, TextsInTheCounterFaceStayWhenItHasOnlyDigits) {
+    test::TempDir dir;
+    std::ifstream in(test::WriteFixtureFont(dir.path(), "digits", 1));
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        const bool glyph = line.rfind("char id=", 0) == 0;
+        const int code = glyph ? std::stoi(line.substr(8)) : 0;
+        if (!glyph || (code >= '0' && code <= '9')) kept += line + "\n";
+    }
+    in.close();
+    test::WriteFile(dir.path() + "/digits.fnt", kept);
+    GameScene scene;
+    scene.a.PowerFont2.UnloadFont();
+    ASSERT_TRUE(scene.a.PowerFont2.LoadFont(dir.path() + "/digits.fnt"));
+    scene.a.PlatesImage.Release();
+    const plates::Rect middle = {311, 211, 180, 180};
+    scene.st.game.GamePhase = phase::Start2;
+    scene.st.game.PhaseStep = 130;
+    EXPECT_FALSE(LitIn(scene.Draw(), middle).Empty()) << "GO!";
+    scene.st.game.GamePhase = phase::Ende;
+    scene.st.game.EndTimer = 1000;
+    EXPECT_FALSE(LitIn(scene.Draw(), middle).Empty()) << "GAMEOVER";
 }
 
 // Every text of a frame is drawn at the size the frame gives it, so whatever
