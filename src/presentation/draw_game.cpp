@@ -6,6 +6,8 @@
 #include "core/state.h"
 #include "presentation/draw_util.h"
 #include "presentation/field_layout.h"
+#include "presentation/field_texts.h"
+#include "presentation/game_frame.h"
 #include "presentation/game_plates.h"
 
 namespace vx {
@@ -13,82 +15,12 @@ namespace vx {
 namespace {
 
 using draw::Lowered;
+using game_draw::GameFrame;
 using plates::Rect;
-
-constexpr Colour kWhite = Rgb(255, 255, 255);
-
-// The game's two fonts at the sizes of their texts.
-constexpr int kBigTextScale = 270;     // PowerFont2: level, lines, score, countdown
-constexpr int kSmallTextScale = 255;   // PowerFont: counts, tables, labels
-constexpr int kBannerTextScale = 320;  // PowerFont: the game-over and pause texts
-constexpr int kCountdownX = 388, kCountdownY = 275;  // where "2" and "1" are drawn
-
-struct GameFrame {
-    const State& st;
-    const Assets& a;
-    Surface& s;
-    int sx = 0, sy = 0;  // the shake of the big clears
-    int flash = 0;       // grey of the blinking lines
-
-    const GameState& g() const { return st.game; }
-    bool battle() const { return st.frame.BattleActive != 0; }
-    bool modeC() const { return st.game.Mode == 2; }
-    Colour text() const { return draw::AsColour(st.gfx.TextColour); }
-    SizedFont big() const { return a.PowerFont2.At(kBigTextScale); }
-    SizedFont small() const { return a.PowerFont.At(kSmallTextScale); }
-    SizedFont banner() const { return a.PowerFont.At(kBannerTextScale); }
-
-    // The picture a cell of tile kind k shows: every cell of a kind animates in step.
-    const Picture* Tile(int k) const {
-        if (k < 1 || k > 10) return nullptr;
-        int f = st.gfx.TileFrame[k];
-        if (f < 0 || f > 16) return nullptr;
-        return &a.TileImages[k][f];
-    }
-    int CellX(int x) const { return CellScreenX(x) + sx; }
-    int CellY(int y) const { return CellScreenY(y) + sy; }
-
-    // A region of the set's plates picture drawn as it is at (x, y).
-    void Plate(const Rect& region, int x, int y) const {
-        s.DrawRegion(a.PlatesImage, region.x, region.y, region.w, region.h, x, y, region.w, region.h, kWhite,
-                     kBlend);
-    }
-};
 
 // What does not apply (the record in mode B, the cross counts in mode C)
 // is shown at well under half the text's strength, so it reads as absent.
 Colour Calm(const std::array<uint8_t, 3>& c) { return Rgb(c[0] * 2 / 5, c[1] * 2 / 5, c[2] * 2 / 5); }
-
-// The backing of a text over the field: the set's rounded plate cut in
-// nine, so that it takes any size with its corners and rim unchanged.
-void TextPlate(const GameFrame& f, int x, int y, int w, int h) {
-    const Picture& pic = f.a.PlatesImage;
-    const Rect src = plates::kTextPlate;
-    const int c = plates::kTextPlateCorner;
-    if (pic.Empty() || w < 2 * c || h < 2 * c) return;
-    const int sxs[3] = {src.x, src.x + c, src.x + src.w - c}, sws[3] = {c, src.w - 2 * c, c};
-    const int sys[3] = {src.y, src.y + c, src.y + src.h - c}, shs[3] = {c, src.h - 2 * c, c};
-    const int dxs[3] = {x, x + c, x + w - c}, dws[3] = {c, w - 2 * c, c};
-    const int dys[3] = {y, y + c, y + h - c}, dhs[3] = {c, h - 2 * c, c};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            f.s.DrawRegion(pic, sxs[i], sys[j], sws[i], shs[j], dxs[i], dys[j], dws[i], dhs[j], kWhite, kBlend);
-}
-
-// How far below the pen the capitals of the sets' fonts reach, at the
-// sizes the texts over the field are drawn at.
-struct Caps {
-    int top, bottom;
-};
-constexpr Caps kCounterCaps = {7, 27};  // PowerFont2 at kBigTextScale
-constexpr Caps kBannerCaps = {5, 20};   // PowerFont at kBannerTextScale
-
-// A plate round a text of `width` drawn with its pen at (x, y).
-void PlateBehind(const GameFrame& f, int x, int y, int width, Caps caps, int lines = 1, int lineStep = 0) {
-    constexpr int kPadX = 18, kPadY = 11;
-    const int top = y + caps.top - kPadY, bottom = y + (lines - 1) * lineStep + caps.bottom + kPadY;
-    TextPlate(f, x - kPadX, top, width + 2 * kPadX, bottom - top + 1);
-}
 
 void ShakeAndFlash(GameFrame& f, Rng& rng) {
     const GameState& g = f.g();
@@ -101,31 +33,6 @@ void ShakeAndFlash(GameFrame& f, Rng& rng) {
     } else {
         f.flash = g.PhaseValue;
     }
-}
-
-// Whether the font draws every letter of `text`: a set's counter font
-// may hold the digits only, and its texts then stay in the panel font.
-bool DrawsAll(const SizedFont& font, const std::string& text) {
-    for (char c : text)
-        if (c != ' ' && font.TextWidth(std::string(1, c)) <= 0) return false;
-    return true;
-}
-
-// The result is told in the counters' display face at the size of the
-// countdown's digits, on a plate, so that it reads over whatever the field
-// and its fading trail hold; the cells still cover it while the cross
-// empties.
-void GameOverText(GameFrame& f) {
-    const char* text = !f.battle() ? "GAMEOVER" : f.st.battle.BattleWon ? "YOU-WIN" : "YOU-LOOSE";
-    if (!DrawsAll(f.big(), text)) {
-        const SizedFont font = f.banner();
-        font.DrawText(f.s, text, 399 - font.TextWidth(text) / 2, 280, f.text());
-        return;
-    }
-    const SizedFont font = f.big();
-    const int x = 399 - font.TextWidth(text) / 2, y = kCountdownY;
-    PlateBehind(f, x, y, font.TextWidth(text), kCounterCaps);
-    font.DrawText(f.s, text, x, y, f.text());
 }
 
 void Banner(GameFrame& f) {
@@ -364,38 +271,6 @@ void Border(GameFrame& f) {
     Colour c = draw::AsColour(gfx.DimTextColour);
     Outline(f.s, q, c);
     Outline(f.s, {q.l + 1, q.t + 1, q.r - 1, q.b - 1}, c);
-}
-
-// Centred on the cross, on one plate behind both lines.
-void PauseText(GameFrame& f) {
-    const SizedFont font = f.banner();
-    const bool quit = !f.battle();
-    const int width = std::max(font.TextWidth("Pause"), quit ? font.TextWidth("ESC to QUIT") : 0);
-    PlateBehind(f, 400 - width / 2, 280, width, kBannerCaps, quit ? 2 : 1, 25);
-    font.DrawText(f.s, "Pause", 400 - font.TextWidth("Pause") / 2, 280, f.text());
-    if (quit) font.DrawText(f.s, "ESC to QUIT", 400 - font.TextWidth("ESC to QUIT") / 2, 305, f.text());
-}
-
-// "GO!" is the third beat of the count: the digits' face and size, centred
-// where they are, on the same plate.
-void Countdown(GameFrame& f) {
-    const GameState& g = f.g();
-    const Colour c = Lowered(f.st.gfx.TextColour, g.PhaseValue);
-    const int step = g.PhaseStep;
-    const char* text = step >= 20 && step <= 69     ? "2"
-                       : step >= 70 && step <= 119  ? "1"
-                       : step >= 120 && step <= 169 ? "GO!"
-                                                    : nullptr;
-    if (!text) return;
-    const SizedFont font = f.big();
-    if (text[1] && !DrawsAll(font, text)) {
-        f.small().DrawTextEffect(f.s, text, 380, 287, c, kAdd);
-        return;
-    }
-    const int centre = kCountdownX + font.TextWidth("2") / 2;
-    const int go = font.TextWidth("GO!");
-    PlateBehind(f, centre - go / 2, kCountdownY, go, kCounterCaps);
-    font.DrawTextEffect(f.s, text, centre - font.TextWidth(text) / 2, kCountdownY, c, kAdd);
 }
 
 }  // namespace
