@@ -14,7 +14,7 @@ void Title(State& st, int step) {
 
 void Hiscores(State& st, int mode, int newRank, bool entering) {
     st.frame.ScreenState = screen::Hiscore;
-    st.frame.ScreenStep = entering ? 2 : 99;
+    st.frame.ScreenStep = entering ? 98 : 99;  // the name typed, the prompt still up
     st.frame.FadeLevel = 255;
     st.game.Mode = static_cast<uint8_t>(mode);
     st.hi.NewRank = static_cast<int8_t>(newRank);
