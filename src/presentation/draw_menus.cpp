@@ -24,8 +24,8 @@ constexpr int kNoteScale = 230;
 // The name entry's caret: from the top of the capitals to the line, and
 // never into the score's column.
 constexpr int kCaretTop = 12, kCaretHeight = 34, kCaretLastX = 337;
-// The prompt under the table, larger than its place's first size so that
-// it reads from the sofa, centred on its line.
+// The prompt under the table: as large as the menu's values, so that it
+// reads at a glance, and centred on the screen.
 constexpr int kPromptScale = 300, kPromptY = 476, kPromptPlateY = 474, kPromptPlateH = 50;
 // The plate behind "PRESS-KEY", drawn at y 250: it holds the capitals with
 // room above and below.
