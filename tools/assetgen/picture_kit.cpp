@@ -44,7 +44,8 @@ void DrawCrossEmblem(Canvas& c, double cx, double cy, double size, double alpha)
 
 void SaveKeyed(const std::string& path, Canvas c) {
     c.FlattenToKey();
-    WriteTga(path, c);
+    // Mostly key colour: run-length coded, they take a fraction of the room.
+    WriteTgaRle(path, c);
 }
 
 void SaveOpaque(const std::string& path, Canvas c, Rgba background) {
