@@ -35,15 +35,17 @@ play() {
 
 GFXSET="419 374 596 405"
 
+# The launcher as it opens on a 1280x1024 desktop: twice its layout.
+export VENDRIX_LAUNCHER_SCALE=2
 e2e_start_game
-launcher=$(e2e_wait_window 332 256)
+launcher=$(e2e_wait_window 664 512)
 sleep 0.5
 import -window "$launcher" "$WORK/launcher.png"
 save "$WORK/launcher.png" launcher
 
-e2e_click "$launcher" 40 61  # "Window Full"
+e2e_click "$launcher" $((2 * 40)) $((2 * 61))  # "Window Full"
 sleep 0.2
-e2e_click "$launcher" $((108 + 37)) $((14 + 12))  # START
+e2e_click "$launcher" $((2 * (108 + 37))) $((2 * (14 + 12)))  # START
 E1P_WIN=$(e2e_wait_window 800 600)
 e1p_wait_for "$E1P_WIN" logo 20 e1p_is_logo >/dev/null
 sleep 0.15
