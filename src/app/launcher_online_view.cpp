@@ -84,7 +84,11 @@ void DrawOnlinePage(TForm2& f, ImFont* titleFont, std::vector<std::function<void
 
     ImGui::SetCursorPos(ImVec2(8, 198));
     ImGui::PushTextWrapPos(324);
-    ImGui::TextUnformatted(f.status.Caption.c_str());
+    // The idle dots stand for "nothing under way": say what to do instead.
+    if (f.status.Caption.find_first_not_of('.') == std::string::npos)
+        ImGui::TextDisabled("Host online for an invite code, or type a friend's code and join");
+    else
+        ImGui::TextUnformatted(f.status.Caption.c_str());
     ImGui::PopTextWrapPos();
 
     ImGui::SetCursorPos(ImVec2(8, 226));
