@@ -75,6 +75,15 @@ void DrawChart(const char* id, const ChartSpec& spec, ImVec2 size, ImFont* small
     if (!facts.empty()) {
         const ImVec2 fs = TextSize(small, facts);
         Text(dl, small, ImVec2(origin.x + size.x - fs.x, origin.y + captionH - fs.y - 1), dim, facts);
+    } else if (spec.series.size() > 1) {
+        // Which line is which, right-aligned: the last key last.
+        float x = origin.x + size.x;
+        for (auto it = spec.series.rbegin(); it != spec.series.rend(); ++it) {
+            const ImVec2 ks = TextSize(small, it->key);
+            x -= ks.x;
+            Text(dl, small, ImVec2(x, origin.y + captionH - ks.y - 1), it->colour ? it->colour : kLine, it->key);
+            x -= 5;
+        }
     }
 
     // The plot, with room for the value scale at its left and the x axis's

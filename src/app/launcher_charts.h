@@ -15,6 +15,7 @@ struct ChartSeries {
     std::vector<float> values;
     const char* name = "";  // in the tooltip: "sent 4"
     ImU32 colour = 0;       // 0: the chart's own
+    const char* key = "";   // beside the caption, in the line's colour, where a chart has two lines
 };
 
 struct ChartSpec {

@@ -254,8 +254,9 @@ void ReplaysPanel::Details(const TForm2& f) {
     if (s.battle) {
         ImGui::SetCursorPos(ImVec2(x0 + 3 * (w + gap), 146));
         ChartSpec attack = over("Attack", [](const replay::Sample& p) { return p.sentLines; }, "sent");
+        attack.series[0].key = "out";
         attack.series.push_back({Series(s, [](const replay::Sample& p) { return p.receivedLines; }), "received",
-                                 IM_COL32(255, 140, 90, 255)});
+                                 IM_COL32(255, 140, 90, 255), "in"});
         DrawChart("##attack", attack, size, small_);
     }
 }
