@@ -20,8 +20,20 @@ void Text(ImDrawList* dl, ImFont* f, ImVec2 at, ImU32 c, const std::string& t) {
     dl->AddText(f, FontPx(f), ImVec2(std::floor(at.x), std::floor(at.y)), c, t.c_str());
 }
 
+// Axes, grid and marks as one-unit-wide filled strips, which land on whole
+// pixels at every scale (a thin line is smoothed across two rows).
+void HLine(ImDrawList* dl, float x0, float x1, float y, ImU32 c) {
+    y = std::floor(y);
+    dl->AddRectFilled(ImVec2(x0, y), ImVec2(x1, y + 1), c);
+}
+
+void VLine(ImDrawList* dl, float x, float y0, float y1, ImU32 c) {
+    x = std::floor(x);
+    dl->AddRectFilled(ImVec2(x, y0), ImVec2(x + 1, y1), c);
+}
+
 void Dashed(ImDrawList* dl, ImVec2 a, float right, ImU32 c) {
-    for (float x = a.x; x < right; x += 6) dl->AddLine(ImVec2(x, a.y), ImVec2(std::min(x + 3, right), a.y), c);
+    for (float x = a.x; x < right; x += 6) HLine(dl, x, std::min(x + 3, right), a.y, c);
 }
 
 }  // namespace
@@ -91,15 +103,15 @@ void DrawChart(const char* id, const ChartSpec& spec, ImVec2 size, ImFont* small
     const float top = NiceTop(largest, spec.decimals > 0 ? 0.5f : 1);
     const std::string topText = ChartNumber(top, spec.decimals > 0 && top < 10 ? 1 : 0);
     const float labelH = FontPx(small);
-    const float gutter = std::max(TextSize(small, topText).x, TextSize(small, "0").x) + 3;
+    const float gutter = std::max(TextSize(small, topText).x, TextSize(small, "0").x) + 5;
     const ImVec2 p0(origin.x + gutter, origin.y + captionH + labelH / 2 + 1);
     const ImVec2 p1(origin.x + size.x - 1, origin.y + size.y - labelH - 1);
     dl->AddRectFilled(p0, p1, ImGui::GetColorU32(ImGuiCol_FrameBg), 2);
-    dl->AddLine(ImVec2(p0.x, (p0.y + p1.y) / 2), ImVec2(p1.x, (p0.y + p1.y) / 2), grid);
-    dl->AddLine(ImVec2(p0.x, p0.y), ImVec2(p0.x, p1.y), edge);
-    dl->AddLine(ImVec2(p0.x, p1.y), ImVec2(p1.x, p1.y), edge);
-    Text(dl, small, ImVec2(p0.x - 2 - TextSize(small, topText).x, p0.y - labelH / 2), dim, topText);
-    Text(dl, small, ImVec2(p0.x - 2 - TextSize(small, "0").x, p1.y - labelH / 2 - 1), dim, "0");
+    HLine(dl, p0.x, p1.x, (p0.y + p1.y) / 2, grid);
+    VLine(dl, p0.x, p0.y, p1.y + 1, edge);
+    HLine(dl, p0.x, p1.x, p1.y, edge);
+    Text(dl, small, ImVec2(p0.x - 3 - TextSize(small, topText).x, p0.y - labelH / 2), dim, topText);
+    Text(dl, small, ImVec2(p0.x - 3 - TextSize(small, "0").x, p1.y - labelH / 2 - 1), dim, "0");
     Text(dl, small, ImVec2(p0.x + 2, p1.y + 1), dim, spec.xFirst);
     Text(dl, small, ImVec2(p1.x - TextSize(small, spec.xLast).x, p1.y + 1), dim, spec.xLast);
 
@@ -135,7 +147,7 @@ void DrawChart(const char* id, const ChartSpec& spec, ImVec2 size, ImFont* small
         const float fx = (ImGui::GetIO().MousePos.x - p0.x - inset) / std::max(1.0f, p1.x - p0.x - 2 * inset);
         const size_t i = n > 1 ? static_cast<size_t>(std::clamp(std::lround(fx * (n - 1)), 0L, static_cast<long>(n - 1))) : 0;
         const ImVec2 at = place(i, n, (*first)[i]);
-        dl->AddLine(ImVec2(at.x, p0.y), ImVec2(at.x, p1.y), grid);
+        VLine(dl, at.x, p0.y, p1.y, grid);
         dl->AddCircle(at, 3.5f, text, 0, 1.5f);
         std::string tip = spec.pointName ? spec.pointName(static_cast<int>(i)) : std::to_string(i + 1);
         for (const ChartSeries& s : spec.series)
