@@ -252,7 +252,7 @@ e2e_log "a save folder that cannot be written is read, and said so once"
 # No HOME: the account's home from the password database (nobody's,
 # /nonexistent, cannot be made), said once, and the game goes on.
 chroot --userspec=65534:65534 "$ROOT" env -i PATH=/usr/bin:/bin:/usr/games DISPLAY="$DISPLAY" \
-    VENDRIX_NO_MESSAGEBOX=1 VENDRIX_DISCOVERY_INTERFACES=lo /usr/games/vendrix >"$E2E_TMP/vendrix.log" 2>&1 &
+    VENDRIX_NO_MESSAGEBOX=1 VENDRIX_DISCOVERY_INTERFACES=lo VENDRIX_LAUNCHER_SCALE=1 /usr/games/vendrix >"$E2E_TMP/vendrix.log" 2>&1 &
 E2E_GAME_PID=$!
 win=$(e2e_wait_window 332 256)
 nobody_home=$(in_root getent passwd 65534 | cut -d: -f6)
