@@ -172,10 +172,16 @@ void ReplaysPanel::Draw(TForm2& f, ImFont* titleFont, ImFont* smallFont, std::ve
             }
             for (int i = 0; i < static_cast<int>(f.ReplayItems.size()); ++i) {
                 const TForm2::ReplayItem& item = f.ReplayItems[i];
-                const std::string text = item.label + (item.best ? "   * best" : "") + "##" + item.path;
+                const std::string text = item.label + "##" + item.path;
                 if (ImGui::Selectable(text.c_str(), f.ReplayIndex == i, ImGuiSelectableFlags_AllowDoubleClick)) {
                     f.ReplayIndex = i;
                     if (ImGui::IsMouseDoubleClicked(0)) later.push_back([&f] { f.ReplayWatchClick(); });
+                }
+                // The mode's best game, marked in the gold of the charts' best.
+                if (item.best) {
+                    const ImVec2 at(ImGui::GetItemRectMax().x - ImGui::CalcTextSize("best").x - 8,
+                                    ImGui::GetItemRectMin().y);
+                    ImGui::GetWindowDrawList()->AddText(at, IM_COL32(255, 210, 60, 255), "best");
                 }
             }
             ImGui::EndListBox();
