@@ -16,13 +16,13 @@ target_compile_options(vendrix_audio PRIVATE -fexceptions)
 
 set(IMGUI_WEB_BACKENDS ${VENDRIX_WEB_DEPS}/share/imgui/backends)
 file(GLOB web_app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-# The desktop's start and what a page cannot do: start programs, watch over TCP.
+# The desktop's start and what a page cannot do: start programs. (The watch
+# window is the page's too: it watches by invite code through a relay.)
 list(REMOVE_ITEM web_app_srcs
   ${CMAKE_SOURCE_DIR}/src/app/main.cpp
   ${CMAKE_SOURCE_DIR}/src/app/program.cpp
   ${CMAKE_SOURCE_DIR}/src/app/start_up.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/computer_opponent.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/watch_window.cpp)
+  ${CMAKE_SOURCE_DIR}/src/app/computer_opponent.cpp)
 
 add_executable(vendrix ${web_app_srcs} ${IMGUI_WEB_BACKENDS}/imgui_impl_sdl.cpp
                ${IMGUI_WEB_BACKENDS}/imgui_impl_sdlrenderer.cpp)

@@ -205,6 +205,11 @@ for (const c of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
   KEYS[c] = { ...k(c.toLowerCase(), 'Key' + c, c.charCodeAt(0)), text: c.toLowerCase() };
 for (const c of '0123456789') KEYS[c] = { ...k(c, 'Digit' + c, c.charCodeAt(0)), text: c };
 KEYS['.'] = { ...k('.', 'Period', 190), text: '.' };
+KEYS['-'] = { ...k('-', 'Minus', 189), text: '-' };
+KEYS[':'] = { ...k(':', 'Semicolon', 186), text: ':', modifiers: 8 };  // with Shift
+KEYS.Tab = k('Tab', 'Tab', 9);
+KEYS.End = k('End', 'End', 35);
+KEYS.Control = k('Control', 'ControlLeft', 17);
 
 // Starts `node web/serve.mjs FOLDER 0`; resolves to { url, stop }.
 export async function serve(folder, root = path.resolve(path.dirname(new URL(import.meta.url).pathname))) {

@@ -15,12 +15,18 @@ namespace vx {
 
 // ---------------------------------------------------------------- PageNet
 
-std::string PageNet::Listen(int) {
+std::string PageNet::Listen(int position) {
+    // Through a relay the page hosts for real: its room and its answers are
+    // connections out, which a page can make.
+    if (!RelayAddress().empty()) return BattleNet::Listen(position);
     hosting_ = true;
     return {};
 }
 
-void PageNet::StopListening() { hosting_ = false; }
+void PageNet::StopListening() {
+    hosting_ = false;
+    BattleNet::StopListening();
+}
 
 void PageNet::Connect(const std::string& host, int position) {
     if (!inPageHost_) return BattleNet::Connect(host, position);

@@ -13,9 +13,10 @@
 
 namespace vx {
 
-// The page's battle connection. Joins go out through the WebSocket bridge
-// (BattleNet's own); hosting, which a page cannot do on the network, is for
-// the computer opponent in the page, whose own PageNet joins it here.
+// The page's battle connection. Joins go out over WebSocket (BattleNet's
+// own, to a bridge or a relay), and so does hosting through a relay; other
+// hosting, which a page cannot do on the network, is for the computer
+// opponent in the page, whose own PageNet joins it here.
 class PageNet : public BattleNet {
 public:
     // The computer's side: its joins go to `host` in the page.

@@ -11,6 +11,13 @@ namespace vx {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page reaches the relay by WebSocket, on the relay's --ws-listen port.
+constexpr const char* kRelayHint = "relay.example.org:47801";
+#else
+constexpr const char* kRelayHint = "relay.example.org:47800";
+#endif
+
 std::string GameRow(const relay::ListedGame& g) {
     return relay::DisplayCode(g.code) + "  " + (g.room.mode == relay::Mode::A ? "A" : "C") + "  " +
            (g.room.state == relay::RoomState::Waiting ? "waiting" : "playing") + "  " + g.room.name + "  (" +
@@ -31,7 +38,7 @@ void DrawOnlinePage(TForm2& f, ImFont* titleFont, std::vector<std::function<void
     ImGui::SetCursorPos(ImVec2(58, 25));
     ImGui::SetNextItemWidth(266);
     ImGui::BeginDisabled(busy);
-    ImGui::InputTextWithHint("##relay", "relay.example.org:47800", &f.RelayAddress);
+    ImGui::InputTextWithHint("##relay", kRelayHint, &f.RelayAddress);
     if (ImGui::IsItemDeactivatedAfterEdit()) later.push_back([&f] { f.RelayAddressChanged(); });
     ImGui::EndDisabled();
 

@@ -16,11 +16,13 @@
 #include "app/form/form1.h"
 #include "app/game_window.h"
 #include "app/launcher/launcher.h"
+#include "app/launcher/live_watch.h"
 #include "app/launcher_replays.h"
 #include "app/launcher_window.h"
 #include "app/main_loop.h"
 #include "app/page_input_web.h"
 #include "app/replay_player.h"
+#include "app/watch_window.h"
 #include "battle/battle_net.h"
 #include "battle/battle_session.h"
 #include "core/names.h"
@@ -28,7 +30,9 @@
 #include "platform/sdl_graph.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_ui.h"
+#include "relay/code.h"
 #include "replay/keep.h"
+#include "vendrix_version.h"
 
 namespace vx {
 namespace {
@@ -49,12 +53,11 @@ EM_JS(int, PageHasParameter, (const char* name), {
 EM_JS(void, PageSays, (const char* text), { document.getElementById('status').textContent = UTF8ToString(text); });
 
 // What a page cannot do is not offered: full-screen mode switching (the game
-// draws 800x600 in the page), hosting for others (a page cannot listen; vs
-// Computer hosts inside the page), letting others watch (that needs a
-// listening port too), watching over TCP and the relay's Internet page,
-// whose connections are plain TCP until the page speaks to a relay over
-// WebSocket. Applied
-// before every drawing, after the dialog's handlers have set their controls.
+// draws 800x600 in the page), hosting on the local network (a page cannot
+// listen; vs Computer hosts inside the page, and the Internet page hosts
+// through a relay), letting others watch a game of one (that needs a
+// listening port too) and watching over TCP. Applied before every drawing,
+// after the dialog's handlers have set their controls.
 void KeepToThePage(TForm2& f) {
     f.RadioGroup1.ItemIndex = 1;  // "Window Full"
     f.RadioGroup1.Enabled = false;
@@ -62,8 +65,10 @@ void KeepToThePage(TForm2& f) {
     f.ButtonWatch.Enabled = false;
     f.CheckWatch.Checked = false;
     f.CheckWatch.Enabled = false;
-    f.ButtonInternet.Enabled = false;
 }
+
+// What a page's room is listed as: a page has no computer name of its own.
+constexpr const char* kPageRoomName = "Vendrix in a browser";
 
 class PageLauncherWindow : public LauncherWindow {
 public:
@@ -88,6 +93,17 @@ public:
         launcher.OnStart = [this](const std::string& choice) { displayChoice = choice; };
         launcher.FormCreate(kProgramDir, kSaveDir);
         launcher.Opponent = &opponent;
+        launcher.RouteThroughRelay = [this](const std::string& relayAddress, bool listed) {
+            relay::RoomInfo room;
+            room.isPublic = listed;
+            room.version = VENDRIX_VERSION;
+            room.name = kPageRoomName;
+            net.UseRelay(relayAddress, room);
+        };
+        launcher.HostedCode = [this] {
+            const relay::RelayHost* room = net.RelayRoom();
+            return room && !room->Code().empty() ? relay::DisplayCode(room->Code()) : std::string();
+        };
         OfferKeptReplays(launcher, form.ReplayDir);
         KeepToThePage(launcher);
         form.st.frame.SaveDir = kSaveDir;
@@ -106,12 +122,15 @@ public:
             const LauncherOutcome outcome = static_cast<LauncherWindow&>(*done).Outcome();
             done.reset();
             if (outcome == LauncherOutcome::Replay) return Replay(launcher.ReplayToWatch);
+            if (outcome == LauncherOutcome::Watch) return Watch();
             if (outcome == LauncherOutcome::Started) return Game();
             return Over("The launcher was closed: reload the page to play.");
         }
         done.reset();
-        if (was == Stage::Replay) {
+        if (was == Stage::Replay || was == Stage::Watch) {
             launcher.ReplayToWatch.clear();
+            launcher.WatchHost.clear();
+            launcher.WatchRelay.clear();
             return Launcher();
         }
         if (was == Stage::Game) return Over("The game has ended: reload the page to play again.");
@@ -132,10 +151,24 @@ public:
     void Tick() {
         form.PowerTimerProcess();
         opponent.Tick();
+        FollowBattle();
         ++ticks;
     }
 
-    enum class Stage { Begin, Launcher, Replay, Game, Over } stage = Stage::Begin;
+    // A battle through a relay has watchers: the host serves them by its
+    // room, the joiner feeds its game to the host. A page has no watch port,
+    // so nothing is served before the battle starts (callers wait at the
+    // relay until then), and the in-page computer's battle has none.
+    void FollowBattle() {
+        if (!liveBegun && battle.State() == SessionState::Started && !net.RelayAddress().empty()) {
+            liveBegun = true;
+            if (const std::string why = live.Begin(battle, net, form, kPageRoomName); !why.empty())
+                std::fprintf(stderr, "vendrix: no watchers: %s\n", why.c_str());
+        }
+        if (liveBegun) live.Poll(emscripten_get_now() / 1000);
+    }
+
+    enum class Stage { Begin, Launcher, Replay, Watch, Game, Over } stage = Stage::Begin;
     SdlUi ui;
     PageNet net;
     BattleSession battle{&net};
@@ -146,6 +179,8 @@ public:
     TForm1 form{&audio, &pageInput, &ui, &graph, &net};
     TForm2 launcher{&battle, &ui};
     InPageOpponent opponent{kProgramDir, net};
+    LiveWatch live;
+    bool liveBegun = false;
     std::string displayChoice;
     std::unique_ptr<LoopWindow> window;
     int64_t ticks = 0;
@@ -162,6 +197,13 @@ private:
     LoopWindow* Replay(const std::string& file) {
         stage = Stage::Replay;
         window = std::make_unique<ReplayWindow>(file, kProgramDir, kSaveDir, ui);
+        return window.get();
+    }
+
+    LoopWindow* Watch() {
+        stage = Stage::Watch;
+        window = std::make_unique<WatchWindow>(launcher.WatchHost, launcher.WatchPosition, kProgramDir, kSaveDir, ui,
+                                               launcher.WatchRelay);
         return window.get();
     }
 
@@ -185,6 +227,22 @@ private:
         return nullptr;
     }
 };
+
+// A JSON string of the text: the status line may quote what was typed.
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
 
 PageProgram* program = nullptr;
 MainLoop* loop = nullptr;
@@ -210,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
     using namespace vx;
     static std::string json;
     if (!program) return "{}";
-    static constexpr const char* kStages[] = {"begin", "launcher", "replay", "game", "over"};
+    static constexpr const char* kStages[] = {"begin", "launcher", "replay", "watch", "game", "over"};
     const State& st = program->form.st;
     json = std::string("{\"window\":\"") + kStages[static_cast<int>(program->stage)] + "\",\"screen\":\"" +
            Name(st.frame.ScreenState) + "\",\"phase\":\"" + Name(st.game.GamePhase) +
@@ -220,7 +278,10 @@ EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
            std::to_string(program->gameStart < 0 ? -1 : program->ticks - program->gameStart) + ",\"mouse\":[" +
            std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "],\"battle\":" +
            (st.frame.BattleActive ? "true" : "false") +
-           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength()) + ",\"status\":\"" + program->launcher.status.Caption + "\"";
+           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength()) +
+           ",\"status\":" + JsonText(program->launcher.status.Caption) +
+           ",\"code\":" + JsonText(program->launcher.OnlineCode) +
+           ",\"relay\":" + JsonText(program->launcher.RelayAddress);
     // The eight bindings, the one being bound (-1: none) and the falling
     // piece's cells as [x, y].
     json += ",\"keys\":[";

@@ -2,6 +2,9 @@
 
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
@@ -9,6 +12,7 @@ namespace vx::relay {
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+namespace http = beast::http;
 using error_code = boost::system::error_code;
 
 namespace {
@@ -81,12 +85,12 @@ public:
     }
     void Start(std::function<void(const error_code&)> done) override {
         if constexpr (std::is_same_v<Next, tcp::socket>) {
-            ws_.async_accept(std::move(done));
+            Upgrade(std::move(done));
         } else {
             ws_.next_layer().async_handshake(asio::ssl::stream_base::server,
                                              [this, done = std::move(done)](const error_code& ec) {
                                                  if (ec) return done(ec);
-                                                 ws_.async_accept(std::move(done));
+                                                 Upgrade(std::move(done));
                                              });
         }
     }
@@ -103,7 +107,42 @@ public:
     std::string Address() const override { return AddressOf(beast::get_lowest_layer(ws_)); }
 
 private:
+    // The upgrade request is read first, to see the subprotocols it offers:
+    // a browser's page (emscripten's sockets) asks for "binary", and a
+    // browser drops a connection whose answer does not name the one it
+    // asked for. A client that asks for none gets none.
+    void Upgrade(std::function<void(const error_code&)> done) {
+        request_.header_limit(kMostRequest);
+        http::async_read(ws_.next_layer(), requestBytes_, request_,
+                         [this, done = std::move(done)](const error_code& ec, std::size_t) {
+                             if (ec) return done(ec);
+                             const auto& req = request_.get();
+                             if (OffersBinary(req[http::field::sec_websocket_protocol]))
+                                 ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
+                                     res.set(http::field::sec_websocket_protocol, "binary");
+                                 }));
+                             ws_.async_accept(req, std::move(done));
+                         });
+    }
+    static bool OffersBinary(beast::string_view offered) {
+        while (!offered.empty()) {
+            const std::size_t comma = offered.find(',');
+            beast::string_view one = offered.substr(0, comma);
+            while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+            while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+            if (one == "binary") return true;
+            if (comma == beast::string_view::npos) break;
+            offered.remove_prefix(comma + 1);
+        }
+        return false;
+    }
+
+    // An upgrade request is a few hundred bytes; a client that sends more
+    // is not a browser.
+    static constexpr std::uint32_t kMostRequest = 8 * 1024;
     websocket::stream<Next> ws_;
+    beast::flat_buffer requestBytes_{kMostRequest};
+    http::request_parser<http::empty_body> request_;
 };
 
 }  // namespace

@@ -158,5 +158,34 @@ TEST(RelayCarriers, ABrowsersWebSocketMeetsADesktopsTcp) {
     EXPECT_EQ(answer->Exactly(15), "VENDRIX-JOIN-01");
 }
 
+// A browser's page asks for the "binary" subprotocol and drops a connection
+// whose answer does not name it; a client that asks for none must get none.
+TEST(RelayCarriers, TheWebSocketAnswerNamesTheSubprotocolOffered) {
+    Relay relay;
+    const struct {
+        const char* offered;
+        const char* answered;
+    } cases[] = {{"binary", "binary"}, {"base64, binary", "binary"}, {nullptr, ""}, {"base64", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered ? c.offered : "(none)");
+        asio::io_context io;
+        websocket::stream<tcp::socket> ws(io);
+        ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), relay.wsPort));
+        if (c.offered)
+            ws.set_option(websocket::stream_base::decorator([&c](websocket::request_type& req) {
+                req.set(beast::http::field::sec_websocket_protocol, c.offered);
+            }));
+        websocket::response_type res;
+        ws.handshake(res, "127.0.0.1", "/");
+        EXPECT_EQ(std::string(res[beast::http::field::sec_websocket_protocol]), c.answered);
+        // The stream behind the answer is the relay's as ever.
+        ws.binary(true);
+        ws.write(asio::buffer(std::string("VENDRIX-RELAY-01 LIST\n")));
+        beast::flat_buffer got;
+        ws.read(got);
+        EXPECT_EQ(beast::buffers_to_string(got.data()).substr(0, 3), "END");
+    }
+}
+
 }  // namespace
 }  // namespace vx::relay::test
