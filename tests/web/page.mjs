@@ -137,7 +137,8 @@ export async function waitState(b, cond, what, seconds) {
 
 // A battle has begun in the game window: the title pages skipped, START
 // (ready) on the options screen, until the battle game runs. Its state.
-export async function readyForBattle(b) {
+// `first`: options screen pixels clicked before START (a host's mode).
+export async function readyForBattle(b, first = []) {
   const at = await canvasAt(b);
   await b.move(...at(10, 10));
   for (let tries = 0; (await pageState(b)).screen !== 'options'; ++tries) {
@@ -146,6 +147,12 @@ export async function readyForBattle(b) {
     await b.key('Space');
   }
   await sleep(2500);
+  for (const p of first) {
+    await b.move(...at(...p));
+    await sleep(300);
+    await b.click(...at(...p));
+    await sleep(300);
+  }
   await b.move(...at(...START));
   await sleep(300);
   await b.click(...at(...START));

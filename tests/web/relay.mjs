@@ -17,6 +17,8 @@ import { sleep } from '../../web/driver.mjs';
 import { canvasAt, pageState, waitState, readyForBattle, dropUntilTheEnd, withPage, keepBattleReplay } from './page.mjs';
 
 const [webDir, relay, out, what, arg] = process.argv.slice(2);
+const t0 = Date.now();
+const say = (text) => console.log(`${((Date.now() - t0) / 1000).toFixed(1)} s: ${text}`);
 
 // The Internet page's boxes and buttons, canvas pixels.
 const INTERNET = [304, 74];
@@ -48,20 +50,25 @@ async function type(b, at, box, text, field) {
   throw new Error(`the ${field} box does not take "${text}": ${JSON.stringify(await pageState(b))}`);
 }
 
-async function playToTheEnd(b) {
-  await readyForBattle(b);
+// The options screen's mode C, which a host picks: its battle ends when
+// one side's field is full.
+const MODE_C = [630, 323];
+
+async function playToTheEnd(b, first = []) {
+  await readyForBattle(b, first);
+  say('the battle game runs');
   const end = await dropUntilTheEnd(b);
   // The other side sees its game out, then leaves: the page's battle is
   // over once the connection has gone.
   await waitState(b, (s) => s.window === 'over', 'the other side leaving after the game', 60);
-  console.log(`ok: the battle ended (${end.screen}), the page kept ${await keepBattleReplay(b, out)}`);
+  say(`ok: the battle ended (${end.screen}), the page kept ${await keepBattleReplay(b, out)}`);
 }
 
 // A failure the player is told of: the launcher stays usable, nothing hangs.
 async function toldOf(b, pattern, what) {
   const s = await waitState(b, (s) => pattern.test(s.status), what, 20);
   if (s.window !== 'launcher') throw new Error(`${what} left the launcher: ${JSON.stringify(s)}`);
-  console.log(`ok: ${what}: "${s.status}"`);
+  say(`ok: ${what}: "${s.status}"`);
 }
 
 await withPage(webDir, out, async (b, url) => {
@@ -82,10 +89,11 @@ await withPage(webDir, out, async (b, url) => {
     await type(b, at, RELAY_BOX, relay, 'relay');
     await b.click(...at(...HOST_ONLINE));
     const s = await waitState(b, (s) => /^[0-9A-Z]{4}-[0-9A-Z]{4}$/.test(s.code), 'a code from the relay', 20);
-    console.log(`ok: the page hosts as ${s.code} (${s.status})`);
+    say(`ok: the page hosts as ${s.code} (${s.status})`);
     fs.writeFileSync(path.join(out, 'code'), s.code + '\n');
     await waitState(b, (s) => s.window === 'game' && s.battle, 'the joiner', 60);
-    return playToTheEnd(b);
+    say('the joiner is in');
+    return playToTheEnd(b, [MODE_C]);
   }
 
   await type(b, at, RELAY_BOX, relay, 'relay');
