@@ -70,6 +70,19 @@ void KeepToThePage(TForm2& f) {
 // What a page's room is listed as: a page has no computer name of its own.
 constexpr const char* kPageRoomName = "Vendrix in a browser";
 
+// The watch window's messages (a code the relay refused, a host gone) go
+// to the launcher's status line when the launcher comes back, and beneath
+// the canvas: a browser's message box would stop the page until dismissed.
+class PageMessages : public SdlUi {
+public:
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(stderr, "vendrix: %s\n", text.c_str());
+        PageSays(text.c_str());
+        last = text;
+    }
+    std::string last;
+};
+
 class PageLauncherWindow : public LauncherWindow {
 public:
     PageLauncherWindow(TForm2& form, SdlUi& ui, const std::string& programDir, std::function<void()> tick)
@@ -128,6 +141,8 @@ public:
         }
         done.reset();
         if (was == Stage::Replay || was == Stage::Watch) {
+            if (was == Stage::Watch && !watchMessages.last.empty()) launcher.status.Caption = watchMessages.last;
+            watchMessages.last.clear();
             launcher.ReplayToWatch.clear();
             launcher.WatchHost.clear();
             launcher.WatchRelay.clear();
@@ -170,6 +185,7 @@ public:
 
     enum class Stage { Begin, Launcher, Replay, Watch, Game, Over } stage = Stage::Begin;
     SdlUi ui;
+    PageMessages watchMessages;
     PageNet net;
     BattleSession battle{&net};
     BassAudio audio;
@@ -202,8 +218,8 @@ private:
 
     LoopWindow* Watch() {
         stage = Stage::Watch;
-        window = std::make_unique<WatchWindow>(launcher.WatchHost, launcher.WatchPosition, kProgramDir, kSaveDir, ui,
-                                               launcher.WatchRelay);
+        window = std::make_unique<WatchWindow>(launcher.WatchHost, launcher.WatchPosition, kProgramDir, kSaveDir,
+                                               watchMessages, launcher.WatchRelay);
         return window.get();
     }
 
@@ -278,10 +294,14 @@ EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
            std::to_string(program->gameStart < 0 ? -1 : program->ticks - program->gameStart) + ",\"mouse\":[" +
            std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "],\"battle\":" +
            (st.frame.BattleActive ? "true" : "false") +
-           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength()) +
-           ",\"status\":" + JsonText(program->launcher.status.Caption) +
-           ",\"code\":" + JsonText(program->launcher.OnlineCode) +
-           ",\"relay\":" + JsonText(program->launcher.RelayAddress);
+           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength());
+    // The launcher's words and the Internet page's boxes; a watch window's result.
+    const std::string watched = program->stage == PageProgram::Stage::Watch
+                                    ? static_cast<const WatchWindow&>(*program->window).Result()
+                                    : std::string();
+    json += ",\"status\":" + JsonText(program->launcher.status.Caption) +
+            ",\"code\":" + JsonText(program->launcher.OnlineCode) +
+            ",\"relay\":" + JsonText(program->launcher.RelayAddress) + ",\"watched\":" + JsonText(watched);
     // The eight bindings, the one being bound (-1: none) and the falling
     // piece's cells as [x, y].
     json += ",\"keys\":[";

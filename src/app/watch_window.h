@@ -30,6 +30,8 @@ public:
     // Once done: 0 once the window is closed (the end of the battle stays
     // on it until then), 1 when the host cannot be watched (said in a message).
     int Status() const { return status_; }
+    // Once the battle is over, its tally in words ("" before).
+    const std::string& Result() const { return resultText_; }
 
 private:
     // The resizable window, its renderer and the fields' pictures; false

@@ -7,10 +7,13 @@
 //   host DEAD_RELAY  first "Host online" through an address where no relay
 //                    listens, which must be said in words; then through
 //                    the relay, and the code the page shows is written to
-//                    OUT/code for the joiner that the test starts.
-// The battle is played to its end (every piece dropped at once) and the
-// page's replay written to OUT/page.vxr.
-//   node relay.mjs WEB_DIR RELAY_WS_ADDRESS OUT join CODE | host DEAD_RELAY
+//                    OUT/code for the joiner that the test starts;
+//   watch CODE       first "Watch code" with a code nobody holds, which
+//                    must be said on the launcher; then CODE, and the
+//                    watch window follows the battle to its end.
+// A battle of the page's own is played to its end (every piece dropped at
+// once) and the page's replay written to OUT/page.vxr.
+//   node relay.mjs WEB_DIR RELAY_WS_ADDRESS OUT join CODE | host DEAD_RELAY | watch CODE
 import fs from 'node:fs';
 import path from 'node:path';
 import { sleep } from '../../web/driver.mjs';
@@ -26,6 +29,7 @@ const RELAY_BOX = [190, 33];
 const CODE_BOX = [100, 59];
 const HOST_ONLINE = [58, 90];
 const JOIN_CODE = [166, 90];
+const WATCH_CODE = [274, 90];
 
 // Types into a box what the page's state then shows under `field`: all
 // selected first (Ctrl+A), replaced, and the box left (Tab), which saves
@@ -97,6 +101,18 @@ await withPage(webDir, out, async (b, url) => {
   }
 
   await type(b, at, RELAY_BOX, relay, 'relay');
+  if (what === 'watch') {
+    await type(b, at, CODE_BOX, 'ZZZZ-ZZZZ', 'code');
+    await b.click(...at(...WATCH_CODE));
+    await toldOf(b, /Cannot watch .*no game has that code/, 'watching a code nobody holds');
+    await type(b, at, CODE_BOX, arg, 'code');
+    await b.click(...at(...WATCH_CODE));
+    await waitState(b, (s) => s.window === 'watch', 'the watch window', 20);
+    const s = await waitState(b, (s) => s.watched !== '', 'the end of the watched battle', 180);
+    fs.writeFileSync(path.join(out, 'watched.png'), await b.screenshot());
+    say(`ok: the page watched the battle to its end: ${s.watched}`);
+    return;
+  }
   await type(b, at, CODE_BOX, 'ZZZZ-ZZZZ', 'code');
   await b.click(...at(...JOIN_CODE));
   await toldOf(b, /relay says: no game has that code/, 'a code nobody holds');

@@ -3,16 +3,16 @@
 # relay's WebSocket port (relay.mjs): it joins by code a battle that the
 # desktop's computer player hosts there, and it hosts a battle that the
 # desktop's computer player joins by the code the page shows, watched from
-# the desktop by the same code. Every replay, the watcher's copies
-# included, plays again on the desktop, and the watcher's copies are the
-# players' own.
+# the desktop by the same code; and it watches by code a battle between two
+# desktop computer players. Every replay, the watcher's copies included,
+# plays again on the desktop, and the watcher's copies are the players' own.
 #   test_relay.sh WEB_DIR BUILD_DIR
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 build=$2
 out=$build/web-shots/relay
 rm -rf "$out"
-mkdir -p "$out/join/bot" "$out/host/bot" "$out/host/watch"
+mkdir -p "$out/join/bot" "$out/host/bot" "$out/host/watch" "$out/watch"
 [ -x "$build/vendrix-relay" ] || { echo "FAIL: no $build/vendrix-relay"; exit 1; }
 
 pids=()
@@ -93,3 +93,27 @@ cmp -s "$out/host/page.vxr" "$out/host/watch/host-1.vxr" || fail "the watcher's 
 cmp -s "$out"/host/bot/*.vxr "$out/host/watch/joiner-1.vxr" ||
   fail "the watcher's copy of the joiner's game differs from the joiner's"
 echo "ok: the watcher's copies are the players' own"
+
+# The page watches by code a battle between two desktop computer players.
+timeout 300 "$build/game/vendrix-bot" --host-online "$tcp" --mode c --level 1 --games 1 --speed 6 \
+  --data "$build/game" >"$out/watch/host.txt" 2>"$out/watch/host.err" &
+bot=$!
+pids+=($bot)
+for _ in $(seq 100); do
+  grep -q '^code: ' "$out/watch/host.txt" && break
+  sleep 0.1
+done
+code=$(sed -n 's/^code: //p' "$out/watch/host.txt")
+[ -n "$code" ] || fail "the desktop host got no code"
+"${NODE[@]}" "$here/relay.mjs" "$web_dir" "$ws" "$out/watch" watch "$code" >"$out/watch/page.txt" 2>&1 &
+page=$!
+pids+=($page)
+# The joiner comes a little after the page has begun to watch (a page that
+# comes later is shown the game so far, and passes too).
+sleep 8
+timeout 300 "$build/game/vendrix-bot" --join-code "$code" --relay "$tcp" --level 1 --games 1 --speed 6 \
+  --data "$build/game" >"$out/watch/join.txt" 2>"$out/watch/join.err" || fail "the desktop joiner's battle"
+rc=0
+wait $page || rc=$?
+cat "$out/watch/page.txt"
+[ $rc = 0 ] || fail "the page's watching"
