@@ -208,7 +208,6 @@ KEYS['.'] = { ...k('.', 'Period', 190), text: '.' };
 KEYS['-'] = { ...k('-', 'Minus', 189), text: '-' };
 KEYS[':'] = { ...k(':', 'Semicolon', 186), text: ':', modifiers: 8 };  // with Shift
 KEYS.Tab = k('Tab', 'Tab', 9);
-KEYS.End = k('End', 'End', 35);
 KEYS.Control = k('Control', 'ControlLeft', 17);
 
 // Starts `node web/serve.mjs FOLDER 0`; resolves to { url, stop }.
