@@ -45,17 +45,26 @@ in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 dead=$((20000 + RANDOM % 10000))
 while in_use $dead; do dead=$((20000 + RANDOM % 10000)); done
 
+# A desktop computer player hosting a mode C battle through the relay, its
+# output in DIR/bot.txt and .err: sets bot (its process) and code (its room's).
+#   host_online DIR [MORE OPTIONS]
+host_online() {
+  local dir=$1
+  shift
+  timeout 300 "$build/game/vendrix-bot" --host-online "$tcp" --mode c --level 1 --games 1 --data "$build/game" \
+    "$@" >"$dir/bot.txt" 2>"$dir/bot.err" &
+  bot=$!
+  pids+=($bot)
+  for _ in $(seq 100); do
+    grep -q '^code: ' "$dir/bot.txt" && break
+    sleep 0.1
+  done
+  code=$(sed -n 's/^code: //p' "$dir/bot.txt")
+  [ -n "$code" ] || fail "the desktop host got no code"
+}
+
 # The page joins the desktop's room.
-timeout 300 "$build/game/vendrix-bot" --host-online "$tcp" --mode c --level 1 --games 1 --data "$build/game" \
-  --replays "$out/join/bot" >"$out/join/bot.txt" 2>"$out/join/bot.err" &
-bot=$!
-pids+=($bot)
-for _ in $(seq 100); do
-  grep -q '^code: ' "$out/join/bot.txt" && break
-  sleep 0.1
-done
-code=$(sed -n 's/^code: //p' "$out/join/bot.txt")
-[ -n "$code" ] || fail "the desktop host got no code"
+host_online "$out/join" --replays "$out/join/bot"
 "${NODE[@]}" "$here/relay.mjs" "$web_dir" "$ws" "$out/join" join "$code" || fail "the page's join"
 wait $bot || fail "the desktop host ended with status $?"
 grep -Eq '^game 1: (win|loss)' "$out/join/bot.txt" || fail "no result from the desktop host"
@@ -95,16 +104,7 @@ cmp -s "$out"/host/bot/*.vxr "$out/host/watch/joiner-1.vxr" ||
 echo "ok: the watcher's copies are the players' own"
 
 # The page watches by code a battle between two desktop computer players.
-timeout 300 "$build/game/vendrix-bot" --host-online "$tcp" --mode c --level 1 --games 1 --speed 6 \
-  --data "$build/game" >"$out/watch/host.txt" 2>"$out/watch/host.err" &
-bot=$!
-pids+=($bot)
-for _ in $(seq 100); do
-  grep -q '^code: ' "$out/watch/host.txt" && break
-  sleep 0.1
-done
-code=$(sed -n 's/^code: //p' "$out/watch/host.txt")
-[ -n "$code" ] || fail "the desktop host got no code"
+host_online "$out/watch" --speed 6
 "${NODE[@]}" "$here/relay.mjs" "$web_dir" "$ws" "$out/watch" watch "$code" >"$out/watch/page.txt" 2>&1 &
 page=$!
 pids+=($page)
