@@ -39,4 +39,5 @@ add_link_options(-fexceptions)
 set(VX_DESKTOP_ONLY
   src/platform/child_process.cpp
   src/platform/font_files.cpp
-  src/platform/gl_probe.cpp)
+  src/platform/gl_probe.cpp
+  src/platform/tls.cpp)

@@ -14,8 +14,10 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // A page reaches the relay by WebSocket, on the relay's --ws-listen port.
 constexpr const char* kRelayHint = "relay.example.org:47801";
+constexpr bool kRelayCa = false;  // the browser checks a wss:// relay itself
 #else
-constexpr const char* kRelayHint = "relay.example.org:47800";
+constexpr const char* kRelayHint = "host:port or tls://host:port";
+constexpr bool kRelayCa = true;
 #endif
 
 std::string GameRow(const relay::ListedGame& g) {
@@ -36,10 +38,26 @@ void DrawOnlinePage(TForm2& f, ImFont* titleFont, std::vector<std::function<void
     ImGui::SetCursorPos(ImVec2(8, 28));
     ImGui::TextUnformatted("Relay:");
     ImGui::SetCursorPos(ImVec2(58, 25));
-    ImGui::SetNextItemWidth(266);
+    ImGui::SetNextItemWidth(kRelayCa ? 230 : 266);
     ImGui::BeginDisabled(busy);
     ImGui::InputTextWithHint("##relay", kRelayHint, &f.RelayAddress);
     if (ImGui::IsItemDeactivatedAfterEdit()) later.push_back([&f] { f.RelayAddressChanged(); });
+    // The certificates a tls:// relay is checked against, out of the way:
+    // only a relay with a certificate of its own needs them.
+    if (kRelayCa) {
+        ImGui::SameLine(0, 4);
+        if (ImGui::Button("CA##relayca", ImVec2(32, 0))) ImGui::OpenPopup("relayca");
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("The certificates a tls:// relay is checked against");
+        ImGui::SetNextWindowPos(ImVec2(8, 46));
+        if (ImGui::BeginPopup("relayca")) {
+            ImGui::TextUnformatted("tls:// relays are checked against:");
+            ImGui::TextDisabled("a PEM file; empty: the system's");
+            ImGui::SetNextItemWidth(296);
+            ImGui::InputTextWithHint("##relaycafile", "/path/to/relay-cert.pem", &f.RelayCaFile);
+            if (ImGui::IsItemDeactivatedAfterEdit()) later.push_back([&f] { f.RelayAddressChanged(); });
+            ImGui::EndPopup();
+        }
+    }
     ImGui::EndDisabled();
 
     ImGui::SetCursorPos(ImVec2(8, 54));

@@ -66,6 +66,7 @@ std::string TcpConnection::RemoteAddress() const {
 TcpConnection::~TcpConnection() { Close(); }
 
 void TcpConnection::Close() {
+    layer_.reset();  // before its socket goes
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     out_.clear();
@@ -83,6 +84,14 @@ void TcpConnection::Send(std::string_view bytes) {
 
 void TcpConnection::Flush() {
     while (IsOpen() && !out_.empty()) {
+        if (layer_) {
+            std::string why;
+            const long n = layer_->Write(out_.data(), out_.size(), why);
+            if (n > 0) out_.erase(0, static_cast<std::size_t>(n));
+            else if (n == 0) return;
+            else Fail(why);
+            continue;
+        }
         // MSG_NOSIGNAL: a peer that went away must be an error to report,
         // not a SIGPIPE that kills the program before it can say why.
         ssize_t n = ::send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL);
@@ -97,6 +106,13 @@ void TcpConnection::Flush() {
 }
 
 std::size_t TcpConnection::ReadSome(char* buf, std::size_t size) {
+    if (layer_) {
+        std::string why;
+        const long n = layer_->Read(buf, size, why);
+        if (n > 0) return static_cast<std::size_t>(n);
+        if (n < 0) Fail(why);
+        return 0;
+    }
     const ssize_t n = ::recv(fd_, buf, size, 0);
     if (n > 0) return static_cast<std::size_t>(n);
     if (n == 0) Fail("connection closed by the other side");

@@ -19,6 +19,17 @@ namespace vx::net {
 // into IPv6 as plain IPv4; "" for a family that is neither.
 std::string NumericAddress(const sockaddr_storage& addr);
 
+// What a connection's bytes pass through between it and its socket (TLS).
+// Both calls behave as send and recv on a non-blocking socket: the bytes
+// taken or given, 0 when that would block, -1 with `why` set when the
+// connection has failed or ended.
+class ByteLayer {
+public:
+    virtual ~ByteLayer() = default;
+    virtual long Write(const char* data, std::size_t size, std::string& why) = 0;
+    virtual long Read(char* data, std::size_t size, std::string& why) = 0;
+};
+
 // One established connection. Closes its socket when destroyed.
 class TcpConnection {
 public:
@@ -53,6 +64,10 @@ public:
     // an IPv6 socket as IPv4), "" when unknown.
     std::string RemoteAddress() const;
     void Close();
+    // From now on every byte passes through `layer` (which speaks over this
+    // connection's socket); for a layer that has finished its own handshake.
+    void Wrap(std::unique_ptr<ByteLayer> layer) { layer_ = std::move(layer); }
+    int Descriptor() const { return fd_; }
 
 private:
     void Fail(const std::string& why);
@@ -60,6 +75,7 @@ private:
     std::size_t ReadSome(char* buf, std::size_t size);
 
     int fd_;
+    std::unique_ptr<ByteLayer> layer_;
     std::string out_;
     std::string failure_;
 };

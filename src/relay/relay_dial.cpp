@@ -1,5 +1,9 @@
 #include "relay/relay_dial.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
 #include "relay/code.h"
 
 namespace vx::relay {
@@ -43,27 +47,45 @@ bool SplitAddress(const std::string& text, std::string& host, uint16_t& port) {
     return true;
 }
 
+std::string ClosedUnanswered(const std::string& relay, bool answered) {
+    std::string why = "the relay " + relay + " closed the connection";
+    // A relay with a certificate speaks nothing but TLS, and closes on a
+    // hello in clear without a word.
+    if (!answered) why += " without answering (if it has a certificate, its address needs " + std::string(kTlsScheme) + ")";
+    return why;
+}
+
+bool ParseRelayAddress(const std::string& text, RelayTarget& target) {
+    const std::size_t n = std::strlen(kTlsScheme);
+    target.tls = text.size() > n && std::equal(text.begin(), text.begin() + n, kTlsScheme,
+                                               [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return SplitAddress(target.tls ? text.substr(n) : text, target.host, target.port);
+}
+
 void Dialer::Start(const std::string& host, uint16_t port) {
     Cancel();
-    tcp_.Start(host, port);
+    tcp_.Start(host, port, false);
 }
 
 void Dialer::StartRelay(const std::string& relay, const std::string& hello) {
     Cancel();
     hello_ = hello;
     moves_ = 0;
+    tls_ = false;
     deadline_ = std::chrono::steady_clock::now() + kDialTime;
     Dial(relay);
 }
 
 void Dialer::Dial(const std::string& address) {
-    std::string host;
-    uint16_t port = 0;
+    RelayTarget to;
     conn_.reset();
     line_.clear();
     relay_ = address;
-    if (!SplitAddress(address, host, port)) return Fail("\"" + address + "\" is not a relay address");
-    tcp_.Start(host, port);
+    if (!ParseRelayAddress(address, to)) return Fail("\"" + address + "\" is not a relay address");
+    // Sent on from a TLS relay, the game stays under TLS: a shared directory
+    // names its relays without a scheme, and nothing may drop to clear text.
+    tls_ = tls_ || to.tls;
+    tcp_.Start(to.host, to.port, tls_);
 }
 
 void Dialer::Cancel() {
@@ -94,6 +116,8 @@ std::unique_ptr<net::TcpConnection> Dialer::Poll() {
                 if (!ThroughRelay()) {
                     failed_ = true;
                     failure_ = tcp_.Failure();
+                } else if (tcp_.FailedInTls()) {
+                    Fail("the secure connection to the relay " + relay_ + " failed: " + tcp_.Failure());
                 } else {
                     Fail("the relay " + relay_ + " cannot be reached (" + tcp_.Failure() + ")");
                 }
@@ -149,7 +173,7 @@ std::unique_ptr<net::TcpConnection> Dialer::Poll() {
             return nullptr;
         }
     }
-    if (conn_ && conn_->Broken()) Fail("the relay " + relay_ + " closed the connection");
+    if (conn_ && conn_->Broken()) Fail(ClosedUnanswered(relay_, tls_ || !line_.empty()));
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/socket.h"
+#include "platform/tls.h"
 #include "relay/hello.h"
 
 namespace vx::relay {
@@ -20,6 +21,19 @@ inline constexpr uint16_t kDefaultRelayPort = 47800;
 // "host", "host:port" or "[v6]:port" into its parts; false for text that
 // is none of these.
 bool SplitAddress(const std::string& text, std::string& host, uint16_t& port);
+
+// A relay's address as a player writes it: "host[:port]" over plain TCP,
+// "tls://host[:port]" under TLS; false for anything else.
+inline constexpr const char* kTlsScheme = "tls://";
+struct RelayTarget {
+    std::string host;
+    uint16_t port = kDefaultRelayPort;
+    bool tls = false;
+};
+bool ParseRelayAddress(const std::string& text, RelayTarget& target);
+// Why a relay's connection ended; `answered` false when nothing came back,
+// which is how a TLS relay meets a client in clear.
+std::string ClosedUnanswered(const std::string& relay, bool answered);
 
 class Dialer {
 public:
@@ -46,12 +60,13 @@ private:
     void Fail(const std::string& why);
     void Dial(const std::string& address);
 
-    net::TcpConnector tcp_;
+    net::Connector tcp_;
     std::unique_ptr<net::TcpConnection> conn_;  // connected, not yet paired
     std::string hello_, line_, token_, failure_, relay_;
     Reply ended_;
     bool failed_ = false;
     int moves_ = 0;
+    bool tls_ = false;  // the relay first dialled was, so every one it sends us to is
     std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -16,15 +16,14 @@ void RelayList::Start(const std::string& relay) {
     in_.clear();
     coming_.clear();
     failure_.clear();
-    std::string host;
-    uint16_t port = 0;
-    if (!SplitAddress(relay, host, port)) {
+    RelayTarget to;
+    if (!ParseRelayAddress(relay, to)) {
         Fail("\"" + relay + "\" is not a relay address");
         return;
     }
     status_ = Status::Asking;
     deadline_ = std::chrono::steady_clock::now() + kAskTime;
-    connector_.Start(host, port);
+    connector_.Start(to.host, to.port, to.tls);
 }
 
 RelayList::Status RelayList::Fail(const std::string& why) {
@@ -39,6 +38,8 @@ RelayList::Status RelayList::Poll() {
     if (std::chrono::steady_clock::now() > deadline_) return Fail("the relay " + relay_ + " did not answer in time");
     if (!conn_) {
         conn_ = connector_.Poll();
+        if (connector_.FailedInTls())
+            return Fail("the secure connection to the relay " + relay_ + " failed: " + connector_.Failure());
         if (connector_.Failed()) return Fail("the relay " + relay_ + " cannot be reached (" + connector_.Failure() + ")");
         if (!conn_) return status_;
         Hello h;
@@ -63,7 +64,12 @@ RelayList::Status RelayList::Poll() {
     }
     if (in_.size() >= kMaxLine || coming_.size() > 100)
         return Fail("the relay " + relay_ + " does not speak the relay protocol");
-    if (conn_->Broken()) return Fail("the relay " + relay_ + " closed the connection before the list's end");
+    if (conn_->Broken()) {
+        RelayTarget to;
+        if (in_.empty() && coming_.empty() && ParseRelayAddress(relay_, to) && !to.tls)
+            return Fail(ClosedUnanswered(relay_, false));
+        return Fail("the relay " + relay_ + " closed the connection before the list's end");
+    }
     return status_;
 }
 

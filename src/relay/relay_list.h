@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/socket.h"
+#include "platform/tls.h"
 #include "relay/hello.h"
 
 namespace vx::relay {
@@ -33,7 +34,7 @@ public:
 
 private:
     Status Fail(const std::string& why);
-    net::TcpConnector connector_;
+    net::Connector connector_;
     std::unique_ptr<net::TcpConnection> conn_;
     std::string relay_, in_, failure_;
     std::vector<ListedGame> games_, coming_;

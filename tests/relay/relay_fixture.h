@@ -15,6 +15,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
@@ -111,6 +113,29 @@ private:
     int fd_ = -1;
     bool connected_ = false, closed_ = false;
     std::string in_;
+};
+
+// A self-signed certificate and its key, made for the test, naming `name`
+// ("IP:127.0.0.1", "DNS:localhost").
+struct Certificate {
+    std::filesystem::path dir;
+    std::string cert, key;
+    bool made = false;
+    explicit Certificate(const std::string& name = "IP:127.0.0.1") {
+        static int made_here = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("vx-relay-tls-" + std::to_string(getpid()) + "-" + std::to_string(++made_here));
+        cert = (dir / "cert.pem").string();
+        key = (dir / "key.pem").string();
+        std::filesystem::create_directories(dir);
+        const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=vendrix-test "
+                                "-addext subjectAltName=" + name + " -keyout " + key + " -out " + cert +
+                                " >/dev/null 2>&1";
+        made = std::system(cmd.c_str()) == 0;
+    }
+    ~Certificate() { std::filesystem::remove_all(dir); }
+    Certificate(const Certificate&) = delete;
+    Certificate& operator=(const Certificate&) = delete;
 };
 
 struct Relay {

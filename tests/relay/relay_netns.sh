@@ -35,11 +35,8 @@ OUT=$(mktemp -d)
 # shellcheck source=../netns_cleanup.sh
 source "$(dirname "$0")/../netns_cleanup.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    for f in "$OUT"/*.err "$OUT"/*.out; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 30 "$f" >&2; }; done
-    exit 1
-}
+# shellcheck source=relay_lib.sh
+source "$(dirname "$0")/relay_lib.sh"
 
 in_ns() { local ns=$1; shift; ip netns exec "$ns" "$@"; }
 
@@ -101,21 +98,14 @@ fi
 ip netns exec "$NS_RELAY" "$RELAY" --listen 0.0.0.0:47800 2>"$OUT/relay.err" &
 PIDS+=($!)
 RELAY_PID=$!
-for ((i = 0; i < 100; i++)); do
-    grep -q "listening on TCP" "$OUT/relay.err" && break
-    sleep 0.05
-done
+wait_for_line "$OUT/relay.err" "listening on TCP" 5 || fail "the relay is not listening"
 
 mkdir -p "$OUT/a" "$OUT/b" "$OUT/w"
 in_ns "$NS_HA" "$BOT" --host-online 10.0.1.10:47800 --public --games 1 --speed 8 --timeout 120 \
     --replays "$OUT/a" >"$OUT/host.out" 2>"$OUT/host.err" &
 HOST_PID=$!
 PIDS+=($HOST_PID)
-for ((i = 0; i < 200; i++)); do
-    grep -q '^code: ' "$OUT/host.out" && break
-    sleep 0.05
-done
-CODE=$(sed -n 's/^code: //p' "$OUT/host.out")
+CODE=$(host_code "$OUT/host.out") || true
 [ -n "$CODE" ] || fail "the host printed no code"
 
 # Home B finds the game on the relay's public list, by its other address.
@@ -145,12 +135,7 @@ for side in host joiner; do
     [ -f "$OUT/w/$side-1.vxr" ] || fail "the watcher did not get the $side's game"
 done
 # Every replay plays again to its recorded end: both players' and the watcher's.
-n=0
-for f in "$OUT"/a/*.vxr "$OUT"/b/*.vxr "$OUT"/w/*.vxr; do
-    "$SIM" --replay "$f" >"$OUT/replay.out" 2>"$OUT/replay.err" || fail "$f does not play again"
-    n=$((n + 1))
-done
-[ "$n" -eq 4 ] || fail "expected 4 replays, found $n"
+replays_play_again 4 "$OUT"/a/*.vxr "$OUT"/b/*.vxr "$OUT"/w/*.vxr
 cmp -s "$OUT"/a/*.vxr "$OUT/w/host-1.vxr" || fail "the watcher's copy of the host's game differs from the host's"
 cmp -s "$OUT"/b/*.vxr "$OUT/w/joiner-1.vxr" || fail "the watcher's copy of the joiner's game differs from the joiner's"
 

@@ -7,8 +7,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-#include <cstdlib>
-#include <filesystem>
 
 #include "relay_fixture.h"
 
@@ -18,21 +16,6 @@ namespace {
 namespace ssl = asio::ssl;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
-
-// A certificate for 127.0.0.1 and its key, made for the test.
-struct Certificate {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vx-relay-tls-" + std::to_string(getpid()));
-    std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-    bool made = false;
-    Certificate() {
-        std::filesystem::create_directories(dir);
-        const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
-                                " >/dev/null 2>&1";
-        made = std::system(cmd.c_str()) == 0;
-    }
-    ~Certificate() { std::filesystem::remove_all(dir); }
-};
 
 // A blocking client over any carrier, checking the relay's certificate
 // against the one the test made.

@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "platform/game_paths.h"
+#include "platform/tls.h"
 #include "runner.h"
 #include "vendrix_version.h"
 
@@ -14,7 +15,7 @@ namespace vx::botprog {
 
 int Parse(int argc, char** argv, Options& o) {
     bool solo = false, host = false, version = false;
-    std::string hostOnline, joinCode;
+    std::string hostOnline, joinCode, relayCa;
     std::string mode;
     cli::Options p("vendrix-bot",
                    {"vendrix-bot --join NAME [--position N] [--level 1|2|3|4] [--games N] [--speed F]",
@@ -26,10 +27,12 @@ int Parse(int argc, char** argv, Options& o) {
     p.Flag("--solo", solo, "play alone")
         .Flag("--host", host, "host a battle")
         .Text("--join", o.hostName, "NAME", "join the battle hosted on NAME")
-        .Text("--host-online", hostOnline, "RELAY", "host a battle through the relay at RELAY (host[:port]); prints its code")
+        .Text("--host-online", hostOnline, "RELAY",
+              "host a battle through the relay at RELAY (host[:port], tls://host[:port] under TLS); prints its code")
         .Flag("--public", o.publicRoom, "--host-online: list the game on the relay")
         .Text("--join-code", joinCode, "CODE", "join the battle with this invite code, through --relay")
-        .Text("--relay", o.relay, "RELAY", "--join-code: the relay (host[:port])")
+        .Text("--relay", o.relay, "RELAY", "--join-code: the relay (host[:port], or tls://host[:port])")
+        .Text("--relay-ca", relayCa, "FILE", "a tls:// relay: trust the certificates in FILE (PEM), not the system's")
         .Int("--position", o.position, 1, 99, "N", "the battle's port position")
         .Choice("--mode", mode, {"a", "b", "c"}, "the game's mode (a host: a or c)")
         .Int("--level", o.level, 1, 4, "L", "the player's strength")
@@ -58,9 +61,10 @@ int Parse(int argc, char** argv, Options& o) {
         if (online) o.relay = hostOnline;
         if (byCode) o.hostName = joinCode;
         host = host || online;
-    } else if (o.publicRoom || p.Given("--relay")) {
-        return p.Refuse("--public and --relay are for --host-online and --join-code", std::cerr);
+    } else if (o.publicRoom || p.Given("--relay") || p.Given("--relay-ca")) {
+        return p.Refuse("--public, --relay and --relay-ca are for --host-online and --join-code", std::cerr);
     }
+    net::SetTrustedCertificates(relayCa);
     const bool join = p.Given("--join") || byCode;
     if (solo + host + join != 1 || online + byCode + p.Given("--host") + p.Given("--join") > 1)
         return p.Refuse("say one of --solo, --host, --join NAME, --host-online RELAY and --join-code CODE", std::cerr);

@@ -11,6 +11,7 @@
 #include "scenario.h"
 #include "stats_report.h"
 #include "list_online.h"
+#include "platform/tls.h"
 #include "watch.h"
 
 namespace {
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     std::string replay;
     std::vector<std::string> files;
     bool discover = false, stats = false, listOnline = false;
-    std::string watchHost, watchFiles, rerecord, watchCode, relay;
+    std::string watchHost, watchFiles, rerecord, watchCode, relay, relayCa;
     int position = 47;
     double seconds = 2;
     vx::cli::Options o("vendrix-sim",
@@ -59,11 +60,14 @@ int main(int argc, char** argv) {
         .Int("--position", position, 1, 99, "N", "--watch: the battle's port position (47)")
         .Text("--watch-code", watchCode, "CODE", "follow the battle with this invite code, through --relay")
         .Flag("--list-online", listOnline, "list the public games of --relay, a JSON line each")
-        .Text("--relay", relay, "HOST[:PORT]", "--watch-code, --list-online: the relay")
+        .Text("--relay", relay, "HOST[:PORT]", "--watch-code, --list-online: the relay (tls://HOST[:PORT] under TLS)")
+        .Text("--relay-ca", relayCa, "FILE", "a tls:// relay: trust the certificates in FILE (PEM), not the system's")
         .Text("--watch-files", watchFiles, "DIR", "--watch: also write each watched game's replay into DIR")
         .Real("--seconds", seconds, 0.001, 3600, "S", "--discover: listen this long (2)")
         .Operands(files, "SCENARIO.json", 0, 1000000);
     if (const int status = o.Parse(argc, argv, std::cout, std::cerr); status >= 0) return status;
+    if (o.Given("--relay-ca") && !o.Given("--relay")) return o.Refuse("--relay-ca goes with --relay", std::cerr);
+    vx::net::SetTrustedCertificates(relayCa);
 
     if (listOnline) {
         if (relay.empty()) return o.Refuse("--list-online needs --relay", std::cerr);

@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "platform/game_paths.h"
+#include "platform/tls.h"
 #include "vendrix_version.h"
 
 namespace vx {
@@ -21,6 +22,8 @@ void TForm2::FormCreate(const std::string& programDir, const std::string& saveDi
     saveDir_ = saveDir.empty() ? programDir : saveDir;
     StartPressed = 0;
     RelayAddress = ReadSavedLine(kRelayFile);
+    RelayCaFile = ReadSavedLine(kRelayFile, 1);
+    net::SetTrustedCertificates(RelayCaFile);
     std::string path = SavedFileToRead(programDir_, saveDir_, kHostnameFile);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;

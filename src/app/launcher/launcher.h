@@ -118,7 +118,10 @@ public:
     bool OnlineOpen = false;
     static constexpr const char* kRelayFile = "relay.dat";
     static constexpr const char* kOnlineGamesTitle = "Games on the internet";
-    std::string RelayAddress;  // host[:port]; empty until the player sets one
+    std::string RelayAddress;  // host[:port] or tls://host[:port]; empty until the player sets one
+    // A PEM file of the certificates a tls:// relay is checked against;
+    // empty: the system's. Kept as relay.dat's second line.
+    std::string RelayCaFile;
     bool OnlinePublic = false;  // a hosted room is listed on the relay
     std::string OnlineCode;     // typed, or the hosted room's once it has one
     LauncherControl ButtonHostOnline{true, "Host online"};
@@ -167,7 +170,7 @@ public:
     void ReplayWatchClick();    // the chosen replay, if it can be played
     // The "Internet" page (launcher_online.cpp).
     void ButtonInternetClick();
-    void RelayAddressChanged();  // saves it
+    void RelayAddressChanged();  // saves it and the CA file, which takes effect
     void HostOnlineClick();      // "Host online", or "Stop" while hosting online
     void JoinCodeClick();
     void WatchCodeClick();
@@ -194,7 +197,7 @@ private:
 
     void OnlineEnded(const std::string& why);
     // The first line of a small file of the save folder ("" when there is none).
-    std::string ReadSavedLine(const char* file) const;
+    std::string ReadSavedLine(const char* file, int index = 0) const;
     bool onlineBusy_ = false;  // hosting or joining through the relay
     relay::RelayList onlineList_;
     BattleSession offline_;

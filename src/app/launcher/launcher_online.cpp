@@ -8,17 +8,19 @@
 #include "app/launcher/launcher.h"
 #include "core/state.h"
 #include "platform/game_paths.h"
+#include "platform/tls.h"
 #include "relay/code.h"
 
 namespace vx {
 
-std::string TForm2::ReadSavedLine(const char* file) const {
+std::string TForm2::ReadSavedLine(const char* file, int index) const {
     const std::string path = saveDir_ + "/" + file;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    std::getline(in, line);
+    for (int i = 0; i <= index; ++i)
+        if (!std::getline(in, line)) return {};
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
@@ -29,10 +31,12 @@ void TForm2::ButtonInternetClick() {
 }
 
 void TForm2::RelayAddressChanged() {
+    net::SetTrustedCertificates(RelayCaFile);
     const std::string path = saveDir_ + "/" + kRelayFile;
     if (std::string msg = MakeSaveDir(saveDir_, path); !msg.empty()) return Report(msg);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << RelayAddress << "\r\n";
+    if (out && !RelayCaFile.empty()) out << RelayCaFile << "\r\n";
     if (out) out.flush();
     if (!out) Report("Cannot write " + path);
 }
