@@ -296,15 +296,18 @@ void DrawGameScreen(const State& st, const Assets& a, Surface& s, Rng& shake) {
     if (f.battle()) BattlePanel(f);
     else HighScorePanel(f);
     if (g.Fading) FadeTrail(f);
-    // Over the trail, so that it reads; under the cells, which still cover it.
-    if (ph == phase::Gameover2 || ph == phase::Ende) GameOverText(f);
+    // Over the trail and the opponent's marks, so that it reads; under the
+    // cells, which still cover it.
+    const bool result = ph == phase::Gameover2 || ph == phase::Ende;
+    if (result && f.battle()) OpponentMarks(f);
+    if (result) GameOverText(f);
     bool paused = ph == phase::Pause;
     if (!paused) Field(f);
     if (ph == phase::Move) FallingPiece(f);
     Arrows(f);
     if (!f.battle()) Score(f);
     if (g.ShowNext && !paused) Preview(f);
-    if (f.battle()) OpponentMarks(f);
+    if (f.battle() && !result) OpponentMarks(f);
     Border(f);
     if (paused) PauseText(f);
     if (ph == phase::Start2) Countdown(f);

@@ -34,10 +34,10 @@ constexpr Caps kCounterCaps = {7, 27};  // PowerFont2 at kBigTextScale
 constexpr Caps kBannerCaps = {5, 20};   // PowerFont at kBannerTextScale
 
 // A plate round a text of `width` drawn with its pen at (x, y).
+constexpr int kPlatePadX = 18, kPlatePadY = 11;
 void PlateBehind(const GameFrame& f, int x, int y, int width, Caps caps, int lines = 1, int lineStep = 0) {
-    constexpr int kPadX = 18, kPadY = 11;
-    const int top = y + caps.top - kPadY, bottom = y + (lines - 1) * lineStep + caps.bottom + kPadY;
-    TextPlate(f, x - kPadX, top, width + 2 * kPadX, bottom - top + 1);
+    const int top = y + caps.top - kPlatePadY, bottom = y + (lines - 1) * lineStep + caps.bottom + kPlatePadY;
+    TextPlate(f, x - kPlatePadX, top, width + 2 * kPlatePadX, bottom - top + 1);
 }
 
 // Whether the font draws every letter of `text`: a set's counter font
@@ -46,6 +46,16 @@ bool DrawsAll(const SizedFont& font, const std::string& text) {
     for (char c : text)
         if (c != ' ' && font.TextWidth(std::string(1, c)) <= 0) return false;
     return true;
+}
+
+// Every result's plate is at least as wide as the centre square and a
+// little more, so that the three words sit on one shape and the marks
+// of a mode C battle, which run up the square's first column, pass
+// under it rather than beside it.
+void ResultPlate(const GameFrame& f, int x, int y, int width, Caps caps) {
+    constexpr int kLeast = 10 * kCellPixels + 2 * 6;
+    const int grow = std::max(0, kLeast - 2 * kPlatePadX - width) / 2;
+    PlateBehind(f, x - grow, y, width + 2 * grow, caps);
 }
 
 }  // namespace
@@ -59,13 +69,13 @@ void GameOverText(GameFrame& f) {
     if (!DrawsAll(f.big(), text)) {
         const SizedFont font = f.banner();
         const int x = 399 - font.TextWidth(text) / 2;
-        PlateBehind(f, x, 280, font.TextWidth(text), kBannerCaps);
+        ResultPlate(f, x, 280, font.TextWidth(text), kBannerCaps);
         font.DrawText(f.s, text, x, 280, f.text());
         return;
     }
     const SizedFont font = f.big();
     const int x = 399 - font.TextWidth(text) / 2, y = kCountdownY;
-    PlateBehind(f, x, y, font.TextWidth(text), kCounterCaps);
+    ResultPlate(f, x, y, font.TextWidth(text), kCounterCaps);
     font.DrawText(f.s, text, x, y, f.text());
 }
 

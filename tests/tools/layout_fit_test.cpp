@@ -17,7 +17,9 @@
 
 #include "core/state.h"
 #include "game_data.h"
+#include "presentation/draw_game.h"
 #include "presentation/game_plates.h"
+#include "presentation/gfx_sets.h"
 #include "frontend/keyfiles.h"
 #include "presentation/playback_plate.h"
 #include "render/surface.h"
@@ -259,6 +261,45 @@ TEST(LayoutFit, TextsOverTheFieldAreCentredByTheirInk) {
         const Ink go = InkOf(counter, "GO!", centre - counter.TextWidth("GO!") / 2, 275);
         EXPECT_NEAR((go.left + go.right) / 2.0, (two.left + two.right) / 2.0, 2.0);
         EXPECT_NEAR(go.bottom - go.top, two.bottom - two.top, 1);
+    }
+}
+
+// At the end of a mode C battle the opponent's marks still run up the
+// middle of the field, through the result text: in every set the
+// result's plate lies over them, letting at most a faint trace through.
+TEST(LayoutFit, ResultPlateCoversTheOpponentsMarks) {
+    vx::State st;
+    st.frame.ProgramDir = kGame;
+    const std::vector<std::string> sets = SetFolders();
+    for (size_t i = 0; i < sets.size(); ++i) st.frame.GfxSetNames[i + 1] = sets[i];
+    st.frame.GfxSetCount = static_cast<int>(sets.size());
+    st.frame.ScreenState = vx::screen::Maingame;
+    st.frame.BattleActive = 1;
+    st.game.Mode = 2;
+    st.game.GamePhase = vx::phase::Ende;
+    st.game.EndTimer = 1000;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE(sets[i]);
+        vx::Assets assets;
+        std::string error;
+        ASSERT_TRUE(vx::LoadGfxSet(st, assets, static_cast<int>(i + 1), error)) << error;
+        for (bool won : {true, false}) {
+            st.battle.BattleWon = won;
+            vx::Surface bare, marked;
+            vx::Rng rng(1);
+            st.battle.OppHeightTop = 0;
+            vx::DrawGameScreen(st, assets, bare, rng);
+            st.battle.OppHeightTop = 20;
+            vx::DrawGameScreen(st, assets, marked, rng);
+            // Square 6 of the column, at (317, 289), is level with the text.
+            int strongest = 0;
+            for (int y = 289; y < 295; ++y)
+                for (int x = 317; x < 323; ++x)
+                    for (int ch = 0; ch < 3; ++ch)
+                        strongest = std::max(strongest, static_cast<int>((marked.At(x, y) >> (8 * ch)) & 255) -
+                                                            static_cast<int>((bare.At(x, y) >> (8 * ch)) & 255));
+            EXPECT_LE(strongest, 40) << (won ? "YOU-WIN" : "YOU-LOOSE");
+        }
     }
 }
 
