@@ -50,7 +50,10 @@ watch_window() {
     local id
     for ((j = 0; j < 200; j++)); do
         for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
+            # A window going away as it is asked (the launcher) has no size.
+            WIDTH=0 HEIGHT=0
             eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+            [ "$WIDTH" -gt 0 ] || continue
             [ "$WIDTH" = 332 ] && [ "$HEIGHT" = 256 ] && continue
             window=$id
             return 0
