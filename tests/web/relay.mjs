@@ -3,7 +3,8 @@
 // then
 //   join CODE        first a code nobody holds, which the relay's refusal
 //                    must answer in words with the launcher usable again;
-//                    then CODE typed, "Join code";
+//                    then "Refresh", the one public game on the list
+//                    (CODE's) chosen, "Join code";
 //   host DEAD_RELAY  first "Host online" through an address where no relay
 //                    listens, which must be said in words; then through
 //                    the relay, and the code the page shows is written to
@@ -30,6 +31,8 @@ const CODE_BOX = [100, 59];
 const HOST_ONLINE = [58, 90];
 const JOIN_CODE = [166, 90];
 const WATCH_CODE = [274, 90];
+const FIRST_LISTED = [100, 133];
+const REFRESH = [45, 238];
 
 // Types into a box what the page's state then shows under `field`: all
 // selected first (Ctrl+A), replaced, and the box left (Tab), which saves
@@ -116,7 +119,12 @@ await withPage(webDir, out, async (b, url) => {
   await type(b, at, CODE_BOX, 'ZZZZ-ZZZZ', 'code');
   await b.click(...at(...JOIN_CODE));
   await toldOf(b, /relay says: no game has that code/, 'a code nobody holds');
-  await type(b, at, CODE_BOX, arg, 'code');
+  await b.click(...at(...REFRESH));
+  await waitState(b, (s) => /^1 public game on /.test(s.status), 'the relay\'s list of one game', 20);
+  await b.click(...at(...FIRST_LISTED));
+  const chosen = await waitState(b, (s) => s.code !== 'ZZZZ-ZZZZ' && s.code !== 'zzzz-zzzz', 'the listed game chosen', 5);
+  if (chosen.code !== arg) throw new Error(`the list gave ${chosen.code}, not the host's ${arg}`);
+  say(`ok: the host's game chosen from the list: ${chosen.code}`);
   await b.click(...at(...JOIN_CODE));
   await waitState(b, (s) => s.window === 'game' && s.battle, 'the battle to start', 30);
   return playToTheEnd(b);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The page plays through a relay that the test starts on loopback, over the
-# relay's WebSocket port (relay.mjs): it joins by code a battle that the
-# desktop's computer player hosts there, and it hosts a battle that the
-# desktop's computer player joins by the code the page shows, watched from
-# the desktop by the same code; and it watches by code a battle between two
-# desktop computer players. Every replay, the watcher's copies included,
-# plays again on the desktop, and the watcher's copies are the players' own.
+# relay's WebSocket port (relay.mjs): it joins, from the relay's list of
+# public games, a battle that the desktop's computer player hosts there; it
+# hosts a battle that the desktop's computer player joins by the code the
+# page shows, watched from the desktop by the same code; and it watches by
+# code a battle between two desktop computer players. Every replay, the
+# watcher's copies included, plays again on the desktop, and the watcher's
+# copies are the players' own.
 #   test_relay.sh WEB_DIR BUILD_DIR
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
@@ -63,8 +64,8 @@ host_online() {
   [ -n "$code" ] || fail "the desktop host got no code"
 }
 
-# The page joins the desktop's room.
-host_online "$out/join" --replays "$out/join/bot"
+# The page joins the desktop's room, a public one, from the relay's list.
+host_online "$out/join" --public --replays "$out/join/bot"
 "${NODE[@]}" "$here/relay.mjs" "$web_dir" "$ws" "$out/join" join "$code" || fail "the page's join"
 wait $bot || fail "the desktop host ended with status $?"
 grep -Eq '^game 1: (win|loss)' "$out/join/bot.txt" || fail "no result from the desktop host"

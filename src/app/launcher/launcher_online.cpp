@@ -125,7 +125,8 @@ bool TForm2::PollOnline() {
     if (before == relay::RelayList::Status::Done) {
         OnlineGames = onlineList_.Games();
         OnlineGameIndex = OnlineGames.empty() ? -1 : 0;
-        status.Caption = std::to_string(OnlineGames.size()) + " public games on " + RelayAddress;
+        const std::size_t n = OnlineGames.size();
+        status.Caption = std::to_string(n) + (n == 1 ? " public game on " : " public games on ") + RelayAddress;
         onlineList_.Reset();
     } else if (before == relay::RelayList::Status::Failed) {
         status.Caption = onlineList_.Failure();
