@@ -42,12 +42,27 @@ inline constexpr int kLegendMarkX = 14, kLegendMarkY = 7, kLegendMarkStep = 12;
 // (kRecordCaptionX, kRecordCaptionY).
 inline constexpr Rect kRecordCaption = {184, 88, 84, 32};
 inline constexpr int kRecordCaptionX = 24, kRecordCaptionY = 408;
-inline constexpr Rect kWindow = {184, 128, kScoreWindow.w, kScoreWindow.h};
+inline constexpr Rect kWindow = {184, 128, kScoreWindow.w, kScoreWindow.h};  // drawn on kScoreWindow
 // Veils laid over kQueueSpace and kCrossCounts in mode C.
 inline constexpr Rect kQueueVeil = {0, 140, kQueueSpace.w, kQueueSpace.h};
 inline constexpr Rect kCountsVeil = {340, 0, kCrossCounts.w, kCrossCounts.h};
 // A rounded plate cut in nine: the corners as they are, the rest stretched.
 inline constexpr Rect kTextPlate = {288, 0, 48, 48};
 inline constexpr int kTextPlateCorner = 14;
+
+// The regions share one picture: none may reach into another or out of it.
+constexpr bool Apart(const Rect& a, const Rect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+}
+constexpr bool RegionsApart() {
+    const Rect all[] = {kBannerRest, kLegend, kRecordCaption, kWindow, kQueueVeil, kCountsVeil, kTextPlate};
+    for (const Rect& r : all)
+        if (r.x < 0 || r.y < 0 || r.x + r.w > kPlatesWidth || r.y + r.h > kPlatesHeight) return false;
+    for (const Rect& a : all)
+        for (const Rect& b : all)
+            if (&a != &b && !Apart(a, b)) return false;
+    return true;
+}
+static_assert(RegionsApart());
 
 }  // namespace vx::plates
