@@ -46,7 +46,7 @@ void Conn::OnRead(std::size_t n) {
         if (!partner || partner->phase == Phase::Closed) return Close();
         // The next read waits until the partner has taken these bytes, so a
         // slow reader holds the relay to one buffer.
-        partner->Send(std::string(buf_.get(), n), [self = shared_from_this()] { self->Read(); });
+        partner->Forward(buf_.get(), n, [self = shared_from_this()] { self->Read(); });
         return;
     }
     in_.append(buf_.get(), n);
@@ -70,6 +70,16 @@ void Conn::Send(std::string bytes, std::function<void()> then) {
     if (!writing_) WriteNext();
 }
 
+void Conn::Forward(const char* bytes, std::size_t n, std::function<void()> then) {
+    if (phase == Phase::Closed) return;
+    // Into the string the last forwarded bytes were written from: its room
+    // is kept, so a message costs no allocation.
+    spare_.assign(bytes, n);
+    out_.emplace_back(std::move(spare_), std::move(then));
+    spare_ = std::string();
+    if (!writing_) WriteNext();
+}
+
 void Conn::WriteNext() {
     if (out_.empty()) {
         writing_ = false;
@@ -84,6 +94,8 @@ void Conn::WriteNext() {
                        if (self->phase == Phase::Closed) return;
                        if (ec) return self->Close();
                        auto then = std::move(self->out_.front().second);
+                       if (self->out_.front().first.capacity() <= kBufSize)
+                           self->spare_ = std::move(self->out_.front().first);
                        self->out_.pop_front();
                        if (then) then();
                        self->WriteNext();

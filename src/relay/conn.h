@@ -42,6 +42,8 @@ public:
     void Start();
     // Queues bytes for the client; `then` runs once they are written.
     void Send(std::string bytes, std::function<void()> then = {});
+    // The same for a partner's bytes, copied.
+    void Forward(const char* bytes, std::size_t n, std::function<void()> then);
     // Sends the line, then closes.
     void Refuse(const std::string& line);
     void Close();
@@ -75,6 +77,7 @@ private:
     bool closeAfterWrite_ = false;
     std::string in_;  // lines not yet taken, or bytes sent before pairing
     std::deque<std::pair<std::string, std::function<void()>>> out_;
+    std::string spare_;  // a written string's room, for the next forwarded bytes
     bool writing_ = false;
     std::weak_ptr<Conn> partner_;
     std::unique_ptr<char[]> buf_;

@@ -12,7 +12,12 @@ using error_code = boost::system::error_code;
 
 namespace {
 
+// Every connection is looked at every quarter second, a tenth of them at a
+// time: going through thousands at once held the relay up for milliseconds,
+// and a busy relay takes many times that to clear the messages that came
+// meanwhile.
 constexpr double kSweepSeconds = 0.25;
+constexpr std::size_t kSweepSlices = 10;
 constexpr std::size_t kListMost = 100;
 
 uint64_t RandomWord() {
@@ -319,13 +324,23 @@ void Server::OnClosed(Conn& c) {
 void Server::Sweep() {
     if (stopped_) return;
     const double now = Now();
-    std::vector<std::shared_ptr<Conn>> all;
-    all.reserve(conns_.size());
-    for (auto& [id, c] : conns_) all.push_back(c);
-    for (auto& c : all) {
+    std::vector<std::shared_ptr<Conn>> slice;
+    slice.reserve(conns_.size() / kSweepSlices + 1);
+    auto it = conns_.lower_bound(sweepFrom_);
+    for (; it != conns_.end() && slice.size() < conns_.size() / kSweepSlices + 1; ++it) slice.push_back(it->second);
+    sweepFrom_ = it == conns_.end() ? 0 : it->first;
+    for (auto& c : slice) {
         c->Sweep(now);
         if (c->phase == Conn::Phase::Delayed && now >= c->resumeAt) TryCode(*c);
     }
+    slice.clear();
+    sweep_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kSweepSeconds / kSweepSlices)));
+    sweep_.async_wait([this](const error_code& ec) {
+        if (!ec) Sweep();
+    });
+    if (now - lastRound_ < kSweepSeconds) return;
+    lastRound_ = now;
     RoomBook::Timeouts t = book_.Expire(now);
     for (const auto& closed : t.rooms) CloseRoom(closed, true);
     for (ConnId id : t.unanswered)
@@ -342,11 +357,6 @@ void Server::Sweep() {
         Log(std::to_string(turnedAway_) + " connections turned away at the connection limits");
         turnedAway_ = 0;
     }
-    sweep_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kSweepSeconds)));
-    sweep_.async_wait([this](const error_code& ec) {
-        if (!ec) Sweep();
-    });
 }
 
 }  // namespace vx::relay

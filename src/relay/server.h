@@ -76,6 +76,8 @@ private:
     AttemptLimiter attempts_;
     RoomBook book_;
     double lastMinute_ = 0;
+    double lastRound_ = -1;   // the rooms' time-outs, once a sweep round
+    ConnId sweepFrom_ = 0;    // where the next slice of the sweep begins
     double lastTurnedAwayLog_ = -10;
     std::size_t turnedAway_ = 0;  // connections over a limit since the last log line
     bool stopped_ = false;

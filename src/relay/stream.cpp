@@ -39,22 +39,13 @@ public:
         else
             done(error_code());
     }
+    // Asio reads at once only while the last read filled the buffer, and
+    // otherwise waits on the socket's standing registration: a wait of our
+    // own before each read cost two more system calls a message (re-arming
+    // the socket in epoll, setting it non-blocking again), a tenth of a busy
+    // relay's time.
     void ReadSome(char* into, std::size_t size, Done done) override {
-        if constexpr (kTls) {
-            s_.async_read_some(asio::buffer(into, size), std::move(done));
-        } else {
-            // Waits first, then reads what is there: a read tried at once
-            // finds nothing nearly always (a battle sends twice a second),
-            // and that wasted call was a good part of a busy relay's time.
-            s_.non_blocking(true);
-            s_.async_wait(tcp::socket::wait_read, [this, into, size, done = std::move(done)](const error_code& ec) {
-                if (ec) return done(ec, 0);
-                error_code rec;
-                const std::size_t n = s_.read_some(asio::buffer(into, size), rec);
-                if (rec == asio::error::would_block) return ReadSome(into, size, std::move(done));
-                done(rec, n);
-            });
-        }
+        s_.async_read_some(asio::buffer(into, size), std::move(done));
     }
     void Write(const std::string& bytes, Done done) override {
         asio::async_write(s_, asio::buffer(bytes), std::move(done));
