@@ -1,5 +1,8 @@
 // The launcher dialog over a real loopback battle connection.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/launcher/launcher.h"
 #include "battle/battle_net.h"
@@ -60,9 +63,25 @@ TEST(Handshake, HostAndJoinerLaunchersConnectAndPressStart) {
     EXPECT_EQ(atHost, "none;");
 }
 
+// Holds a loopback port bound but not listening: a connect to it is refused,
+// and the kernel never hands it out as a connecting socket's own port, which
+// would let a join's retries connect to themselves on a busy machine.
+struct RefusingPort {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    explicit RefusingPort(int port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    }
+    ~RefusingPort() { close(fd); }
+};
+
 // The status says why when the connection could not be made at all.
 TEST(Handshake, AJoinThatGetsNoGreetingFailsAfterFortyPolls) {
     const int base = FreePortBase();
+    const RefusingPort refusing(TcpPortFor(kPosition, base));
     const std::pair<const char*, const char*> joins[] = {{"127.0.0.1", "Failed! Connection refused"},
                                                          {"no-such-host.invalid", "Failed! cannot resolve no-such-host.invalid"}};
     for (const auto& [name, status] : joins) {
