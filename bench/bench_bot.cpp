@@ -1,6 +1,7 @@
 // The computer player's placement search on a half-filled field: one plan
 // without and with the next piece (strengths 1-2 and 3) and through every
-// piece the preview shows, at level 20 speed (strength 4); and one lock with
+// piece the preview shows, at level 20 speed (strength 4, in mode C with the
+// unknown piece after the next one); and one lock with
 // its line clear, the step every scored placement takes.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,7 @@ void Plan(benchmark::State& state) {
         const vx::bot::Strength s = vx::bot::StrengthFor(4);
         r.known = {1, 3, 7, 2};
         if (mode >= 2) r.known.resize(1);  // mode C shows the next piece only
+        r.guessNext = s.guessNext && r.known.size() == 1;
         r.beamWidth = s.beamWidth;
         r.timed = true;
         r.now = {0, 10.0 / 3, 5, 10};

@@ -18,7 +18,7 @@ constexpr int kModeAX = 180, kModeCX = 630, kModeY = 323;
 
 BattleWeights SoloInBattle(int mode) {
     const Weights& w = DefaultWeights(mode);
-    return {w[kAttack], 0, w[kLines]};
+    return {w[kAttack], 0, w[kLines], {}};
 }
 
 }  // namespace
@@ -144,6 +144,7 @@ void BotPlayer::Plan() {
         r.known = {g.ShownNext.Kind};
         if (g.Mode < 2) r.known.insert(r.known.end(), {g.ShownQueue1, g.ShownQueue2, g.ShownQueue3});
         r.beamWidth = strength_.beamWidth;
+        r.guessNext = strength_.guessNext && r.known.size() == 1;
     }
     if (strength_.beamWidth > 0) {
         // Where pieces fall faster than keys can be pressed, only what can be reached in time counts.

@@ -22,8 +22,11 @@ const Weights& DefaultWeights(int mode) {
 }
 
 const BattleWeights& DefaultBattleWeights(int mode) {
-    static const BattleWeights kCross = {1.3, 0, 1.91};
-    static const BattleWeights kSingle = {1.96, 0, 1.52};
+    static const BattleWeights kCross = {1.3, 0, 1.91, {}};
+    // Chosen in mode C battles against strength 3 (docs/BOT.md): garbage is
+    // worth more the higher the opponent stands, a single earns little beyond
+    // the field it leaves and a fourer three times its solo worth.
+    static const BattleWeights kSingle = {1.96, 4, 0, 2.5};
     return mode >= 2 ? kSingle : kCross;
 }
 
@@ -31,19 +34,26 @@ Weights InBattle(const Weights& w, const BattleWeights& bw, double opponentHeigh
     Weights out = w;
     out[kAttack] = bw.attack + bw.atHeight * std::clamp(opponentHeight, 0.0, 1.0);
     out[kLines] = bw.lines;
+    if (bw.score) out[kScore] = *bw.score;
     return out;
 }
 
 bool ParseBattleWeights(const std::string& text, BattleWeights& bw) {
-    char* end = nullptr;
-    bw.attack = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != ',') return false;
-    const char* at = end + 1;
-    bw.atHeight = std::strtod(at, &end);
-    if (end == at || *end != ',') return false;
-    at = end + 1;
-    bw.lines = std::strtod(at, &end);
-    return end != at && *end == '\0';
+    double v[4];
+    int n = 0;
+    const char* at = text.c_str();
+    for (;;) {
+        char* end = nullptr;
+        v[n] = std::strtod(at, &end);
+        if (end == at) return false;
+        ++n;
+        if (*end == '\0') break;
+        if (*end != ',' || n == 4) return false;
+        at = end + 1;
+    }
+    if (n < 3) return false;
+    bw = {v[0], v[1], v[2], n == 4 ? std::optional<double>(v[3]) : std::nullopt};
+    return true;
 }
 
 bool ParseWeights(const std::string& text, Weights& w) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "bot/board.h"
@@ -40,12 +41,16 @@ struct BattleWeights {
     // What a cleared line itself is worth in a battle: each one speeds this
     // side's own game up, and only clears of two or more send garbage.
     double lines = 0;
+    // What the clear's score (in hundreds) is worth, when it differs from the
+    // solo weight: every clear stops this side's play for the same two
+    // seconds whatever its size, so a battle pays for few, big clears.
+    std::optional<double> score;
 };
 const BattleWeights& DefaultBattleWeights(int mode);
 // The weights a battle plan is made with: `w` with the attack as `bw` and
 // the opponent's height make it.
 Weights InBattle(const Weights& w, const BattleWeights& bw, double opponentHeight);
-// "a,h,l" to battle weights.
+// "a,h,l" or "a,h,l,s" to battle weights.
 bool ParseBattleWeights(const std::string& text, BattleWeights& bw);
 
 // "w0,w1,..." to weights; false when the text does not hold all of them.

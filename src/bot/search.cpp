@@ -172,6 +172,7 @@ void Search::Beam(const SearchRequest& r, const std::vector<Board>& boards, cons
     keepBest(layer);
     int direction = NextDirection(r.direction, r.mode);
     std::vector<BeamNode> next;
+    bool allPlaced = true;
     for (size_t k = 0; k < r.known.size(); ++k) {
         const PieceModel m(r.known[k], direction);
         const int following = NextDirection(direction, r.mode);
@@ -190,10 +191,35 @@ void Search::Beam(const SearchRequest& r, const std::vector<Board>& boards, cons
                 next.push_back({after, n.gains + ClearGain(c, *r.weights, r.battle), n.gains + v, n.root});
             }
         }
-        if (next.empty()) break;  // every line tops out here: judge by the step before
+        if (next.empty()) {  // every line tops out here: judge by the step before
+            allPlaced = false;
+            break;
+        }
         keepBest(next);
         layer.swap(next);
         direction = following;
+    }
+    if (r.guessNext && allPlaced) {
+        const int following = NextDirection(direction, r.mode);
+        for (BeamNode& n : layer) {
+            double sum = 0;
+            for (int kind = 1; kind <= 7; ++kind) {
+                const PieceModel m(kind, direction);
+                double best = kTopOut;
+                for (PieceState s : r.timed ? ReachInTime(n.board, m, m.Entry(), r.fresh) : Reach(n.board, m, m.Entry())) {
+                    const Cells cells = m.CellsOf(s);
+                    Board locked = n.board;
+                    for (int i = 0; i < 4; ++i) locked.Set(cells.x[i], cells.y[i]);
+                    if (EntryBlocked(locked, 0, following)) continue;
+                    Board after = n.board;
+                    const ClearResult c = LockAndClear(after, cells, direction, r.mode);
+                    ++evaluated;
+                    best = std::max(best, n.gains + Evaluate(after, c, r.mode, *r.weights, r.battle));
+                }
+                sum += best;
+            }
+            n.value = sum / 7;
+        }
     }
     std::vector<double> best(out.size(), kTopOut);
     for (const BeamNode& n : layer) best[n.root] = std::max(best[n.root], n.value);

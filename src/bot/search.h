@@ -37,6 +37,10 @@ struct SearchRequest {
     // placed by a beam search that keeps this many fields at each step.
     std::vector<int> known;
     int beamWidth = 0;
+    // The beam also places the piece after the known ones, which no screen
+    // shows: each field is worth its mean over the seven kinds, each placed
+    // at its best.
+    bool guessNext = false;
     bool timed = false;
     Timing now;    // the active piece, from where it is
     Timing fresh;  // a piece that has just come in

@@ -18,6 +18,9 @@ struct Strength {
     int beamWidth = 0;
     bool tuck = false;    // soft-drops to the depth of a slide under an overhang
     int replans = 3;      // new plans for a piece whose way gravity or garbage blocked
+    // Where the preview shows one piece only (mode C), also weighs the
+    // unknown piece after it, every kind alike.
+    bool guessNext = false;
 };
 
 inline Strength StrengthFor(int level) {
@@ -26,7 +29,7 @@ inline Strength StrengthFor(int level) {
         case 2: return {2, 15, 6, false, 5, 3};    // 0.3 s, 8 a second
         case 3: return {3, 8, 4, true, 0, 1};      // 0.16 s, 12 a second: a quick human
         // 0.1 s, 15 a second (3 in any 10 ticks): the fastest human players.
-        default: return {4, 5, 3, true, 0, 1, 10, 3, 20, true, 20};
+        default: return {4, 5, 3, true, 0, 1, 10, 3, 20, true, 20, true};
     }
 }
 

@@ -1,7 +1,9 @@
 // The placement search on prepared fields: the piece in play can complete a
 // line, and the search must find that placement, from every side, and must
 // not take a clear that would be a wrong line.
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,70 @@ TEST(Search, AvoidsAWrongLine) {
     ASSERT_TRUE(wrongReachable) << "the field should offer the wrong line";
     Board after = b;
     EXPECT_FALSE(LockAndClear(after, m.CellsOf(ranked.front().target), 2, 0).wrong);
+}
+
+// Mode C shows one piece after the active one; the piece after that is
+// weighed as the mean of each kind's best placement. An exhaustive beam
+// must rank as a plain search of every line of three placements does.
+TEST(Search, WeighsTheUnseenPieceAsTheMeanOfEveryKind) {
+    Board b;
+    // An uneven mode C stack with a covered gap and a deep well at x 20.
+    const int heights[10] = {3, 5, 4, 4, 6, 2, 1, 3, 5, 0};
+    for (int x = 11; x <= 20; ++x)
+        for (int h = 0; h < heights[x - 11]; ++h) b.Set(x, 20 - h);
+    b.Clear(13, 19);
+    const Weights& w = DefaultWeights(2);
+    Search oracle;
+    auto placements = [&](const Board& field, int kind, int followingKind, auto&& each) {
+        const PieceModel m(kind, 1);
+        for (PieceState s : std::vector<PieceState>(oracle.Reach(field, m, m.Entry()))) {
+            const Cells cells = m.CellsOf(s);
+            Board locked = field;
+            for (int i = 0; i < 4; ++i) locked.Set(cells.x[i], cells.y[i]);
+            if (EntryBlocked(locked, followingKind, 1)) continue;
+            Board after = field;
+            const ClearResult c = LockAndClear(after, cells, 1, 2);
+            each(s, after, c);
+        }
+    };
+    const int kind = 3, next = 7;
+    double bestValue = -1e18;
+    uint64_t bestCells = 0;
+    placements(b, kind, next, [&](PieceState first, const Board& b1, const ClearResult& c1) {
+        double value = -1e18;
+        placements(b1, next, 0, [&](PieceState, const Board& b2, const ClearResult& c2) {
+            const double gains = ClearGain(c1, w, false) + ClearGain(c2, w, false);
+            double sum = 0;
+            for (int k = 1; k <= 7; ++k) {
+                double best = -1e9;
+                placements(b2, k, 0, [&](PieceState, const Board& b3, const ClearResult& c3) {
+                    best = std::max(best, gains + Evaluate(b3, c3, 2, w, false));
+                });
+                sum += best;
+            }
+            value = std::max(value, sum / 7);
+        });
+        if (value > bestValue) {
+            bestValue = value;
+            bestCells = CellKey(PieceModel(kind, 1).CellsOf(first));
+        }
+    });
+
+    SearchRequest r;
+    r.mode = 2;
+    r.kind = kind;
+    r.direction = 1;
+    r.start = PieceModel(kind, 1).Entry();
+    r.nextKind = next;
+    r.known = {next};
+    r.beamWidth = 100000;  // keeps every field: nothing is cut
+    r.guessNext = true;
+    r.weights = &w;
+    Search search;
+    const std::vector<Placement> ranked = search.Rank(b, r);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(CellKey(PieceModel(kind, 1).CellsOf(ranked.front().target)), bestCells);
+    EXPECT_NEAR(ranked.front().value - 1e6, bestValue, 1e-6);
 }
 
 TEST(Board, CollapsesTowardsTheCentre) {
