@@ -55,6 +55,15 @@ bool Handshake(const Options& o, Session& s, LiveWatch& live) {
     return false;
 }
 
+// A side that cannot keep up with --speed (a slow or busy computer) plays
+// fewer ticks than the other: its results say less about its play.
+void ReportBehind(Clock::duration behind, double speed) {
+    const double seconds = std::chrono::duration<double>(behind).count();
+    if (seconds > 0)
+        std::fprintf(stderr, "vendrix-bot: fell behind --speed by %.1f s of game time (%.2f s)\n", seconds * speed,
+                     seconds);
+}
+
 }  // namespace
 
 int RunBattle(const Options& o) {
@@ -82,6 +91,7 @@ int RunBattle(const Options& o) {
     int winsBefore = 0;
     Clock::time_point lingerUntil{};
     auto next = Clock::now();
+    Clock::duration behind{};
     for (;;) {
         if (StopRequested()) break;
         std::string reason;
@@ -91,6 +101,7 @@ int RunBattle(const Options& o) {
             s.form.KeepUnfinishedGame();
             live.End();
             // Without --games the other side ends the run, and that is the end asked for.
+            ReportBehind(behind, o.speed);
             if (o.games == 0 || games >= o.games) return 0;
             std::fprintf(stderr, "vendrix-bot: %s after %d games\n", reason.c_str(), games);
             return 1;
@@ -121,9 +132,15 @@ int RunBattle(const Options& o) {
 
         next += tick;
         const auto now = Clock::now();
-        if (next < now - std::chrono::milliseconds(200)) next = now;  // far behind: no racing to catch up
+        if (next < now - std::chrono::milliseconds(200)) {
+            // Far behind: no racing to catch up. The other side does not
+            // wait, so this side's game has fallen behind the other's.
+            behind += now - next;
+            next = now;
+        }
         std::this_thread::sleep_until(next);
     }
+    ReportBehind(behind, o.speed);
     s.form.FormClose();
     live.End();
     return 0;

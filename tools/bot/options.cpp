@@ -14,7 +14,7 @@
 namespace vx::botprog {
 
 int Parse(int argc, char** argv, Options& o) {
-    bool solo = false, host = false, version = false;
+    bool solo = false, host = false, local = false, version = false;
     std::string hostOnline, joinCode, relayCa;
     std::string mode;
     cli::Options p("vendrix-bot",
@@ -22,10 +22,13 @@ int Parse(int argc, char** argv, Options& o) {
                     "vendrix-bot --host [--position N] [--mode a|c] [--level 1|2|3|4] [--games N] [--speed F]",
                     "vendrix-bot --host-online RELAY [--public] [--mode a|c] [--level L] [--games N] [--speed F]",
                     "vendrix-bot --join-code CODE --relay RELAY [--level L] [--games N] [--speed F]",
-                    "vendrix-bot --solo --mode a|b|c [--level 1|2|3|4] [--start-level N] [--games N] [--seed S]"},
+                    "vendrix-bot --solo --mode a|b|c [--level 1|2|3|4] [--start-level N] [--games N] [--seed S]",
+                    "vendrix-bot --local --mode a|c [--level 1|2|3|4] [--against 1|2|3|4] [--games N] [--seed S]"},
                    "A computer player: one side of a battle, or games alone as fast as the rules run.");
     p.Flag("--solo", solo, "play alone")
         .Flag("--host", host, "host a battle")
+        .Flag("--local", local, "play both sides of a battle here, tick for tick, as fast as they think")
+        .Int("--against", o.against, 1, 4, "L", "--local: the other side's strength")
         .Text("--join", o.hostName, "NAME", "join the battle hosted on NAME")
         .Text("--host-online", hostOnline, "RELAY",
               "host a battle through the relay at RELAY (host[:port], tls://host[:port] under TLS); prints its code")
@@ -43,8 +46,9 @@ int Parse(int argc, char** argv, Options& o) {
         .Int("--quit-at-lines", o.quitAtLines, 1, 1000000, "N", "solo: give a game up at N lines")
         .Int("--timeout", o.timeoutS, 1, 86400, "S", "give up after S seconds")
         .Text("--weights", o.weights, "W0,W1,...", "the evaluation's weights instead of the tuned ones")
-        .Text("--battle-weights", o.battleWeights, "A,H,L",
-              "a battle: a garbage line's worth, its rise with the opponent's height, a cleared line's worth")
+        .Text("--battle-weights", o.battleWeights, "A,H,L[,S]",
+              "a battle: a garbage line's worth, its rise with the opponent's height, a cleared line's worth"
+              " and a clear's score's")
         .Text("--data", o.dataDir, "DIR", "the game folder (the program's own by default)")
         .Text("--replays", o.replaysDir, "DIR", "keep the replays of the games in DIR")
         .Flag("--announce", o.announce, "a battle: the host tells the local network about its game")
@@ -66,15 +70,19 @@ int Parse(int argc, char** argv, Options& o) {
     }
     net::SetTrustedCertificates(relayCa);
     const bool join = p.Given("--join") || byCode;
-    if (solo + host + join != 1 || online + byCode + p.Given("--host") + p.Given("--join") > 1)
-        return p.Refuse("say one of --solo, --host, --join NAME, --host-online RELAY and --join-code CODE", std::cerr);
-    o.role = solo ? Options::Role::Solo : host ? Options::Role::Host : Options::Role::Join;
+    if (solo + host + join + local != 1 || online + byCode + p.Given("--host") + p.Given("--join") > 1)
+        return p.Refuse("say one of --solo, --host, --join NAME, --host-online RELAY, --join-code CODE and --local",
+                        std::cerr);
+    o.role = solo ? Options::Role::Solo : host ? Options::Role::Host : join ? Options::Role::Join : Options::Role::Local;
+    if (!local && p.Given("--against")) return p.Refuse("--against is for --local", std::cerr);
+    if (local && (p.Given("--speed") || p.Given("--position") || o.announce))
+        return p.Refuse("--local takes no --speed, --position or --announce", std::cerr);
     if (join && o.hostName[0] == '-') return p.Refuse("--join needs the host's name", std::cerr);
     o.mode = mode.empty() ? -1 : mode[0] - 'a';
     o.seedGiven = p.Given("--seed");
     // The mode is the host's choice in a battle (A or C), and a solo run needs one.
     if (solo && o.mode < 0) return p.Refuse("--solo needs --mode a|b|c", std::cerr);
-    if (host && o.mode == 1) return p.Refuse("a battle is played in mode a or c", std::cerr);
+    if ((host || local) && o.mode == 1) return p.Refuse("a battle is played in mode a or c", std::cerr);
     if (join && o.mode >= 0) return p.Refuse("the host chooses the mode", std::cerr);
     if (solo && o.announce) return p.Refuse("--announce is for a battle", std::cerr);
     if (!solo && (o.quitAtLines || o.startLevel))

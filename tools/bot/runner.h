@@ -10,11 +10,12 @@
 namespace vx::botprog {
 
 struct Options {
-    enum class Role { Solo, Host, Join } role = Role::Solo;
+    enum class Role { Solo, Host, Join, Local } role = Role::Solo;
     std::string hostName;
     int position = 47;
     int mode = -1;         // 0 A, 1 B, 2 C; -1 unset
     int level = 3;         // strength
+    int against = 3;       // --local: the other side's strength
     int startLevel = 0;
     int games = 0;         // 0: until the connection closes (solo: 1)
     uint64_t seed = 1;
@@ -22,7 +23,7 @@ struct Options {
     double speed = 1.0;
     int quitAtLines = 0;   // solo: give a game up at this many lines
     std::string weights;   // "w0,w1,..." instead of the tuned ones
-    std::string battleWeights;  // "attack,atHeight" instead of the chosen ones
+    std::string battleWeights;  // "attack,atHeight,lines[,score]" instead of the chosen ones
     std::string dataDir;   // default: the program's own folder
     int timeoutS = 0;      // 0: none
     std::string replaysDir;  // where the games' replays are kept ("": a scratch folder)
@@ -56,5 +57,7 @@ void CatchStopSignals();
 
 int RunSolo(const Options& o);
 int RunBattle(const Options& o);
+// Both sides of a battle here, this side hosting (--local).
+int RunLocalBattle(const Options& o);
 
 }  // namespace vx::botprog

@@ -1,10 +1,56 @@
 #include "session.h"
 
 #include <chrono>
+#include <utility>
 
 #include "battle/announce_state.h"
 
 namespace vx::botprog {
+
+std::string LocalLink::Listen(int position) {
+    if (!peer_) return BattleNet::Listen(position);
+    hosting_ = true;
+    return {};
+}
+
+void LocalLink::StopListening() {
+    if (!peer_) return BattleNet::StopListening();
+    hosting_ = false;
+}
+
+void LocalLink::Connect(const std::string& host, int position) {
+    if (!peer_) return BattleNet::Connect(host, position);
+    joining_ = true;
+}
+
+SessionNet::PollResult LocalLink::Poll() {
+    if (!peer_) return BattleNet::Poll();
+    PollResult r;
+    // A join meets a host that listens; both sides start from then on.
+    const bool meet = (hosting_ && peer_->joining_) || (joining_ && (peer_->hosting_ || peer_->started_));
+    if (meet || started_) {
+        started_ = true;
+        r.start = true;
+        r.isHost = hosting_ || !joining_;
+        r.status = "starting...";
+    }
+    return r;
+}
+
+void LocalLink::Send(const std::string& text) {
+    if (!peer_) return BattleNet::Send(text);
+    peer_->inbox_ += text;
+}
+
+std::string LocalLink::Receive() {
+    if (!peer_) return BattleNet::Receive();
+    return std::exchange(inbox_, {});
+}
+
+bool LocalLink::ConnectionLost(std::string& reason) {
+    if (!peer_) return BattleNet::ConnectionLost(reason);
+    return false;
+}
 
 Session::Session(const Options& o)
     : form(&silence, nullptr, &ui, nullptr, &net),
@@ -25,7 +71,7 @@ Session::Session(const Options& o)
     if (!o.battleWeights.empty()) {
         bot::BattleWeights w;
         if (!bot::ParseBattleWeights(o.battleWeights, w)) {
-            std::fprintf(stderr, "vendrix-bot: --battle-weights needs three numbers, A,H,L\n");
+            std::fprintf(stderr, "vendrix-bot: --battle-weights needs three or four numbers, A,H,L[,S]\n");
             return;
         }
         // A joiner plays the host's mode: the weights go to both.

@@ -23,6 +23,29 @@ public:
     int reports = 0;
 };
 
+// The battle connection, or with a peer in this same program (a battle
+// played on both sides here), a link that hands each side what the other
+// sent, read at its next exchange as a connection would deliver it.
+class LocalLink : public BattleNet {
+public:
+    void LinkTo(LocalLink& other) {
+        peer_ = &other;
+        other.peer_ = this;
+    }
+    std::string Listen(int position) override;
+    void StopListening() override;
+    void Connect(const std::string& host, int position) override;
+    PollResult Poll() override;
+    void Send(const std::string& text) override;
+    std::string Receive() override;
+    bool ConnectionLost(std::string& reason) override;
+
+private:
+    LocalLink* peer_ = nullptr;
+    bool hosting_ = false, joining_ = false, started_ = false;
+    std::string inbox_;
+};
+
 struct Session {
     explicit Session(const Options& o);
     // One logic tick, and a frame when the options pointer moved.
@@ -31,7 +54,7 @@ struct Session {
     void Announce();
 
     ScratchDir scratch;
-    BattleNet net;
+    LocalLink net;
     BattleSession battle{&net};
     AudioOps silence;
     StderrUi ui;
