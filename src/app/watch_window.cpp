@@ -59,6 +59,11 @@ struct WatchSide {
     std::unique_ptr<LiveSide> live;
 };
 
+// "1 line", "2 lines".
+std::string Count(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 // What a watcher reads about the end: which way the battle ended, and the
 // tally and last game of each side.
 std::string EndText(const watch::WatchClient& client) {
@@ -79,7 +84,7 @@ std::string SideText(const LiveSide& live, bool host) {
     if (!live.Problem().empty()) return std::string(host ? "Host" : "Joiner") + " not shown: " + live.Problem();
     if (live.Playing()) return {};
     if (const replay::End* e = live.LastEnd())
-        return "Last game: " + std::to_string(e->Score) + " points, " + std::to_string(e->Lines) + " lines";
+        return "Last game: " + Count(e->Score, "point", "points") + ", " + Count(e->Lines, "line", "lines");
     return host ? "Waiting for the host's game" : "Waiting for the joiner's game";
 }
 
@@ -272,9 +277,9 @@ std::string SideName(const LiveSide& live, bool host) {
 // The header's line under a name: the game under way, or the last one.
 std::string SideScore(const TForm1& f, const LiveSide& live) {
     if (live.Playing())
-        return std::to_string(f.st.game.Score) + " points   " + std::to_string(f.st.game.Lines) + " lines";
+        return Count(f.st.game.Score, "point", "points") + "   " + Count(f.st.game.Lines, "line", "lines");
     if (const replay::End* e = live.LastEnd())
-        return std::to_string(e->Score) + " points   " + std::to_string(e->Lines) + " lines";
+        return Count(e->Score, "point", "points") + "   " + Count(e->Lines, "line", "lines");
     return "";
 }
 
