@@ -14,16 +14,20 @@ ex_fresh_folder() {
     ex_pointer_picture "$E2E_GAME_DIR"
 }
 
-# True once the program's output holds a line matching the pattern, false
-# if it does not within the time.
-ex_output_within() {
-    local pattern=$1 timeout=${2:-10} i
+# True once the file holds a line matching the pattern, false if it does not
+# within the time: a loaded machine can take seconds for what takes a tenth.
+ex_file_within() {
+    local file=$1 pattern=$2 timeout=${3:-10} i
     for ((i = 0; i < timeout * 10; i++)); do
-        grep -qE -- "$pattern" "$E2E_TMP/vendrix.log" && return 0
+        grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
         sleep 0.1
     done
     return 1
 }
+
+# True once the program's output holds a line matching the pattern, false
+# if it does not within the time.
+ex_output_within() { ex_file_within "$E2E_TMP/vendrix.log" "$1" "${2:-10}"; }
 
 # Waits until the program's output holds a line matching the pattern.
 ex_wait_output() {

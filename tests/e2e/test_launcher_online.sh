@@ -32,20 +32,19 @@ sleep 0.3
 e2e_click "$launcher" 190 35   # the relay's address
 xdotool type --delay 30 "127.0.0.1:$RELAY_PORT"
 e2e_key Tab
-sleep 0.3
-grep -q "^127.0.0.1:$RELAY_PORT" "$E2E_GAME_DIR/relay.dat" 2>/dev/null ||
+ex_file_within "$E2E_GAME_DIR/relay.dat" "^127.0.0.1:$RELAY_PORT" ||
     e2e_fail "the relay's address was not saved: $(cat "$E2E_GAME_DIR/relay.dat" 2>/dev/null)"
 
 # A wrong code is refused, and said so.
 e2e_click "$launcher" 100 60   # the code box
 xdotool type --delay 30 "0000-0000"
 e2e_click "$launcher" 166 90   # "Join code"
-sleep 2
+ex_file_within "$E2E_TMP/relay.log" 'gave a code that opens nothing' || e2e_fail "the wrong code did not reach the relay"
+sleep 0.5
 e2e_shot launcher-online-refused
-grep -q 'gave a code that opens nothing' "$E2E_TMP/relay.log" || e2e_fail "the wrong code did not reach the relay"
 
 e2e_click "$launcher" 40 238   # "Refresh": the bot's game on the list
-sleep 1
+sleep 3
 e2e_click "$launcher" 100 133  # its row: the code into the box
 sleep 0.3
 e2e_shot launcher-online-listed
