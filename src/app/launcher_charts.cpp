@@ -103,7 +103,9 @@ void DrawChart(const char* id, const ChartSpec& spec, ImVec2 size, ImFont* small
     const float top = NiceTop(largest, spec.decimals > 0 ? 0.5f : 1);
     const std::string topText = ChartNumber(top, spec.decimals > 0 && top < 10 ? 1 : 0);
     const float labelH = FontPx(small);
-    const float gutter = std::max(TextSize(small, topText).x, TextSize(small, "0").x) + 5;
+    // One gutter for every chart up to four digits, so that charts stacked in
+    // a column start their plots on one line whatever their scales.
+    const float gutter = std::max(TextSize(small, topText).x, TextSize(small, "0000").x) + 5;
     const ImVec2 p0(origin.x + gutter, origin.y + captionH + labelH / 2 + 1);
     const ImVec2 p1(origin.x + size.x - 1, origin.y + size.y - labelH - 1);
     dl->AddRectFilled(p0, p1, ImGui::GetColorU32(ImGuiCol_FrameBg), 2);
