@@ -242,7 +242,9 @@ e2e_wait_exit() {
 e2e_wait_window() {
     local want_w=$1 want_h=$2 timeout=${3:-20} pid=${4:-$E2E_GAME_PID} i id
     for ((i = 0; i < timeout * 10; i++)); do
-        e2e_own "$pid" || e2e_fail "vendrix ended early: $(cat "$E2E_TMP"/*.log | grep -v ALSA)"
+        # The end of every log, each under its name: a long one (a clean
+        # system's debootstrap) must not hide the game's own last words.
+        e2e_own "$pid" || e2e_fail "vendrix ended early: $(tail -n 25 "$E2E_TMP"/*.log | grep -v ALSA)"
         for id in $(xdotool search --onlyvisible --name '^Vendrix$' 2>/dev/null || true); do
             local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
             eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
