@@ -142,13 +142,15 @@ e2e_init() {
 # Xvfb on a display number it picks itself, so that parallel runs never clash;
 # its screen is E2E_SCREEN (WIDTHxHEIGHTxDEPTH), 1280x1024x24 unless set.
 # Sets E2E_XVFB_DISPLAY (":N"); each call starts another screen. Not to be
-# called in $(...): the clean-up must be able to end it.
+# called in $(...): the clean-up must be able to end it. -noreset: an X
+# server resets when its last client goes, and a game started just as the
+# one before it closed could find the display refusing it meanwhile.
 e2e_start_xvfb() {
     local n
     n=$(echo $E2E_XVFB_PIDS | wc -w)
     local fifo="$E2E_TMP/displayfd$n" log="$E2E_TMP/xvfb$n.log"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" >"$log" 2>&1 &
     E2E_XVFB_LAST_PID=$!
     E2E_XVFB_PIDS="$E2E_XVFB_PIDS $!"
     read -r -t 20 n <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$log")"
