@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/counted.h"
 #include "app/launcher_charts.h"
 #include "replay/keep.h"
 
@@ -26,11 +27,6 @@ std::string Clock(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
     return text;
-}
-
-// "1 game", "2 games".
-std::string Count(long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 template <typename Get>
@@ -217,10 +213,10 @@ void ReplaysPanel::Details(const TForm2& f) {
     }
     const replay::GameStats& s = r.stats;
     ImGui::Text("%s   %s   %.2f a second   %.1f keys a piece", Clock(s.seconds).c_str(),
-                Count(s.pieces, "piece", "pieces").c_str(), s.PiecesPerSecond(), s.KeysPerPiece());
+                Counted(s.pieces, "piece", "pieces").c_str(), s.PiecesPerSecond(), s.KeysPerPiece());
     ImGui::SetCursorPosX(8);
-    ImGui::Text("%s (%.1f a minute)   %s (%.0f a minute)", Count(s.lines, "line", "lines").c_str(),
-                s.PerMinute(s.lines), Count(s.score, "point", "points").c_str(), s.PerMinute(s.score));
+    ImGui::Text("%s (%.1f a minute)   %s (%.0f a minute)", Counted(s.lines, "line", "lines").c_str(),
+                s.PerMinute(s.lines), Counted(s.score, "point", "points").c_str(), s.PerMinute(s.score));
     std::string clears;
     for (int i = 0; i < clear::kCount; ++i)
         if (s.clearCounts[i] > 0)
@@ -230,7 +226,7 @@ void ReplaysPanel::Details(const TForm2& f) {
     if (s.battle) {
         ImGui::SetCursorPosX(8);
         ImGui::Text("Attack: sent %s (%.1f a minute), received %d (%.1f a minute)",
-                    Count(s.sentLines, "line", "lines").c_str(), s.PerMinute(s.sentLines), s.receivedLines,
+                    Counted(s.sentLines, "line", "lines").c_str(), s.PerMinute(s.sentLines), s.receivedLines,
                     s.PerMinute(s.receivedLines));
     }
     // Score, lines and the highest stack over the game's time; in a battle
@@ -298,7 +294,7 @@ void ReplaysPanel::Progress(const TForm2& f) {
         ImGui::TextDisabled("No games of this mode kept yet: play one and it is charted here.");
         return;
     }
-    ImGui::Text("%s%s", Count(static_cast<long>(score.size()), "game", "games").c_str(),
+    ImGui::Text("%s%s", Counted(static_cast<long>(score.size()), "game", "games").c_str(),
                 waiting ? "   (reading the others...)" : "   oldest to newest");
     const ImVec2 size(316, 54);
     auto chart = [&](const char* title, const std::vector<float>& v, const char* name, int decimals) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/counted.h"
 #include "app/form/form1.h"
 #include "app/launcher_fonts.h"
 #include "app/watch_layout.h"
@@ -59,11 +60,6 @@ struct WatchSide {
     std::unique_ptr<LiveSide> live;
 };
 
-// "1 line", "2 lines".
-std::string Count(long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // What a watcher reads about the end: which way the battle ended, and the
 // tally and last game of each side.
 std::string EndText(const watch::WatchClient& client) {
@@ -84,7 +80,7 @@ std::string SideText(const LiveSide& live, bool host) {
     if (!live.Problem().empty()) return std::string(host ? "Host" : "Joiner") + " not shown: " + live.Problem();
     if (live.Playing()) return {};
     if (const replay::End* e = live.LastEnd())
-        return "Last game: " + Count(e->Score, "point", "points") + ", " + Count(e->Lines, "line", "lines");
+        return "Last game: " + Counted(e->Score, "point", "points") + ", " + Counted(e->Lines, "line", "lines");
     return host ? "Waiting for the host's game" : "Waiting for the joiner's game";
 }
 
@@ -277,9 +273,9 @@ std::string SideName(const LiveSide& live, bool host) {
 // The header's line under a name: the game under way, or the last one.
 std::string SideScore(const TForm1& f, const LiveSide& live) {
     if (live.Playing())
-        return Count(f.st.game.Score, "point", "points") + "   " + Count(f.st.game.Lines, "line", "lines");
+        return Counted(f.st.game.Score, "point", "points") + "   " + Counted(f.st.game.Lines, "line", "lines");
     if (const replay::End* e = live.LastEnd())
-        return Count(e->Score, "point", "points") + "   " + Count(e->Lines, "line", "lines");
+        return Counted(e->Score, "point", "points") + "   " + Counted(e->Lines, "line", "lines");
     return "";
 }
 

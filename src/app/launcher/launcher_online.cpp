@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/counted.h"
 #include "app/launcher/launcher.h"
 #include "core/state.h"
 #include "platform/game_paths.h"
@@ -126,7 +127,7 @@ bool TForm2::PollOnline() {
         OnlineGames = onlineList_.Games();
         OnlineGameIndex = OnlineGames.empty() ? -1 : 0;
         const std::size_t n = OnlineGames.size();
-        status.Caption = std::to_string(n) + (n == 1 ? " public game on " : " public games on ") + RelayAddress;
+        status.Caption = Counted(n, "public game", "public games") + " on " + RelayAddress;
         onlineList_.Reset();
     } else if (before == relay::RelayList::Status::Failed) {
         status.Caption = onlineList_.Failure();
