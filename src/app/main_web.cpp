@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/computer_opponent_web.h"
 #include "app/form/form1.h"
 #include "app/game_window.h"
@@ -244,22 +246,6 @@ private:
     }
 };
 
-// A JSON string of the text: the status line may quote what was typed.
-std::string JsonText(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 PageProgram* program = nullptr;
 MainLoop* loop = nullptr;
 bool stepped = false;
@@ -282,36 +268,38 @@ extern "C" {
 // the ticks run, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
     using namespace vx;
-    static std::string json;
+    static std::string text;
     if (!program) return "{}";
     static constexpr const char* kStages[] = {"begin", "launcher", "replay", "watch", "game", "over"};
     const State& st = program->form.st;
-    json = std::string("{\"window\":\"") + kStages[static_cast<int>(program->stage)] + "\",\"screen\":\"" +
-           Name(st.frame.ScreenState) + "\",\"phase\":\"" + Name(st.game.GamePhase) +
-           "\",\"score\":" + std::to_string(st.game.Score) + ",\"lines\":" + std::to_string(st.game.Lines) +
-           ",\"level\":" + std::to_string(st.game.Level) + ",\"mode\":" + std::to_string(st.game.Mode) +
-           ",\"ticks\":" + std::to_string(program->ticks) + ",\"gameTicks\":" +
-           std::to_string(program->gameStart < 0 ? -1 : program->ticks - program->gameStart) + ",\"mouse\":[" +
-           std::to_string(st.menu.MouseX) + "," + std::to_string(st.menu.MouseY) + "],\"battle\":" +
-           (st.frame.BattleActive ? "true" : "false") +
-           ",\"opponentStrength\":" + std::to_string(program->opponent.Strength());
-    // The launcher's words and the Internet page's boxes; a watch window's result.
-    const std::string watched = program->stage == PageProgram::Stage::Watch
-                                    ? static_cast<const WatchWindow&>(*program->window).Result()
-                                    : std::string();
-    json += ",\"status\":" + JsonText(program->launcher.status.Caption) +
-            ",\"code\":" + JsonText(program->launcher.OnlineCode) +
-            ",\"relay\":" + JsonText(program->launcher.RelayAddress) + ",\"watched\":" + JsonText(watched);
-    // The eight bindings, the one being bound (-1: none) and the falling
-    // piece's cells as [x, y].
-    json += ",\"keys\":[";
-    for (int i = 0; i < kBindingCount; ++i) json += (i ? "," : "") + std::to_string(st.input.Keys.at(i));
-    json += "],\"binding\":" + std::to_string(st.input.AwaitedBinding) + ",\"piece\":[";
-    for (int i = 0; i < 4; ++i)
-        json += std::string(i ? "," : "") + "[" + std::to_string(st.game.ActivePiece.CellX[i]) + "," +
-                std::to_string(st.game.ActivePiece.CellY[i]) + "]";
-    json += "]}";
-    return json.c_str();
+    nlohmann::json j = {
+        {"window", kStages[static_cast<int>(program->stage)]},
+        {"screen", Name(st.frame.ScreenState)},
+        {"phase", Name(st.game.GamePhase)},
+        {"score", st.game.Score},
+        {"lines", st.game.Lines},
+        {"level", st.game.Level},
+        {"mode", st.game.Mode},
+        {"ticks", program->ticks},
+        {"gameTicks", program->gameStart < 0 ? -1 : program->ticks - program->gameStart},
+        {"mouse", {st.menu.MouseX, st.menu.MouseY}},
+        {"battle", st.frame.BattleActive != 0},
+        {"opponentStrength", program->opponent.Strength()},
+        // The launcher's words and the Internet page's boxes; a watch window's result.
+        {"status", program->launcher.status.Caption},
+        {"code", program->launcher.OnlineCode},
+        {"relay", program->launcher.RelayAddress},
+        {"watched", program->stage == PageProgram::Stage::Watch
+                        ? static_cast<const WatchWindow&>(*program->window).Result()
+                        : std::string()},
+        // The binding being waited for (-1: none).
+        {"binding", st.input.AwaitedBinding},
+    };
+    for (int i = 0; i < kBindingCount; ++i) j["keys"].push_back(st.input.Keys.at(i));
+    for (int i = 0; i < 4; ++i) j["piece"].push_back({st.game.ActivePiece.CellX[i], st.game.ActivePiece.CellY[i]});
+    // What was typed may be any bytes: they are replaced, never thrown over.
+    text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.c_str();
 }
 
 // In a test's stepped page: `n` passes of one tick each, each drawn, so
